@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Tarvik with its tests, and runs every test.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+install_packages
+build -DBUILD_TESTING=ON
+export QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1
+cd "$BUILD"
+ctest --output-on-failure --parallel "$(nproc)" --timeout 300

@@ -1,0 +1,75 @@
+#include "base/DayCount.h"
+#include "base/ProgramFolder.h"
+#include "base/TextBytes.h"
+#include "base/VbText.h"
+
+#include <gtest/gtest.h>
+
+TEST(Val, TakesTheLeadingNumber) {
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"", 0},           {"abc", 0},          {"42", 42},      {"  42abc", 42}, {"1 2 3", 123}, {"-7.5x", -7.5},
+        {"3.25.1", 3.25},  {"1e3", 1000},       {"1e", 1},       {"&HFF", 255},   {"&O17", 15},   {".5", 0.5},
+        {"+8", 8},         {"12,5", 12},        {"0x10", 0},     {"\t9", 9},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(Val(QString::fromUtf8(c.text)), c.value) << c.text;
+}
+
+TEST(Str, PutsABlankBeforeNonNegativeNumbers) {
+    EXPECT_EQ(Str(9997), " 9997");
+    EXPECT_EQ(Str(0), " 0");
+    EXPECT_EQ(Str(-1), "-1");
+    EXPECT_EQ(Str(2.5), " 2.5");
+}
+
+TEST(RoundHalfEven, RoundsHalvesToEven) {
+    const struct {
+        double in;
+        qint64 out;
+    } cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-2.5, -2}, {2.4, 2}, {2.6, 3}, {-0.6, -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
+}
+
+TEST(DayCount, ConvertsBothWays) {
+    EXPECT_DOUBLE_EQ(toDayCount(QDateTime(QDate(1970, 1, 1), QTime(0, 0))), 25569.0);
+    EXPECT_DOUBLE_EQ(toDayCount(QDateTime(QDate(1899, 12, 30), QTime(0, 0))), 0.0);
+    EXPECT_DOUBLE_EQ(toDayCount(QDateTime(QDate(1899, 12, 30), QTime(12, 0))), 0.5);
+    EXPECT_EQ(fromDayCount(25569.0), QDateTime(QDate(1970, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(fromDayCount(-1.25), QDateTime(QDate(1899, 12, 29), QTime(6, 0)));
+    const QDateTime when(QDate(2026, 12, 12), QTime(15, 48, 17));
+    EXPECT_EQ(fromDayCount(toDayCount(when)), when);
+}
+
+TEST(DayCount, StampsDayMonthYearThenTime) {
+    EXPECT_EQ(dateStamp(QDateTime(QDate(2026, 3, 7), QTime(9, 5, 4))), "070326-090504");
+}
+
+TEST(TextBytes, CipherTextIsItsOwnInverseOverAllBytes) {
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(static_cast<char>(b));
+    const QString text = bytesToCipherText(all);
+    ASSERT_EQ(text.size(), 256);
+    EXPECT_EQ(text.at(0).unicode(), 0);
+    EXPECT_EQ(text.at(255).unicode(), 255);
+    EXPECT_EQ(cipherTextToBytes(text), all);
+}
+
+TEST(TextBytes, PlainTextKeepsEveryCharacter) {
+    const QString text = QString::fromUtf8("Grüße, пароль");
+    EXPECT_EQ(bytesToPlainText(plainTextToBytes(text)), text);
+    EXPECT_EQ(plainTextToBytes("abc"), QByteArray("abc"));
+}
+
+TEST(ProgramFolder, StoredLocationsBecomeLocalPaths) {
+    EXPECT_EQ(toLocalPath("/data\\databasesV2\\TVKV200bob.eud"), "/data/databasesV2/TVKV200bob.eud");
+    EXPECT_EQ(toLocalPath("/data/x\\\\y"), "/data/x/y");
+    setProgramFolder("/tmp/somewhere/");
+    EXPECT_EQ(programFolder(), "/tmp/somewhere");
+    setProgramFolder(QString());
+    EXPECT_TRUE(programFolder().endsWith("/Tarvik"));
+}
