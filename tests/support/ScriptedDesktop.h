@@ -4,10 +4,12 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <deque>
 
-// A desktop whose user answers from a script. Every box is recorded; a box that no scripted
-// answer was queued for fails the running test (and is answered with Cancel/OK/No).
+// A desktop whose user answers from a script. Every box and dialog is recorded; a box or dialog that
+// no scripted answer was queued for fails the running test (a box is answered with Cancel/OK/No, a
+// dialog as cancelled). A program end is recorded instead of ending the test program.
 class ScriptedDesktop : public DesktopBackend {
 public:
     struct Box {
@@ -21,12 +23,25 @@ public:
 
     // Queues the answer to the next box; when expectedText is given the box's prompt must contain it.
     void answerNextBox(int answer, const QString& expectedText = QString());
+    // Queues the path the next open-file dialog returns ("" for a cancelled dialog).
+    void answerNextFileDialog(const QString& path);
+    // Queues the path the next folder chooser returns ("" for a cancelled dialog).
+    void answerNextFolderDialog(const QString& path);
 
     const QList<Box>& boxes() const { return m_boxes; }
+    // The titles of the open-file dialogs and folder choosers shown, in order.
+    const QStringList& fileDialogTitles() const { return m_fileDialogTitles; }
+    const QStringList& folderDialogTitles() const { return m_folderDialogTitles; }
+    // How many times the program asked to end at once.
+    int programEndRequests() const { return m_programEnds; }
     // True when every queued answer was used.
-    bool allAnswersUsed() const { return m_answers.empty(); }
+    bool allAnswersUsed() const { return m_answers.empty() && m_files.empty() && m_folders.empty(); }
 
     int messageBox(const QString& prompt, int style, const QString& title) override;
+    QString openFileName(const QString& title) override;
+    QString browseForFolder(const QString& title) override;
+    void endProgram() override { ++m_programEnds; }
+    bool programEnded() const override { return m_programEnds > 0; }
 
 private:
     struct Answer {
@@ -34,5 +49,10 @@ private:
         QString expectedText;
     };
     std::deque<Answer> m_answers;
+    std::deque<QString> m_files;
+    std::deque<QString> m_folders;
     QList<Box> m_boxes;
+    QStringList m_fileDialogTitles;
+    QStringList m_folderDialogTitles;
+    int m_programEnds = 0;
 };

@@ -2,8 +2,12 @@
 
 #include "platform/desktop/MsgBox.h"
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -65,4 +69,18 @@ int QtDesktop::messageBox(const QString& prompt, int style, const QString& title
         if (pressed == button)
             return answer;
     return escapeAnswer(buttons);
+}
+
+QString QtDesktop::openFileName(const QString& title) {
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title);
+}
+
+QString QtDesktop::browseForFolder(const QString& title) {
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title);
+}
+
+void QtDesktop::endProgram() {
+    // The immediate end: open databases are left to the process end, as nothing is pending in them.
+    std::fflush(nullptr);
+    std::_Exit(EXIT_SUCCESS);
 }
