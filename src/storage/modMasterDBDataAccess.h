@@ -1,0 +1,101 @@
+#pragma once
+
+#include "platform/jet/Database.h"
+#include "platform/jet/Recordset.h"
+#include "storage/GlobalPrefsRecord.h"
+#include "storage/UserAccountRecord.h"
+
+#include <QList>
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+
+// The master database: found, created or chosen at start-up and held open exclusively for the whole run,
+// with its Users record set; its recorded location; the accounts' rows; the installation-wide preferences.
+
+// The open master database and its Users record set (both null while it is closed).
+extern std::unique_ptr<jet::Database> gMasterDB;
+extern std::unique_ptr<jet::Recordset> gRsUsers;
+// The data file's three entries: master database path, local and network backup locations.
+extern std::array<QString, 3> gLocationCache;
+// The installation-wide preferences, loaded at start-up.
+extern GlobalPrefsRecord gGlobalPrefs;
+
+// The start-up window unloads its auxiliary windows before the program ends when the user gives up
+// choosing a master database; it registers how here.
+void SetUnloadAuxiliaryForms(std::function<void()> unload);
+
+// Start-up: opens (finding, creating or choosing) the master database and loads gGlobalPrefs.
+// It may end the program.
+void OpenMasterDBAndLoadGlobalPrefs();
+// Opens folder & fileName exclusively with its Users record set, talking the user through creating or
+// choosing one when it is missing or unusable. It may end the program.
+void OpenMasterDatabase(const QString& folder, const QString& fileName, const QString& password);
+void CloseMasterDatabase();
+
+// Location selectors.
+constexpr qint16 LocMasterDB = 0;
+constexpr qint16 LocLocalBackup = 1;
+constexpr qint16 LocNetworkBackup = 2;
+constexpr qint16 PartWhole = 0;
+constexpr qint16 PartFileName = 1; // after the last "\"
+constexpr qint16 PartFolder = 2;   // through the last "\"
+
+// A part of the recorded master database path ("" for which other than 0).
+QString GetMasterDBLocation(qint16 which, qint16 part, bool forceReload);
+// Records folder & fileName as entry `which` of the data file; folder gets a trailing "\" (in the caller's
+// variable too) unless folderIsFinal. 0 done, 1 failed.
+qint16 SetMasterDBLocation(qint16 which, QString& folder, const QString& fileName, bool folderIsFinal);
+// 0 the file opens with the password and has a Users table; 1 no such file; 6 otherwise.
+qint16 TestMasterDatabase(const QString& path, const QString& password);
+
+// A stored user-database location made usable: one beginning with ".\" is relative to the master
+// database's folder; any other is returned as stored.
+QString ResolveUserDBLocation(const QString& location);
+
+struct BackupFileEntry {
+    QString Username;
+    QString Location; // as stored, with a trailing "\"
+    QString FileName;
+    qint64 FileSize = 0; // bytes
+    bool Accessible = false;
+};
+
+struct UserLocationEntry {
+    QString Username;
+    QString Location; // resolved
+    QString FileName;
+};
+
+// Row operations on gRsUsers. Names are matched without regard to case.
+void FillLoginUsernameCombo(QComboBox& combo);
+// Entry 0 is the master database, then one entry per account.
+QList<BackupFileEntry> BuildBackupFileList();
+int GetUsersRecordCount();
+bool UserExists(const QString& name);
+QString MakeUniqueUsername(const QString& name, qint16 maxTries);
+bool InsertUserRow(const UserAccountRecord& record);
+// Writes only the members that hold a value (never Imported, Raw_Password or Password_On_Startup).
+bool EditUserRow(const UserAccountRecord& record, const QString& name);
+// -1 done, 0 not found or failed.
+qint16 SetUserDBLocation(const QString& name, const QString& location, const QString& fileName);
+// Row-operation results.
+constexpr qint16 RowDone = 0;
+constexpr qint16 RowNoRows = 2;
+constexpr qint16 RowNotFound = 4;
+constexpr qint16 RowFailed = 6;
+// Fills record from the row named by record.USERNAME.
+qint16 GetUserRow(UserAccountRecord& record);
+qint16 RemoveUserRow(const QString& name);
+QList<UserLocationEntry> GetUsernameLocationList();
+qint32 SetStoredPassword(const QString& password, bool onStartup, const QString& name);
+
+// Column groups of SetGlobalPrefs.
+constexpr qint16 PrefsGroupGeneral = 0;
+constexpr qint16 PrefsGroupBackup = 1;
+// 0 done, 6 failed (reported).
+qint16 GetGlobalPrefs(GlobalPrefsRecord& record);
+qint16 SetGlobalPrefs(const GlobalPrefsRecord& record, qint16 group);
