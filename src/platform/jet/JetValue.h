@@ -9,15 +9,19 @@ namespace jet {
 // Null and the empty text are distinct.
 class Value {
 public:
+    using Data = std::variant<std::monostate, qint64, double, QString>;
+
     Value() = default;
     Value(bool v) : m_data(qint64(v ? -1 : 0)) {}
     Value(int v) : m_data(qint64(v)) {}
+    Value(long v) : m_data(qint64(v)) {}
     Value(qint64 v) : m_data(v) {}
     Value(double v) : m_data(v) {}
     Value(const QString& v) : m_data(v) {}
     Value(const char* v) : m_data(QString::fromUtf8(v)) {}
 
     static Value null() { return Value(); }
+    // A date as a day count from 1899-12-30 (25569.0 is 1970-01-01).
     static Value date(double dayCount);
 
     bool isNull() const { return std::holds_alternative<std::monostate>(m_data); }
@@ -26,7 +30,8 @@ public:
     bool isDate() const { return m_isDate; }
 
     // Conversions into a typed value; Null raises run-time error 94, text that is not a number error 13,
-    // a number out of the type's range error 6.
+    // a number out of the type's range error 6. Whole-number conversions round halves to even.
+    // toText gives a number's usual text form ("12", "2.5", "1E+20") and a date as M/d/yyyy h:mm:ss AM.
     QString toText() const;
     qint16 toInteger() const;
     qint32 toLong() const;
@@ -37,10 +42,13 @@ public:
     // Null gives the empty text; the stored value otherwise (how a text box shows a column).
     QString toDisplayText() const;
 
+    // The value as held, for code that stores it unchanged.
+    const Data& data() const { return m_data; }
+
     bool operator==(const Value& other) const { return m_data == other.m_data && m_isDate == other.m_isDate; }
 
 private:
-    std::variant<std::monostate, qint64, double, QString> m_data;
+    Data m_data;
     bool m_isDate = false;
 };
 

@@ -11,7 +11,7 @@ namespace jet {
 class DatabaseState;
 
 enum class RecordsetType {
-    Dynaset, // an ordered list of row ids over one table; updatable
+    Dynaset,  // an ordered list of row ids over one table; updatable
     Snapshot, // a read-only copy of a SELECT's rows
 };
 
@@ -75,6 +75,9 @@ private:
     friend class Database;
     struct Impl;
     explicit Recordset(std::unique_ptr<Impl> impl);
+    static std::unique_ptr<Recordset> open(std::shared_ptr<DatabaseState> state, const QString& source,
+                                           RecordsetType type, const QList<Value>& params);
+    void find(const QString& column, const Value& value, int start);
     std::unique_ptr<Impl> d;
 };
 

@@ -1,0 +1,237 @@
+#include "platform/jet/Database.h"
+
+#include "platform/jet/DatabaseState.h"
+#include "platform/jet/EngineErrors.h"
+#include "platform/jet/JetError.h"
+#include "platform/jet/Schema.h"
+#include "platform/jet/Statement.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace jet {
+
+namespace {
+
+// SQLCipher's page size; a keyed file is always a whole number of pages.
+constexpr qint64 kPageSize = 1024;
+// Marks the files this engine made ("TvkJ"); any other database is an unrecognised format.
+constexpr int kApplicationId = 0x54766B4A;
+// A database without a password is still encrypted, under this fixed raw key, so every file of the
+// engine is a keyed file and setting a password later is an ordinary re-key.
+const QByteArray kNoPasswordKey = "x'2f20dd40bc27ba18ac41ce7a595e4c6977167eb8ad514cf79839f33f86f85dbf'";
+const QByteArray kPlainHeader("SQLite format 3\0", 16);
+
+QByteArray keyFor(const QString& password) {
+    return password.isEmpty() ? kNoPasswordKey : password.toUtf8();
+}
+
+void wipe(QByteArray& bytes) {
+    bytes.fill('\0');
+}
+
+void applyKey(sqlite3* db, const QString& password, int (*keyFunction)(sqlite3*, const void*, int)) {
+    QByteArray key = keyFor(password);
+    const int rc = keyFunction(db, key.constData(), int(key.size()));
+    wipe(key);
+    if (rc != SQLITE_OK)
+        raiseSqlite(db, rc);
+}
+
+// The value of PWD= in a connect text such as ";PWD=secret"; the empty text when there is none.
+QString passwordFromConnect(const QString& connect) {
+    for (const QString& part : connect.split(u';'))
+        if (part.startsWith(QLatin1String("PWD="), Qt::CaseInsensitive))
+            return part.mid(4);
+    return {};
+}
+
+void checkFolder(const QString& path) {
+    if (!QFileInfo(path).dir().exists())
+        raise(err::PathNotFound, path);
+}
+
+// A file the engine cannot have written: empty, not whole pages, or a plain SQLite header.
+bool isOtherFormat(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return file.size() == 0 || file.size() % kPageSize != 0 || file.read(kPlainHeader.size()) == kPlainHeader;
+}
+
+// Takes the locks of the open mode; this is the first read of the file, so the lock is tested before
+// the key: a file held by another process gives 3356 whatever the password.
+void lockAndRead(sqlite3* db, const DatabaseState& state) {
+    const char* sql =
+        state.exclusive && !state.readOnly ? "BEGIN EXCLUSIVE; COMMIT" : "SELECT count(*) FROM sqlite_master";
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    switch (rc & 0xFF) {
+    case SQLITE_OK:
+        return;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        raise(err::InUseExclusively, state.path);
+    case SQLITE_NOTADB:
+        raise(isOtherFormat(state.path) ? err::UnrecognizedFormat : err::NotValidPassword, state.path);
+    default:
+        raiseSqlite(db, rc);
+    }
+}
+
+std::shared_ptr<DatabaseState> connectFile(const QString& path, const QString& password, bool exclusive, bool readOnly,
+                                           bool creating) {
+    auto state = std::make_shared<DatabaseState>(path, exclusive, readOnly);
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                                   readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
+    state->attach(db);
+    if (rc != SQLITE_OK)
+        raise(err::CannotOpenFile, path);
+    applyKey(db, password, sqlite3_key);
+    registerTextCollation(db);
+    execute(db, QStringLiteral("PRAGMA cipher_page_size = %1").arg(kPageSize));
+    if (exclusive)
+        execute(db, QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+    if (creating)
+        execute(db, QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId));
+    lockAndRead(db, *state);
+
+    Statement mark(db, QStringLiteral("PRAGMA application_id"));
+    if (!mark.step() || mark.wholeNumber(0) != kApplicationId)
+        raise(err::UnrecognizedFormat, path);
+    execute(db, QStringLiteral("PRAGMA journal_mode = DELETE"));
+    state->rememberPassword(password);
+    return state;
+}
+
+} // namespace
+
+Database::Database(std::shared_ptr<DatabaseState> state) : d(std::move(state)) {}
+
+Database::~Database() {
+    d->close();
+}
+
+std::unique_ptr<Database> Database::Create(const QString& path, const QString& password) {
+    checkFolder(path);
+    QFile file(path);
+    if (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
+        raise(err::DatabaseExists);
+    // NewOnly refuses a file that appeared meanwhile, so an existing file is never touched.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        raise(file.exists() ? err::DatabaseExists : err::CannotOpenFile, path);
+    file.close();
+    try {
+        return std::unique_ptr<Database>(new Database(connectFile(path, password, true, false, true)));
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
+}
+
+std::unique_ptr<Database> Database::Open(const QString& path, bool exclusive, bool readOnly, const QString& connect) {
+    checkFolder(path);
+    const QFileInfo info(path);
+    if (!info.isFile())
+        raise(err::FileNotFound, path);
+    if (!readOnly && !info.isWritable())
+        raise(err::CannotOpenFile, path);
+    if (info.size() == 0)
+        raise(err::UnrecognizedFormat, path);
+    return std::unique_ptr<Database>(
+        new Database(connectFile(path, passwordFromConnect(connect), exclusive, readOnly, false)));
+}
+
+QString Database::Name() const {
+    return d->path;
+}
+
+void Database::AppendTableDef(const TableDef& def) {
+    createTable(d->handle(), def);
+}
+
+QStringList Database::TableNames() const {
+    return tableNames(d->handle());
+}
+
+TableDef Database::GetTableDef(const QString& name) const {
+    const auto def = readTableDef(d->handle(), name);
+    if (!def)
+        raise(err::ItemNotFound);
+    return *def;
+}
+
+std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, RecordsetType type,
+                                                   const QList<Value>& params) {
+    d->handle();
+    return Recordset::open(d, source, type, params);
+}
+
+int Database::Execute(const QString& sql, const QList<Value>& params) {
+    sqlite3* db = d->handle();
+    Statement statement(db, sql);
+    if (statement.hasTrailingText())
+        raise(err::CharactersAfterEnd);
+    if (statement.columnCount() > 0)
+        raise(err::SelectNotExecutable);
+    statement.bind(params);
+    statement.step();
+    return sqlite3_changes(db);
+}
+
+void Database::BeginTrans() {
+    execute(d->handle(), QStringLiteral("SAVEPOINT jet_transaction"));
+    ++d->transactionDepth;
+}
+
+void Database::CommitTrans() {
+    sqlite3* db = d->handle();
+    if (d->transactionDepth == 0)
+        raise(err::NoTransaction);
+    execute(db, QStringLiteral("RELEASE jet_transaction"));
+    --d->transactionDepth;
+}
+
+void Database::Rollback() {
+    sqlite3* db = d->handle();
+    if (d->transactionDepth == 0)
+        raise(err::NoTransaction);
+    --d->transactionDepth;
+    // Some failures (a full disk, for one) already rolled the whole transaction back.
+    if (sqlite3_get_autocommit(db)) {
+        d->transactionDepth = 0;
+        return;
+    }
+    execute(db, QStringLiteral("ROLLBACK TO jet_transaction"));
+    execute(db, QStringLiteral("RELEASE jet_transaction"));
+}
+
+bool Database::InTransaction() const {
+    return d->isOpen() && d->transactionDepth > 0;
+}
+
+void Database::NewPassword(const QString& oldPassword, const QString& newPassword) {
+    sqlite3* db = d->handle();
+    if (d->readOnly)
+        raise(err::ReadOnly);
+    if (!d->exclusive)
+        raise(err::SharedPasswordChange);
+    if (d->transactionDepth > 0)
+        raise(err::InvalidArgument);
+    if (!d->isPassword(oldPassword))
+        raise(err::NotValidPassword);
+    applyKey(db, newPassword, sqlite3_rekey);
+    d->rememberPassword(newPassword);
+}
+
+void Database::Close() {
+    d->close();
+}
+
+bool Database::IsOpen() const {
+    return d->isOpen();
+}
+
+} // namespace jet

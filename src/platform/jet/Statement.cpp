@@ -1,0 +1,158 @@
+#include "platform/jet/Statement.h"
+
+#include "platform/jet/EngineErrors.h"
+#include "platform/jet/JetError.h"
+
+#include <sqlite3.h>
+
+namespace jet {
+
+namespace {
+
+QString fromUtf8(const void* text, int bytes) {
+    return QString::fromUtf8(static_cast<const char*>(text), bytes);
+}
+
+bool onlyBlanks(const char* text) {
+    for (; *text; ++text)
+        if (*text != ';' && !QChar::isSpace(uchar(*text)))
+            return false;
+    return true;
+}
+
+} // namespace
+
+void raiseSqlite(sqlite3* db, int rc, const QString& subject) {
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    const QString file = QString::fromUtf8(sqlite3_db_filename(db, "main"));
+    switch (rc & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        raise(err::CurrentlyLocked);
+    case SQLITE_READONLY:
+        raise(err::ReadOnly);
+    case SQLITE_FULL:
+        raise(err::DiskFull);
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        raise(err::CorruptDatabase, file);
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_PERM:
+        raise(err::CannotOpenFile, file);
+    case SQLITE_ERROR: {
+        const QLatin1String noTable("no such table: ");
+        if (message.startsWith(noTable))
+            raise(err::InputTableNotFound, message.mid(noTable.size()));
+        raise(err::SyntaxError, subject.isEmpty() ? message : QStringLiteral("%1 (%2)").arg(subject, message));
+    }
+    default:
+        raise(err::Generic, message);
+    }
+}
+
+Statement::Statement(sqlite3* db, const QString& sql) : m_db(db), m_sql(sql) {
+    const QByteArray text = sql.toUtf8();
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, &tail);
+    if (rc != SQLITE_OK)
+        raiseSqlite(db, rc, sql);
+    if (!m_stmt)
+        raise(err::SyntaxError, sql);
+    m_trailing = tail && !onlyBlanks(tail);
+}
+
+Statement::~Statement() {
+    sqlite3_finalize(m_stmt);
+}
+
+void Statement::bind(const QList<Value>& values) {
+    const int wanted = sqlite3_bind_parameter_count(m_stmt);
+    if (values.size() < wanted)
+        raise(err::TooFewParameters, QString::number(wanted - values.size()));
+    if (values.size() > wanted)
+        raise(err::InvalidArgument);
+    for (int i = 0; i < wanted; ++i) {
+        const Value::Data& data = values[i].data();
+        int rc = SQLITE_OK;
+        if (const auto* whole = std::get_if<qint64>(&data)) {
+            rc = sqlite3_bind_int64(m_stmt, i + 1, *whole);
+        } else if (const auto* number = std::get_if<double>(&data)) {
+            rc = sqlite3_bind_double(m_stmt, i + 1, *number);
+        } else if (const auto* text = std::get_if<QString>(&data)) {
+            // An explicit length keeps embedded NUL characters.
+            const QByteArray bytes = text->toUtf8();
+            rc = sqlite3_bind_text(m_stmt, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        } else {
+            rc = sqlite3_bind_null(m_stmt, i + 1);
+        }
+        if (rc != SQLITE_OK)
+            raiseSqlite(m_db, rc, m_sql);
+    }
+}
+
+bool Statement::step() {
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    raiseSqlite(m_db, rc, m_sql);
+}
+
+int Statement::columnCount() const {
+    return sqlite3_column_count(m_stmt);
+}
+
+QString Statement::columnName(int column) const {
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
+}
+
+QString Statement::originTable(int column) const {
+    return QString::fromUtf8(sqlite3_column_table_name(m_stmt, column));
+}
+
+QString Statement::originColumn(int column) const {
+    return QString::fromUtf8(sqlite3_column_origin_name(m_stmt, column));
+}
+
+QString Statement::declaredType(int column) const {
+    return QString::fromUtf8(sqlite3_column_decltype(m_stmt, column));
+}
+
+qint64 Statement::wholeNumber(int column) const {
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+Value Statement::value(int column, std::optional<FieldType> type) const {
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_NULL:
+        return Value();
+    case SQLITE_INTEGER:
+        if (type == FieldType::Date || type == FieldType::Double)
+            break;
+        if (type == FieldType::Text || type == FieldType::Memo)
+            return QString::number(sqlite3_column_int64(m_stmt, column));
+        return sqlite3_column_int64(m_stmt, column);
+    case SQLITE_FLOAT:
+        break;
+    default: {
+        const void* text = sqlite3_column_text(m_stmt, column);
+        return fromUtf8(text, sqlite3_column_bytes(m_stmt, column));
+    }
+    }
+    const double number = sqlite3_column_double(m_stmt, column);
+    if (type == FieldType::Date)
+        return Value::date(number);
+    if (type == FieldType::Text || type == FieldType::Memo)
+        return Value(number).toText();
+    return number;
+}
+
+void execute(sqlite3* db, const QString& sql) {
+    Statement statement(db, sql);
+    while (statement.step()) {
+    }
+}
+
+} // namespace jet
