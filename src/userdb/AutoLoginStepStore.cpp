@@ -1,0 +1,207 @@
+#include "userdb/AutoLoginStepStore.h"
+
+#include "platform/desktop/MsgBox.h"
+#include "storage/basErrorReporting.h"
+#include "storage/modEncryptionFunctions.h"
+#include "userdb/MappedColumns.h"
+#include "userdb/UserDatabaseSession.h"
+#include "userdb/UserDbTransaction.h"
+
+#include <QSet>
+
+namespace {
+
+using Column = MappedColumn<clsAutoFillTableType>;
+
+// Every stored member, in the table's column order.
+const Column Columns[] = {
+    MAPPED_COLUMN(clsAutoFillTableType, Service_Name),         MAPPED_COLUMN(clsAutoFillTableType, Associated_Field),
+    MAPPED_COLUMN(clsAutoFillTableType, Event_Order_Position), MAPPED_COLUMN(clsAutoFillTableType, Field_ID),
+    MAPPED_COLUMN(clsAutoFillTableType, Field_Name),           MAPPED_COLUMN(clsAutoFillTableType, Field_Type),
+    MAPPED_COLUMN(clsAutoFillTableType, Field_Element),        MAPPED_COLUMN(clsAutoFillTableType, Value_To_Set),
+    MAPPED_COLUMN(clsAutoFillTableType, CheckBox_Value),       MAPPED_COLUMN(clsAutoFillTableType, Dropdown_Index),
+    MAPPED_COLUMN(clsAutoFillTableType, Parent_Frame_Number),  MAPPED_COLUMN(clsAutoFillTableType, Image_Source),
+    MAPPED_COLUMN(clsAutoFillTableType, Image_Alternative),    MAPPED_COLUMN(clsAutoFillTableType, Page_Number),
+    MAPPED_COLUMN(clsAutoFillTableType, Window_Frame_Number),  MAPPED_COLUMN(clsAutoFillTableType, Parent_Form_Name),
+    MAPPED_COLUMN(clsAutoFillTableType, Parent_Form_ID),       MAPPED_COLUMN(clsAutoFillTableType, Parent_Form_Action),
+};
+const std::span<const Column> StepColumns(Columns);
+
+const QString StepsOfService = QStringLiteral("SELECT * FROM AutoFillFields WHERE Service_Name = ?");
+const QString StartStepOfService =
+    QStringLiteral("SELECT %1 FROM AutoFillFields WHERE Service_Name = ? AND Event_Order_Position = 0");
+
+ShownFieldText gShownFieldText;
+
+QString shownFieldText(int fieldIndex) {
+    if (gShownFieldText)
+        return gShownFieldText(fieldIndex);
+    return GetServiceFieldDecrypted(gCurrentServiceRecord, qint16(fieldIndex), ENC_BLOWFISH);
+}
+
+// A text or password box of the page types the value of the password-screen field it is bound to. A step
+// bound to no field of the screen keeps its stored value.
+bool typesBoundField(const clsAutoFillTableType& step) {
+    const QString type = step.Field_Type.toUpper();
+    return step.Field_Element.toUpper() == QLatin1String("INPUT") &&
+           (type == QLatin1String("PASSWORD") || type == QLatin1String("TEXT")) && step.Associated_Field >= 0 &&
+           step.Associated_Field < ServiceRecord::FieldCount;
+}
+
+void reportFailure(const char* message, const RuntimeError& e) {
+    ShowApplicationError(QString::fromLatin1(message), 9997, e, mb::Critical);
+}
+
+} // namespace
+
+void SetShownFieldTextSource(ShownFieldText source) {
+    gShownFieldText = std::move(source);
+}
+
+int removeAutoLoginRows(const QString& serviceName) {
+    auto rs = requireUserDB().OpenRecordset(StepsOfService, jet::RecordsetType::Dynaset, {serviceName});
+    const int count = rs->RecordCount();
+    if (count == 0)
+        return 0;
+    for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext())
+        rs->Delete();
+    return count;
+}
+
+qint32 SaveAutoLoginFields(const QList<clsAutoFillTableType>& steps) {
+    try {
+        UserDbTransaction transaction;
+        QSet<QString> services;
+        for (const auto& step : steps) {
+            if (!services.contains(step.Service_Name)) {
+                services.insert(step.Service_Name);
+                removeAutoLoginRows(step.Service_Name);
+            }
+        }
+        auto rs = requireUserDB().OpenRecordset(QStringLiteral("AutoFillFields"));
+        for (const auto& step : steps) {
+            rs->AddNew();
+            writeColumns(*rs, StepColumns, step);
+            rs->Update();
+        }
+        transaction.commit();
+        return 0;
+    } catch (const RuntimeError& e) {
+        reportFailure("Error writing Autofill data!", e);
+        return 1;
+    }
+}
+
+qint32 LoadAutoLoginFields(const QString& serviceName, QList<clsAutoFillTableType>& steps) {
+    try {
+        auto rs = requireUserDB().OpenRecordset(StepsOfService + QStringLiteral(" ORDER BY Event_Order_Position"),
+                                                jet::RecordsetType::Snapshot, {serviceName});
+        if (rs->RecordCount() == 0)
+            return 4;
+        QList<clsAutoFillTableType> loaded;
+        for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext()) {
+            clsAutoFillTableType step;
+            readColumns(*rs, StepColumns, step);
+            if (typesBoundField(step))
+                step.Value_To_Set = shownFieldText(step.Associated_Field);
+            loaded.append(step);
+        }
+        steps = loaded;
+        return 0;
+    } catch (const RuntimeError& e) {
+        reportFailure("Error getting Autofill data!", e);
+        return 1;
+    }
+}
+
+qint32 SaveAutoLoginStatus(const ServiceRecord& rec) {
+    jet::Recordset* details2 = nullptr;
+    try {
+        details2 = &requireOpen(gRsISPDetails2);
+        details2->Edit();
+        details2->SetField(QStringLiteral("AutoFillStatus"), rec.AutoFillStatus);
+        details2->SetField(QStringLiteral("AutoFillBrowserOption"), rec.AutoFillBrowserOption);
+        details2->SetField(QStringLiteral("AutoFillFillLevel"), rec.AutoFillFillLevel);
+        details2->Update();
+        return 0;
+    } catch (const RuntimeError& e) {
+        if (details2)
+            abandonEdit(*details2);
+        reportFailure("Error writing Autofill data!", e);
+        return 1;
+    }
+}
+
+qint32 GetAutoLoginURLAndType(const QString& serviceName, QString& url, qint16& loginType) {
+    try {
+        auto rs = requireUserDB().OpenRecordset(StartStepOfService.arg(QStringLiteral("Field_ID, Field_Type")),
+                                                jet::RecordsetType::Snapshot, {serviceName});
+        if (rs->RecordCount() == 0) {
+            url.clear();
+            return 4;
+        }
+        rs->MoveFirst();
+        url = rs->Field(QStringLiteral("Field_ID")).toText();
+        loginType = rs->Field(QStringLiteral("Field_Type")).toText() == QLatin1String("NETWORK") ? 2 : 1;
+        return 0;
+    } catch (const RuntimeError& e) {
+        reportFailure("Error Retreiving Login URL!", e);
+        return 1;
+    }
+}
+
+qint32 SetAutoLoginURL(const QString& serviceName, const QString& url) {
+    try {
+        auto rs = requireUserDB().OpenRecordset(StartStepOfService.arg(QStringLiteral("Field_ID")),
+                                                jet::RecordsetType::Dynaset, {serviceName});
+        if (rs->RecordCount() == 0)
+            return 4;
+        rs->MoveFirst();
+        rs->Edit();
+        rs->SetField(QStringLiteral("Field_ID"), url);
+        rs->Update();
+        return 0;
+    } catch (const RuntimeError& e) {
+        reportFailure("Error Retreiving Login URL!", e);
+        return 1;
+    }
+}
+
+qint32 RenameAutoLoginService(const QString& oldName, const QString& newName) {
+    if (oldName.isEmpty() || newName.isEmpty()) {
+        MsgBox(QStringLiteral("Cannot change or set to empty string."), mb::Critical);
+        return 1;
+    }
+    try {
+        UserDbTransaction transaction;
+        auto rs = requireUserDB().OpenRecordset(StepsOfService, jet::RecordsetType::Dynaset, {oldName});
+        if (rs->RecordCount() == 0)
+            return 4;
+        for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext()) {
+            rs->Edit();
+            rs->SetField(QStringLiteral("Service_Name"), newName);
+            rs->Update();
+        }
+        transaction.commit();
+        return 0;
+    } catch (const RuntimeError& e) {
+        reportFailure("Error Editing Auto Login Information - It may be lost!", e);
+        return 1;
+    }
+}
+
+qint32 DeleteAutoLoginFields(const ServiceRecord& rec) {
+    if (rec.isp_name.isEmpty()) {
+        MsgBox(QStringLiteral("No string provided for service name delete."), mb::Critical);
+        return 1;
+    }
+    try {
+        UserDbTransaction transaction;
+        const int deleted = removeAutoLoginRows(rec.isp_name);
+        transaction.commit();
+        return deleted == 0 ? 4 : 0;
+    } catch (const RuntimeError& e) {
+        reportFailure("Error Deleting Auto Login Information!", e);
+        return 1;
+    }
+}

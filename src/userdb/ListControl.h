@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+class QComboBox;
+
+// A drop-down list the name and identifier routines fill: they only clear it and add entries.
+class ListControl {
+public:
+    virtual ~ListControl() = default;
+    virtual void clear() = 0;
+    virtual void addItem(const QString& text) = 0;
+};
+
+// A list with its own text whose entries can be read back (the service editor's user-name box).
+class EditableListControl : public ListControl {
+public:
+    virtual void setText(const QString& text) = 0;
+    virtual int count() const = 0;
+    virtual QString itemText(int index) const = 0;
+};
+
+// Either interface over an ordinary combo box.
+class ComboBoxList : public EditableListControl {
+public:
+    explicit ComboBoxList(QComboBox& box) : m_box(box) {}
+
+    void clear() override;
+    void addItem(const QString& text) override;
+    void setText(const QString& text) override;
+    int count() const override;
+    QString itemText(int index) const override;
+
+private:
+    QComboBox& m_box;
+};

@@ -1,0 +1,187 @@
+#include "userdb/ServicePrinting.h"
+
+#include "platform/desktop/MsgBox.h"
+#include "storage/basErrorReporting.h"
+#include "storage/modEncryptionFunctions.h"
+#include "userdb/RecordsetPosition.h"
+#include "userdb/ServiceNavigation.h"
+#include "userdb/ServiceRecord.h"
+#include "userdb/UserDatabaseSession.h"
+
+#include <QPrinter>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+std::function<ServicePrintSurface&()> gPrintSurface;
+
+struct LabelledField {
+    const char* label;
+    QString ServiceRecord::*member;
+};
+
+const LabelledField BasicFields[] = {
+    {"URL:", &ServiceRecord::url},           {"Username:", &ServiceRecord::username},
+    {"Password:", &ServiceRecord::password}, {"Password 2:", &ServiceRecord::password2},
+    {"Pin 1:", &ServiceRecord::Pin1},        {"Pin 2:", &ServiceRecord::Pin2},
+    {"Comments:", &ServiceRecord::comments},
+};
+
+const LabelledField FurtherFields[] = {
+    {"Category:", &ServiceRecord::Category},
+    {"Question Asked:", &ServiceRecord::Question_Asked},
+    {"Answer Given:", &ServiceRecord::Answer_Given},
+    {"Access Telephone 1:", &ServiceRecord::access_telephone_1},
+    {"Access Telephone 2:", &ServiceRecord::access_telephone_2},
+    {"Dailup Password:", &ServiceRecord::dailup_password},
+    {"Dailup User ID:", &ServiceRecord::dailup_user_id},
+    {"Email Logon Code:", &ServiceRecord::email_logon_code},
+    {"Email Password:", &ServiceRecord::email_password},
+    {"Email 1:", &ServiceRecord::email1},
+    {"Email 2:", &ServiceRecord::email2},
+    {"Expires:", &ServiceRecord::Expires},
+    {"Extra Comments:", &ServiceRecord::Extra_Comments},
+    {"Free URL Address:", &ServiceRecord::free_url_address},
+    {"FTP Address:", &ServiceRecord::ftp_address},
+    {"Incoming Mail Server:", &ServiceRecord::incoming_mail_server},
+    {"Last Logged On:", &ServiceRecord::last_logged_on},
+    {"Main Email Address:", &ServiceRecord::main_email_address},
+    {"Main Telephone:", &ServiceRecord::main_telephone},
+    {"News Password:", &ServiceRecord::news_password},
+    {"News Username:", &ServiceRecord::news_username},
+    {"Outgoing Mail Server:", &ServiceRecord::outgoing_mail_server},
+    {"Setup Date:", &ServiceRecord::setup_date},
+    {"Tech. Support:", &ServiceRecord::tech_support},
+    {"Web Space:", &ServiceRecord::web_space},
+    {"Webspace Password:", &ServiceRecord::webspace_password},
+    {"Webspace Username:", &ServiceRecord::webspace_username},
+};
+
+constexpr int HeadingPointSize = 14;
+
+// Appends at the end of the document with the attributes set last: bold is the label emphasis,
+// underline the heading emphasis.
+class ListingComposer {
+public:
+    explicit ListingComposer(QTextDocument& document) : m_cursor(&document) { m_cursor.movePosition(QTextCursor::End); }
+
+    void labelEmphasis(bool on) { m_format.setFontWeight(on ? QFont::Bold : QFont::Normal); }
+    void headingEmphasis(bool on) { m_format.setFontUnderline(on); }
+    void fontSize(int points) { m_format.setFontPointSize(points); }
+    void alignment(Qt::Alignment alignment) {
+        QTextBlockFormat block;
+        block.setAlignment(alignment);
+        m_cursor.mergeBlockFormat(block);
+    }
+
+    // CR LF starts a new paragraph, which keeps the alignment.
+    void append(const QString& text) {
+        const QStringList lines = text.split(QStringLiteral("\r\n"));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                m_cursor.insertBlock();
+            m_cursor.insertText(lines[i], m_format);
+        }
+    }
+
+private:
+    QTextCursor m_cursor;
+    QTextCharFormat m_format;
+};
+
+// The composed listing holds every password in plain text: it goes as soon as printing ends.
+class ClearOnExit {
+public:
+    explicit ClearOnExit(QTextDocument& document) : m_document(document) {}
+    ~ClearOnExit() { m_document.clear(); }
+    ClearOnExit(const ClearOnExit&) = delete;
+    ClearOnExit& operator=(const ClearOnExit&) = delete;
+
+private:
+    QTextDocument& m_document;
+};
+
+void appendField(ListingComposer& out, const char* label, const QString& value) {
+    out.labelEmphasis(true);
+    out.append(QString::fromLatin1(label));
+    out.labelEmphasis(false);
+    out.append(value + QStringLiteral(", "));
+}
+
+void composeService(ListingComposer& out, const ServiceRecord& service, int position, qint32 method,
+                    qint32 detailLevel) {
+    out.labelEmphasis(true);
+    out.headingEmphasis(true);
+    out.append(QString::number(position) + QStringLiteral(": Service Name:"));
+    out.labelEmphasis(false);
+    out.headingEmphasis(false);
+    out.append(service.isp_name + QStringLiteral(", "));
+    for (const auto& field : BasicFields)
+        appendField(out, field.label, DecryptString(service.*field.member, qint16(method)));
+    if (detailLevel != 0) {
+        for (const auto& field : FurtherFields) {
+            if (detailLevel == 2 || !(service.*field.member).isEmpty())
+                appendField(out, field.label, DecryptString(service.*field.member, qint16(method)));
+        }
+    }
+    out.append(QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+void SetServicePrintSurface(std::function<ServicePrintSurface&()> surface) {
+    gPrintSurface = std::move(surface);
+}
+
+qint32 PrintAllServiceRecords(qint32 method, qint32 detailLevel, qint16 fontSize) {
+    try {
+        jet::Recordset& details = requireOpen(gRsISPDetails);
+        jet::Recordset& details2 = requireOpen(gRsISPDetails2);
+        if (details.RecordCount() == 0)
+            return 2;
+        if (!gPrintSurface)
+            throw objectNotSet();
+        ServicePrintSurface& surface = gPrintSurface();
+        QTextDocument& box = surface.rtbPrintingRTB();
+        RestorePositionOnExit keepDetails(details);
+        RestorePositionOnExit keepDetails2(details2);
+        ClearOnExit clearBox(box);
+
+        ServiceRecord service;
+        MoveFirstServiceRecord(service);
+        box.clear();
+        QFont base = box.defaultFont();
+        base.setBold(false);
+        box.setDefaultFont(base);
+
+        ListingComposer out(box);
+        out.labelEmphasis(true);
+        out.headingEmphasis(true);
+        out.alignment(Qt::AlignHCenter);
+        out.fontSize(HeadingPointSize);
+        out.append(QStringLiteral("Account Details\r\n"));
+        out.alignment(Qt::AlignLeft);
+        out.headingEmphasis(false);
+        out.fontSize(fontSize);
+
+        for (int position = 1;; ++position) {
+            // A move that did not happen would print one service forever.
+            if (details.AbsolutePosition() + 1 != position)
+                throw RuntimeError(3021, QStringLiteral("No current record."));
+            composeService(out, service, position, method, detailLevel);
+            if (position >= details.RecordCount())
+                break;
+            MoveNextServiceRecord(service);
+        }
+
+        QPrinter& printer = surface.currentPrinter();
+        box.print(&printer);
+        if (printer.printerState() == QPrinter::Error)
+            throw RuntimeError(482, QStringLiteral("Printer error."));
+        return 0;
+    } catch (const RuntimeError& e) {
+        ShowApplicationError(QStringLiteral("Error Printing User REcords!"), 9997, e, mb::Critical);
+        return 1;
+    }
+}

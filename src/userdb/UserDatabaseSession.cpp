@@ -1,0 +1,163 @@
+#include "userdb/UserDatabaseSession.h"
+
+#include "base/ProgramFolder.h"
+#include "platform/desktop/MsgBox.h"
+#include "platform/jet/JetError.h"
+#include "storage/basErrorReporting.h"
+#include "storage/modEncryptionFunctions.h"
+#include "storage/modMasterDBDataAccess.h"
+
+std::unique_ptr<jet::Database> gUserDB;
+std::unique_ptr<jet::Recordset> gRsISPDetails;
+std::unique_ptr<jet::Recordset> gRsISPDetails2;
+std::unique_ptr<jet::Recordset> gRsPersonalDetails;
+std::unique_ptr<jet::Recordset> gRsCreditCardDetails;
+std::unique_ptr<jet::Recordset> gRsMiscDetails;
+bool gSkipRecordsetClose = false;
+
+namespace {
+
+bool reportNoDatabase(const char* message) {
+    if (gUserDB)
+        return false;
+    MsgBox(QString::fromLatin1(message), mb::Critical);
+    return true;
+}
+
+// Closes the record sets (unless the shell already took the session down) and drops them, whatever happens.
+void closeRecordsets(std::initializer_list<std::unique_ptr<jet::Recordset>*> sets, const char* failureText) {
+    try {
+        for (auto* rs : sets) {
+            if (*rs && !gSkipRecordsetClose)
+                (*rs)->Close();
+        }
+    } catch (const RuntimeError& e) {
+        ShowApplicationError(QString::fromLatin1(failureText), 9999, e, mb::Critical);
+    }
+    for (auto* rs : sets)
+        rs->reset();
+}
+
+} // namespace
+
+RuntimeError objectNotSet() {
+    return RuntimeError(91, QStringLiteral("Object variable or With block variable not set"));
+}
+
+jet::Database& requireUserDB() {
+    if (!gUserDB)
+        throw objectNotSet();
+    return *gUserDB;
+}
+
+jet::Recordset& requireOpen(const std::unique_ptr<jet::Recordset>& rs) {
+    if (!rs)
+        throw objectNotSet();
+    return *rs;
+}
+
+QString UserDatabasePassword(const QString& typedPassword) {
+    return Sanitize(OneWayHash(OneWayHash(typedPassword, OWH_MD5_PRINTABLE), OWH_MD5_PRINTABLE));
+}
+
+qint32 OpenUserDatabase(const QString& folder, const QString& fileName, const QString& password, bool passwordIsRaw) {
+    const QString dbPassword = passwordIsRaw ? UserDatabasePassword(password) : password;
+    try {
+        const QString path = ResolveUserDBLocation(folder + fileName);
+        gUserDB = jet::Database::Open(toLocalPath(path), true, false, QStringLiteral(";PWD=") + dbPassword);
+        return 0;
+    } catch (const RuntimeError& e) {
+        switch (e.number()) {
+        case jet::err::NotValidPassword:
+            return 5;
+        case jet::err::FileNotFound:
+        case jet::err::PathNotFound:
+            ShowApplicationWarningWithError(QStringLiteral("Cannot locate User Database at specified location!"), e,
+                                            2050, mb::Critical);
+            return 1;
+        case jet::err::InUseExclusively:
+            MsgBox(QStringLiteral("The associated Database for this user appears to already be open by another "
+                                  "process.\r\nFor this user to log, you will need to close the application using "
+                                  "the Database!\r\nAre you sure you do not have another instance of Tarvik running?"),
+                   mb::Exclamation);
+            return 3;
+        case jet::err::UnrecognizedFormat:
+            MsgBox(
+                QStringLiteral("This is an unrecognised file format for the file associated with this User Database!"),
+                mb::Exclamation);
+            break;
+        default:
+            break;
+        }
+        ShowApplicationError(QStringLiteral("Error Opening User Database!"), 2000, e, mb::Critical);
+        return 6;
+    }
+}
+
+void CloseUserDatabase() {
+    if (!gUserDB)
+        return;
+    try {
+        gUserDB->Close();
+        gUserDB.reset();
+    } catch (const RuntimeError& e) {
+        ShowApplicationError(QStringLiteral("Error Closing Databases!"), 2010, e, mb::Critical);
+    }
+}
+
+bool ChangeUserDatabasePassword(const QString& oldDbPassword, const QString& newDbPassword) {
+    try {
+        requireUserDB().NewPassword(oldDbPassword, newDbPassword);
+        return true;
+    } catch (const RuntimeError& e) {
+        ShowApplicationError(QStringLiteral("Error Changing User Database Password!"), 9997, e, mb::Critical);
+        return false;
+    }
+}
+
+qint32 OpenServiceRecordsets() {
+    if (reportNoDatabase("DB Not Set 26275733!"))
+        return 1;
+    try {
+        auto details = gUserDB->OpenRecordset(QStringLiteral("ISPDetails"));
+        auto details2 = gUserDB->OpenRecordset(QStringLiteral("ISPDetails2"));
+        for (auto* rs : {details.get(), details2.get()}) {
+            if (rs->RecordCount() > 0) {
+                rs->MoveLast();
+                rs->MoveFirst();
+            }
+        }
+        gRsISPDetails = std::move(details);
+        gRsISPDetails2 = std::move(details2);
+        return 0;
+    } catch (const RuntimeError& e) {
+        ShowApplicationError(QStringLiteral("Error Checking if Users Exisits!"), 9997, e, mb::Critical);
+        return 1;
+    }
+}
+
+qint32 OpenFormFillerRecordsets() {
+    if (reportNoDatabase("DB Not Set 262757332!"))
+        return 1;
+    try {
+        auto personal = gUserDB->OpenRecordset(QStringLiteral("Personal_Details"));
+        auto cards = gUserDB->OpenRecordset(QStringLiteral("Credit_card_details"));
+        auto misc = gUserDB->OpenRecordset(QStringLiteral("Misc_details"));
+        gRsPersonalDetails = std::move(personal);
+        gRsCreditCardDetails = std::move(cards);
+        gRsMiscDetails = std::move(misc);
+        return 0;
+    } catch (const RuntimeError& e) {
+        ShowApplicationError(QStringLiteral("Error Checking if Users Exisits!"), 9997, e, mb::Critical);
+        return 1;
+    }
+}
+
+void CloseServiceRecordsets() {
+    closeRecordsets({&gRsISPDetails, &gRsISPDetails2}, "Error Closing Password Strucures!");
+}
+
+void CloseFormFillerRecordsets() {
+    closeRecordsets({&gRsPersonalDetails, &gRsCreditCardDetails, &gRsMiscDetails},
+                    "Error Closing Form Filler Strucures!");
+}

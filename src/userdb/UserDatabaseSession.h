@@ -1,0 +1,41 @@
+#pragma once
+
+#include "base/RuntimeError.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/Recordset.h"
+
+#include <QString>
+#include <memory>
+
+// The logged-in user's database and the record sets the screens work on, alive for the session.
+extern std::unique_ptr<jet::Database> gUserDB;
+extern std::unique_ptr<jet::Recordset> gRsISPDetails;
+extern std::unique_ptr<jet::Recordset> gRsISPDetails2;
+extern std::unique_ptr<jet::Recordset> gRsPersonalDetails;
+extern std::unique_ptr<jet::Recordset> gRsCreditCardDetails;
+extern std::unique_ptr<jet::Recordset> gRsMiscDetails;
+
+// Set by the shell while an account is being removed: the record-set closers then only drop their references.
+extern bool gSkipRecordsetClose;
+
+// Opens folder & fileName exclusively as gUserDB. passwordIsRaw: password is the typed one and the database
+// password is derived from it. 0 opened, 1 not found, 3 in use elsewhere, 5 wrong password, 6 other failure.
+qint32 OpenUserDatabase(const QString& folder, const QString& fileName, const QString& password, bool passwordIsRaw);
+void CloseUserDatabase();
+bool ChangeUserDatabasePassword(const QString& oldDbPassword, const QString& newDbPassword);
+
+// 0 opened; 1 no database open or failure.
+qint32 OpenServiceRecordsets();
+qint32 OpenFormFillerRecordsets();
+void CloseServiceRecordsets();
+void CloseFormFillerRecordsets();
+
+// The database password of a user database: the typed password hashed twice, made acceptable to the engine.
+QString UserDatabasePassword(const QString& typedPassword);
+
+// Run-time error 91: an object used before it was set.
+RuntimeError objectNotSet();
+
+// The open database and record sets; an unset one raises run-time error 91 into the caller's handler.
+jet::Database& requireUserDB();
+jet::Recordset& requireOpen(const std::unique_ptr<jet::Recordset>& rs);
