@@ -1,0 +1,352 @@
+#include "JetTestSupport.h"
+
+#include "platform/jet/Recordset.h"
+
+#include <functional>
+
+using namespace jet;
+
+namespace {
+
+QString nameOf(const Recordset& rs) {
+    return rs.Field(QStringLiteral("Name")).toText();
+}
+
+QStringList namesOf(Recordset& rs) {
+    QStringList names;
+    if (rs.RecordCount() == 0)
+        return names;
+    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
+        names << nameOf(rs);
+    return names;
+}
+
+class RecordsetTest : public JetTest {
+protected:
+    void SetUp() override {
+        db = createPeople(QStringLiteral("rs.db"));
+        addPeople(*db, {{"A", 50}, {"B", 40}, {"C", 30}, {"D", 40}, {"E", 10}});
+        rs = db->OpenRecordset(QStringLiteral("People"));
+    }
+
+    std::unique_ptr<Database> db;
+    std::unique_ptr<Recordset> rs;
+};
+
+} // namespace
+
+TEST_F(RecordsetTest, MovesStopAtBothEnds) {
+    EXPECT_EQ(rs->RecordCount(), 5);
+    EXPECT_EQ(nameOf(*rs), "A") << "a new record set stands on its first row";
+    rs->MovePrevious();
+    EXPECT_TRUE(rs->IsBOF());
+    EXPECT_FALSE(rs->IsEOF());
+    EXPECT_EQ(rs->AbsolutePosition(), -1);
+    EXPECT_EQ(errorOf([&] { rs->Field(0); }), err::NoCurrentRecord);
+    EXPECT_EQ(errorOf([&] { rs->MovePrevious(); }), err::NoCurrentRecord);
+    rs->MoveNext();
+    EXPECT_EQ(nameOf(*rs), "A");
+
+    rs->MoveLast();
+    EXPECT_EQ(nameOf(*rs), "E");
+    EXPECT_EQ(rs->AbsolutePosition(), 4);
+    rs->MoveNext();
+    EXPECT_TRUE(rs->IsEOF());
+    EXPECT_FALSE(rs->IsBOF());
+    EXPECT_EQ(errorOf([&] { rs->GetBookmark(); }), err::NoCurrentRecord);
+    EXPECT_EQ(errorOf([&] { rs->MoveNext(); }), err::NoCurrentRecord);
+    rs->MovePrevious();
+    EXPECT_EQ(nameOf(*rs), "E");
+}
+
+TEST_F(RecordsetTest, EmptySetHasNoRowToMoveTo) {
+    db->Execute(QStringLiteral("DELETE FROM People"));
+    rs->Requery();
+    EXPECT_TRUE(rs->IsBOF());
+    EXPECT_TRUE(rs->IsEOF());
+    EXPECT_EQ(rs->RecordCount(), 0);
+    EXPECT_EQ(rs->AbsolutePosition(), -1);
+    const std::function<void()> calls[] = {
+        [&] { rs->MoveFirst(); },    [&] { rs->MoveLast(); }, [&] { rs->MoveNext(); },
+        [&] { rs->MovePrevious(); }, [&] { rs->Field(0); },   [&] { rs->GetBookmark(); },
+        [&] { rs->Edit(); },         [&] { rs->Delete(); },   [&] { rs->LastModified(); },
+    };
+    for (const auto& call : calls)
+        EXPECT_EQ(errorOf(call), err::NoCurrentRecord);
+    EXPECT_EQ(errorOf([&] { rs->SetAbsolutePosition(0); }), err::InvalidArgument);
+}
+
+TEST_F(RecordsetTest, PositionAndBookmarks) {
+    rs->SetAbsolutePosition(2);
+    EXPECT_EQ(nameOf(*rs), "C");
+    EXPECT_EQ(errorOf([&] { rs->SetAbsolutePosition(5); }), err::InvalidArgument);
+    EXPECT_EQ(errorOf([&] { rs->SetAbsolutePosition(-1); }), err::InvalidArgument);
+    EXPECT_EQ(nameOf(*rs), "C");
+
+    const Bookmark c = rs->GetBookmark();
+    rs->MoveLast();
+    const Bookmark e = rs->GetBookmark();
+    rs->SetBookmark(c);
+    EXPECT_EQ(nameOf(*rs), "C");
+    EXPECT_EQ(rs->AbsolutePosition(), 2);
+
+    // A row deleted elsewhere, and a row outside this set, are no bookmarks of it.
+    auto older =
+        db->OpenRecordset(QStringLiteral("SELECT Name FROM People WHERE Age > ?"), RecordsetType::Dynaset, {Value(20)});
+    db->Execute(QStringLiteral("DELETE FROM People WHERE Name = ?"), {Value("C")});
+    const struct {
+        Recordset* set;
+        Bookmark bookmark;
+    } invalid[] = {{rs.get(), c}, {rs.get(), 9999}, {older.get(), e}};
+    for (const auto& i : invalid)
+        EXPECT_EQ(errorOf([&] { i.set->SetBookmark(i.bookmark); }), err::InvalidBookmark);
+    EXPECT_EQ(errorTextOf([&] { rs->SetBookmark(c); }), QStringLiteral("Not a valid bookmark."));
+}
+
+TEST_F(RecordsetTest, AddedRowJoinsTheEndAndTheCurrentRowStays) {
+    rs->SetAbsolutePosition(1);
+    rs->AddNew();
+    EXPECT_EQ(rs->GetEditMode(), EditMode::AddNew);
+    EXPECT_TRUE(rs->Field(QStringLiteral("Name")).isNull());
+    rs->SetField(QStringLiteral("name"), "F");
+    EXPECT_EQ(rs->Field(QStringLiteral("Name")), Value("F"));
+    rs->Update();
+    EXPECT_EQ(rs->GetEditMode(), EditMode::None);
+    EXPECT_EQ(nameOf(*rs), "B");
+    EXPECT_EQ(rs->RecordCount(), 6);
+    rs->SetBookmark(rs->LastModified());
+    EXPECT_EQ(nameOf(*rs), "F");
+    EXPECT_EQ(rs->AbsolutePosition(), 5);
+    EXPECT_TRUE(rs->Field(QStringLiteral("Age")).isNull()) << "an unset column holds Null";
+
+    rs->SetAbsolutePosition(3);
+    const Bookmark d = rs->GetBookmark();
+    rs->Edit();
+    rs->SetField(QStringLiteral("Age"), 41);
+    rs->Update();
+    EXPECT_EQ(rs->LastModified(), d);
+    EXPECT_EQ(rs->Field(QStringLiteral("Age")), Value(41));
+
+    // Another record set of the database sees the new row after Requery.
+    auto other = db->OpenRecordset(QStringLiteral("People"));
+    addPeople(*db, {{"G", 1}});
+    EXPECT_EQ(other->RecordCount(), 6);
+    other->MoveLast();
+    other->Requery();
+    EXPECT_EQ(other->RecordCount(), 7);
+    EXPECT_EQ(other->AbsolutePosition(), 0);
+    EXPECT_EQ(namesOf(*other), QStringList({"A", "B", "C", "D", "E", "F", "G"}));
+}
+
+TEST_F(RecordsetTest, AddingToAnEmptySetKeepsItBeforeTheFirstRow) {
+    db->Execute(QStringLiteral("DELETE FROM People"));
+    rs->Requery();
+    rs->AddNew();
+    rs->SetField(QStringLiteral("Name"), "Z");
+    rs->Update();
+    EXPECT_TRUE(rs->IsBOF() && rs->IsEOF());
+    EXPECT_EQ(rs->RecordCount(), 1);
+    rs->MoveFirst();
+    EXPECT_EQ(nameOf(*rs), "Z");
+}
+
+TEST_F(RecordsetTest, EditRulesFollowTheEngine) {
+    EXPECT_EQ(errorOf([&] { rs->Update(); }), err::UpdateWithoutEdit);
+    EXPECT_EQ(errorOf([&] { rs->CancelUpdate(); }), err::UpdateWithoutEdit);
+    EXPECT_EQ(errorOf([&] { rs->SetField(0, "x"); }), err::UpdateWithoutEdit);
+    EXPECT_EQ(errorOf([&] { rs->Field(QStringLiteral("Nope")); }), err::ItemNotFound);
+    EXPECT_EQ(errorOf([&] { rs->Field(99); }), err::ItemNotFound);
+    EXPECT_EQ(errorOf([&] { rs->FieldName(-1); }), err::ItemNotFound);
+    EXPECT_EQ(rs->FieldName(0), QStringLiteral("Name"));
+    EXPECT_EQ(rs->Field(QStringLiteral("nAmE")), Value("A"));
+    EXPECT_EQ(rs->Field(2), Value(50));
+
+    rs->AddNew();
+    rs->SetField(0, "lost");
+    rs->CancelUpdate();
+    rs->Edit();
+    rs->SetField(0, "moved away");
+    rs->MoveNext();
+    EXPECT_EQ(rs->GetEditMode(), EditMode::None) << "a move drops the pending edit";
+    EXPECT_EQ(namesOf(*rs), QStringList({"A", "B", "C", "D", "E"}));
+}
+
+TEST_F(RecordsetTest, DeleteLeavesNoCurrentRowUntilAMove) {
+    rs->SetAbsolutePosition(2);
+    rs->Delete();
+    EXPECT_EQ(rs->RecordCount(), 4);
+    EXPECT_EQ(rs->AbsolutePosition(), -1);
+    EXPECT_FALSE(rs->IsBOF() || rs->IsEOF());
+    EXPECT_EQ(errorOf([&] { rs->Field(0); }), err::NoCurrentRecord);
+    EXPECT_EQ(errorOf([&] { rs->Delete(); }), err::NoCurrentRecord);
+    rs->MoveNext();
+    EXPECT_EQ(nameOf(*rs), "D");
+
+    rs->MoveLast();
+    rs->Delete();
+    rs->MoveNext();
+    EXPECT_TRUE(rs->IsEOF());
+
+    rs->MoveFirst();
+    rs->Delete();
+    rs->MovePrevious();
+    EXPECT_TRUE(rs->IsBOF());
+    EXPECT_FALSE(rs->IsEOF());
+    rs->MoveNext();
+    EXPECT_EQ(nameOf(*rs), "B");
+    EXPECT_EQ(namesOf(*rs), QStringList({"B", "D"}));
+
+    // Deleting every row, each followed by a move to the next, empties the set.
+    for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext())
+        rs->Delete();
+    EXPECT_EQ(rs->RecordCount(), 0);
+    EXPECT_EQ(db->OpenRecordset(QStringLiteral("People"), RecordsetType::Snapshot)->RecordCount(), 0);
+}
+
+TEST_F(RecordsetTest, RowDeletedElsewhereReadsAsDeleted) {
+    rs->SetAbsolutePosition(1);
+    db->Execute(QStringLiteral("DELETE FROM People WHERE Name = ?"), {Value("B")});
+    EXPECT_EQ(errorOf([&] { rs->Field(0); }), err::RecordDeleted);
+    EXPECT_EQ(errorOf([&] { rs->Edit(); }), err::RecordDeleted);
+}
+
+TEST_F(RecordsetTest, FindBindsTheValueAndIgnoresLetterCase) {
+    db->Execute(QStringLiteral("DELETE FROM People"));
+    addPeople(*db, {{"O'Brien", 1}, {"Smith", 2}, {"O'BRIEN", 3}, {"Jones", 2}});
+    for (const RecordsetType type : {RecordsetType::Dynaset, RecordsetType::Snapshot}) {
+        SCOPED_TRACE(int(type));
+        auto set = db->OpenRecordset(QStringLiteral("People"), type);
+        set->FindFirst(QStringLiteral("Name"), "o'brien");
+        EXPECT_FALSE(set->NoMatch());
+        EXPECT_EQ(set->AbsolutePosition(), 0);
+        set->FindNext(QStringLiteral("Name"), "o'brien");
+        EXPECT_EQ(set->AbsolutePosition(), 2);
+        set->FindNext(QStringLiteral("Name"), "o'brien");
+        EXPECT_TRUE(set->NoMatch());
+        EXPECT_EQ(set->AbsolutePosition(), 2) << "no match leaves the current row";
+
+        set->FindFirst(QStringLiteral("Name"), "x' OR '1'='1");
+        EXPECT_TRUE(set->NoMatch());
+        EXPECT_EQ(set->AbsolutePosition(), 2);
+        set->FindFirst(QStringLiteral("name"), "' OR 1=1 --");
+        EXPECT_TRUE(set->NoMatch());
+
+        set->FindFirst(QStringLiteral("Age"), 2);
+        EXPECT_EQ(nameOf(*set), "Smith");
+        set->FindNext(QStringLiteral("Age"), "2");
+        EXPECT_EQ(nameOf(*set), "Jones");
+        set->FindFirst(QStringLiteral("Age"), Value());
+        EXPECT_TRUE(set->NoMatch());
+    }
+    EXPECT_EQ(errorOf([&] { rs->FindFirst(QStringLiteral("Age"), "two"); }), err::CriteriaTypeMismatch);
+    EXPECT_EQ(errorOf([&] { rs->FindFirst(QStringLiteral("Nope"), 1); }), err::ItemNotFound);
+}
+
+TEST_F(RecordsetTest, DynasetOfASelectKeepsItsOrderAndMembers) {
+    auto set = db->OpenRecordset(QStringLiteral("SELECT Name, Age FROM People WHERE Age >= ? ORDER BY Age DESC"),
+                                 RecordsetType::Dynaset, {Value(30)});
+    EXPECT_EQ(set->FieldCount(), 2);
+    EXPECT_EQ(namesOf(*set), QStringList({"A", "B", "D", "C"})) << "ties keep insertion order";
+
+    // Rows edited out of the condition stay members until Requery (how a rename by dynaset works).
+    set->MoveFirst();
+    set->Edit();
+    set->SetField(QStringLiteral("Age"), 5);
+    set->Update();
+    set->MoveNext();
+    EXPECT_EQ(nameOf(*set), "B");
+    EXPECT_EQ(set->RecordCount(), 4);
+    set->Requery();
+    EXPECT_EQ(namesOf(*set), QStringList({"B", "D", "C"}));
+
+    auto text =
+        db->OpenRecordset(QStringLiteral("SELECT * FROM People WHERE Name = ?"), RecordsetType::Dynaset, {Value("d")});
+    EXPECT_EQ(namesOf(*text), QStringList({"D"})) << "SQL text comparison ignores letter case too";
+    EXPECT_EQ(text->FieldCount(), peopleTable().fields.size());
+
+    // Without ORDER BY the rows come in insertion order, even where an index would give another.
+    addPeople(*db, {{"AA", 0}});
+    auto unordered = db->OpenRecordset(QStringLiteral("SELECT Name FROM People WHERE Name >= ?"),
+                                       RecordsetType::Dynaset, {Value("A")});
+    EXPECT_EQ(namesOf(*unordered), QStringList({"A", "B", "C", "D", "E", "AA"}));
+
+    EXPECT_EQ(
+        errorOf([&] { db->OpenRecordset(QStringLiteral("SELECT Name, Age * 2 FROM People"), RecordsetType::Dynaset); }),
+        err::ReadOnly);
+    EXPECT_EQ(errorOf([&] { db->OpenRecordset(QStringLiteral("Nothing")); }), err::InputTableNotFound);
+    EXPECT_EQ(errorOf([&] {
+                  db->OpenRecordset(QStringLiteral("SELECT * FROM People WHERE Age = ?"), RecordsetType::Dynaset);
+              }),
+              err::TooFewParameters);
+}
+
+TEST_F(RecordsetTest, SnapshotIsAReadOnlyCopy) {
+    auto snap = db->OpenRecordset(
+        QStringLiteral("SELECT Name, Age, Age * 2 AS Twice FROM People WHERE Age = ? ORDER BY Name DESC"),
+        RecordsetType::Snapshot, {Value(40)});
+    EXPECT_EQ(snap->FieldCount(), 3);
+    EXPECT_EQ(snap->FieldName(2), QStringLiteral("Twice"));
+    EXPECT_EQ(namesOf(*snap), QStringList({"D", "B"}));
+    snap->MoveFirst();
+    EXPECT_EQ(snap->Field(QStringLiteral("twice")), Value(80));
+    const std::function<void()> writes[] = {[&] { snap->AddNew(); }, [&] { snap->Edit(); }, [&] { snap->Delete(); }};
+    for (const auto& write : writes)
+        EXPECT_EQ(errorOf(write), err::ReadOnly);
+    EXPECT_EQ(errorOf([&] { snap->Update(); }), err::UpdateWithoutEdit);
+
+    db->Execute(QStringLiteral("DELETE FROM People"));
+    EXPECT_EQ(snap->RecordCount(), 2) << "a copy";
+    snap->Requery();
+    EXPECT_EQ(snap->RecordCount(), 0);
+
+    auto all = db->OpenRecordset(QStringLiteral("SELECT * FROM People"), RecordsetType::Snapshot);
+    EXPECT_EQ(all->FieldCount(), peopleTable().fields.size()) << "the hidden row id is no field";
+}
+
+TEST_F(RecordsetTest, RollbackLeavesNothingOfTheTransaction) {
+    db->BeginTrans();
+    EXPECT_TRUE(db->InTransaction());
+    rs->AddNew();
+    rs->SetField(QStringLiteral("Name"), "X");
+    rs->Update();
+    rs->MoveLast();
+    rs->Edit();
+    rs->SetField(QStringLiteral("Age"), 99);
+    rs->Update();
+    rs->MoveFirst();
+    rs->Delete();
+    EXPECT_EQ(db->Execute(QStringLiteral("UPDATE People SET Age = ? WHERE Age = ?"), {Value(0), Value(40)}), 2);
+    db->AppendTableDef({QStringLiteral("Scratch"), {{QStringLiteral("A"), FieldType::Long}}, {}});
+    db->Rollback();
+    EXPECT_FALSE(db->InTransaction());
+
+    auto after = db->OpenRecordset(QStringLiteral("People"), RecordsetType::Snapshot);
+    EXPECT_EQ(namesOf(*after), QStringList({"A", "B", "C", "D", "E"}));
+    after->FindFirst(QStringLiteral("Age"), 40);
+    EXPECT_FALSE(after->NoMatch());
+    EXPECT_THAT(db->TableNames(), testing::ElementsAre("People"));
+
+    db->BeginTrans();
+    db->Execute(QStringLiteral("DELETE FROM People WHERE Name = ?"), {Value("a")});
+    db->CommitTrans();
+    EXPECT_EQ(db->OpenRecordset(QStringLiteral("People"))->RecordCount(), 4);
+    EXPECT_EQ(errorOf([&] { db->CommitTrans(); }), err::NoTransaction);
+    EXPECT_EQ(errorOf([&] { db->Rollback(); }), err::NoTransaction);
+}
+
+TEST_F(RecordsetTest, ExecuteRunsOneStatementWithoutRows) {
+    EXPECT_EQ(db->Execute(QStringLiteral("UPDATE People SET Age = ? WHERE Name = ?"), {Value(1), Value("e")}), 1);
+    EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("SELECT * FROM People")); }), err::SelectNotExecutable);
+    EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("DELETE FROM People; DELETE FROM People")); }),
+              err::CharactersAfterEnd);
+    EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("DELETE FROM People WHERE Name = ?")); }),
+              err::TooFewParameters);
+    EXPECT_EQ(db->OpenRecordset(QStringLiteral("People"))->RecordCount(), 5);
+}
+
+TEST_F(RecordsetTest, ClosedRecordsetRaisesInsteadOfCrashing) {
+    rs->Close();
+    rs->Close();
+    EXPECT_EQ(errorOf([&] { rs->MoveNext(); }), err::ObjectClosed);
+    EXPECT_EQ(errorOf([&] { rs->Field(0); }), err::ObjectClosed);
+}
