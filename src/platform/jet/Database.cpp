@@ -165,7 +165,6 @@ TableDef Database::GetTableDef(const QString& name) const {
 
 std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, RecordsetType type,
                                                    const QList<Value>& params) {
-    d->handle();
     return Recordset::open(d, source, type, params);
 }
 

@@ -13,9 +13,6 @@ QString description(qint32 number) {
         {err::Generic, QStringLiteral("Reserved error; there is no message for this error: %1")},
         {err::InvalidArgument, QStringLiteral("Invalid argument.")},
         {err::TableExists, QStringLiteral("Table '%1' already exists.")},
-        {err::ObjectNotFound, QStringLiteral("The database engine could not find the object '%1'. Make sure the "
-                                             "object exists and that you spell its name and the path name "
-                                             "correctly.")},
         {err::UpdateWithoutEdit, QStringLiteral("Update or CancelUpdate without AddNew or Edit.")},
         {err::NoCurrentRecord, QStringLiteral("No current record.")},
         {err::FileNotFound, QStringLiteral("Could not find file '%1'.")},

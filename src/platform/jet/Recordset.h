@@ -19,9 +19,12 @@ enum class EditMode { None, Edit, AddNew };
 
 using Bookmark = qint64;
 
-// A cursor over rows. Every failure raises jet::Error with the engine's number.
-// A dynaset keeps its rows in insertion order, or in the ORDER BY of its SELECT; rows added through it
-// join its end; Requery reads the rows again.
+// A cursor over rows. Every failure raises jet::Error with the engine's number; once the record set or
+// its database is closed every call raises 3420.
+// A dynaset keeps its rows in insertion order, or in the ORDER BY of its SELECT (ties in insertion
+// order); rows added through it join its end; rows edited so that they no longer meet its WHERE stay
+// members; rows added elsewhere appear after Requery, which reads the rows again and moves to the first.
+// A new record set stands on its first row (BOF and EOF both true when it is empty).
 class Recordset {
 public:
     ~Recordset();
@@ -33,20 +36,29 @@ public:
     // Exact number of rows.
     int RecordCount() const;
 
+    // Moving past the last row sets EOF, before the first BOF; MoveNext at EOF, MovePrevious at BOF
+    // and MoveFirst/MoveLast on an empty set raise 3021. Every move drops a pending AddNew/Edit.
     void MoveFirst();
     void MoveLast();
     void MoveNext();
     void MovePrevious();
 
-    // Zero-based position of the current row; -1 when there is none.
+    // Zero-based position of the current row; -1 when there is none. Setting it out of range raises 3001.
     int AbsolutePosition() const;
     void SetAbsolutePosition(int position);
 
+    // A bookmark is the row's id: 3021 without a current row; setting one that is not a live row of
+    // this set raises 3159.
     Bookmark GetBookmark() const;
     void SetBookmark(Bookmark bookmark);
-    // The row most recently added or changed through this record set.
+    // The row most recently added or changed through this record set (3021 when none; 3251 on a snapshot).
     Bookmark LastModified() const;
 
+    // Snapshots are read-only: AddNew, Edit and Delete raise 3027. Update and CancelUpdate without
+    // AddNew or Edit raise 3020. After AddNew + Update the current row is the one current before AddNew
+    // (go to the new row with SetBookmark(LastModified())). After Delete there is no current row (3021)
+    // until a move: MoveNext goes to the row that followed the deleted one, MovePrevious to the one before.
+    // A row deleted by another record set or statement raises 3167 when read or edited.
     void AddNew();
     void Edit();
     void Update();
@@ -57,18 +69,23 @@ public:
 
     int FieldCount() const;
     QString FieldName(int ordinal) const;
-    // Column names match without regard to case.
+    // Column names match without regard to case; an unknown name or ordinal raises 3265, no current row
+    // 3021. During AddNew/Edit a field reads the value set so far (Null for unset columns of a new row).
     Value Field(const QString& name) const;
     Value Field(int ordinal) const;
+    // Only during AddNew/Edit (3020 otherwise); the column's checks apply at once: 3163, 3315, 3349, 3421.
     void SetField(const QString& name, const Value& value);
     void SetField(int ordinal, const Value& value);
 
-    // Searches for the first (next, from the current row on) row whose column equals value; text compares
-    // without regard to case. On no match NoMatch() is true and the current row is unchanged.
+    // Searches for the first (next, after the current row) row whose column equals value; text compares
+    // without regard to case, the value is bound, never pasted into SQL, and Null matches nothing.
+    // On no match NoMatch() is true and the current row is unchanged. 3464 when value does not convert
+    // to the column's type.
     void FindFirst(const QString& column, const Value& value);
     void FindNext(const QString& column, const Value& value);
     bool NoMatch() const;
 
+    // Safe to call twice.
     void Close();
 
 private:
