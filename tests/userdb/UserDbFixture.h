@@ -9,6 +9,12 @@
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <ostream>
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 // A fresh user database with its eight tables, opened as the session's gUserDB, the data key set, and a
 // scripted desktop that fails the test on any box nobody expected.
