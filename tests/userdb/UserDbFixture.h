@@ -8,12 +8,17 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <gtest/gtest.h>
 #include <ostream>
 
 // Texts in failure messages as text.
 inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QVariant& value, std::ostream* os) {
+    *os << (value.isValid() ? '"' + value.toString().toStdString() + '"' : std::string("(empty)"));
 }
 
 // A fresh user database with its eight tables, opened as the session's gUserDB, the data key set, and a
