@@ -7,7 +7,15 @@ void ComboBoxList::clear() {
 }
 
 void ComboBoxList::addItem(const QString& text) {
+    // Adding never chooses an entry: the box keeps showing what it showed.
+    const bool nothingChosen = m_box.currentIndex() < 0;
+    const QString shown = m_box.currentText();
     m_box.addItem(text);
+    if (!nothingChosen)
+        return;
+    m_box.setCurrentIndex(-1);
+    if (m_box.isEditable())
+        m_box.setEditText(shown);
 }
 
 void ComboBoxList::setText(const QString& text) {
