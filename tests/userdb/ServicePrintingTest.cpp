@@ -1,0 +1,221 @@
+#include "UserDbFixture.h"
+
+#include "platform/desktop/MsgBox.h"
+#include "storage/modEncryptionFunctions.h"
+#include "userdb/ServiceNavigation.h"
+#include "userdb/ServicePrinting.h"
+#include "userdb/UserDatabaseSession.h"
+
+#include <QFileInfo>
+#include <QPrinter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <memory>
+
+namespace {
+
+// The print dialog's box, printing into a PDF file; keeps a copy of the listing as it was when printed.
+class PdfSurface : public ServicePrintSurface {
+public:
+    explicit PdfSurface(const QString& file) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+    }
+
+    QTextDocument& rtbPrintingRTB() override { return document; }
+    QPrinter& currentPrinter() override {
+        printed.reset(document.clone());
+        return printer;
+    }
+
+    QTextDocument document;
+    QPrinter printer;
+    std::unique_ptr<QTextDocument> printed;
+};
+
+const QStringList BasicLabels = {"URL:", "Username:", "Password:", "Password 2:", "Pin 1:", "Pin 2:", "Comments:"};
+
+const QStringList FurtherLabels = {"Category:",
+                                   "Question Asked:",
+                                   "Answer Given:",
+                                   "Access Telephone 1:",
+                                   "Access Telephone 2:",
+                                   "Dailup Password:",
+                                   "Dailup User ID:",
+                                   "Email Logon Code:",
+                                   "Email Password:",
+                                   "Email 1:",
+                                   "Email 2:",
+                                   "Expires:",
+                                   "Extra Comments:",
+                                   "Free URL Address:",
+                                   "FTP Address:",
+                                   "Incoming Mail Server:",
+                                   "Last Logged On:",
+                                   "Main Email Address:",
+                                   "Main Telephone:",
+                                   "News Password:",
+                                   "News Username:",
+                                   "Outgoing Mail Server:",
+                                   "Setup Date:",
+                                   "Tech. Support:",
+                                   "Web Space:",
+                                   "Webspace Password:",
+                                   "Webspace Username:"};
+
+class ServicePrintingTest : public UserDbTest {
+protected:
+    void SetUp() override {
+        UserDbTest::SetUp();
+        SetServicePrintSurface([this]() -> ServicePrintSurface& { return surface; });
+    }
+
+    void TearDown() override {
+        SetServicePrintSurface(nullptr);
+        UserDbTest::TearDown();
+    }
+
+    void openServices() {
+        ASSERT_EQ(OpenServiceRecordsets(), 0);
+        LoadCurrentServiceRecord(gCurrentServiceRecord);
+    }
+
+    QString printedText() const { return surface.printed ? surface.printed->toPlainText() : QString(); }
+
+    // One service's line: the name, then each label with its value.
+    static QString line(int number, const QString& name, const QList<std::pair<QString, QString>>& fields) {
+        QString text = QStringLiteral("%1: Service Name:%2, ").arg(number).arg(name);
+        for (const auto& [label, value] : fields)
+            text += label + value + QStringLiteral(", ");
+        return text;
+    }
+
+    const QString pdf = programFolder.file(QStringLiteral("listing.pdf"));
+    PdfSurface surface{pdf};
+};
+
+TEST_F(ServicePrintingTest, NoServicesPrintNothing) {
+    openServices();
+    surface.document.setPlainText(QStringLiteral("untouched"));
+    EXPECT_EQ(PrintAllServiceRecords(ENC_BLOWFISH, 2, 10), 2);
+    EXPECT_EQ(surface.document.toPlainText(), QStringLiteral("untouched"));
+    EXPECT_FALSE(surface.printed);
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+}
+
+TEST_F(ServicePrintingTest, AnEmptyServiceAtTheFirstLevelIsItsNameAndTheSevenLabels) {
+    addService(QStringLiteral("Solo"));
+    openServices();
+    EXPECT_EQ(PrintAllServiceRecords(ENC_BLOWFISH, 0, 8), 0);
+    EXPECT_EQ(printedText(), QStringLiteral("Account Details\n1: Service Name:Solo, URL:, Username:, Password:, "
+                                            "Password 2:, Pin 1:, Pin 2:, Comments:, \n"));
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+    EXPECT_TRUE(surface.document.isEmpty());
+}
+
+TEST_F(ServicePrintingTest, EachDetailLevelPrintsItsFields) {
+    addService(QStringLiteral("Bank"), QStringLiteral("ann"), QStringLiteral("s3cret"));
+    addService(QStringLiteral("Mail"));
+    openServices();
+    auto rs = gUserDB->OpenRecordset(QStringLiteral("ISPDetails2"));
+    rs->Edit();
+    rs->SetField(QStringLiteral("Category"), EncryptString(QStringLiteral("money"), ENC_BLOWFISH));
+    rs->SetField(QStringLiteral("Expires"), EncryptString(QStringLiteral("2030"), ENC_BLOWFISH));
+    rs->Update();
+
+    QList<std::pair<QString, QString>> bankBasic, mailBasic;
+    for (const QString& label : BasicLabels) {
+        bankBasic.append({label, label == QLatin1String("Username:")   ? QStringLiteral("ann")
+                                 : label == QLatin1String("Password:") ? QStringLiteral("s3cret")
+                                                                       : QString()});
+        mailBasic.append({label, QString()});
+    }
+    QList<std::pair<QString, QString>> bankAll = bankBasic, mailAll = mailBasic;
+    for (const QString& label : FurtherLabels) {
+        const QString value = label == QLatin1String("Category:")  ? QStringLiteral("money")
+                              : label == QLatin1String("Expires:") ? QStringLiteral("2030")
+                                                                   : QString();
+        bankAll.append({label, value});
+        mailAll.append({label, QString()});
+    }
+    const QList<std::pair<QString, QString>> bankSet =
+        bankBasic + QList<std::pair<QString, QString>>{{QStringLiteral("Category:"), QStringLiteral("money")},
+                                                       {QStringLiteral("Expires:"), QStringLiteral("2030")}};
+    const struct {
+        qint32 level;
+        QString bank;
+        QString mail;
+    } cases[] = {
+        {0, line(1, QStringLiteral("Bank"), bankBasic), line(2, QStringLiteral("Mail"), mailBasic)},
+        {1, line(1, QStringLiteral("Bank"), bankSet), line(2, QStringLiteral("Mail"), mailBasic)},
+        {2, line(1, QStringLiteral("Bank"), bankAll), line(2, QStringLiteral("Mail"), mailAll)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        EXPECT_EQ(PrintAllServiceRecords(ENC_BLOWFISH, c.level, 10), 0);
+        EXPECT_EQ(printedText(), QStringLiteral("Account Details\n") + c.bank + u'\n' + c.mail + u'\n');
+    }
+}
+
+TEST_F(ServicePrintingTest, HeadingIsCentredAtFourteenPointsAndLabelsStandOut) {
+    addService(QStringLiteral("Bank"), QStringLiteral("ann"));
+    openServices();
+    ASSERT_EQ(PrintAllServiceRecords(ENC_BLOWFISH, 0, 8), 0);
+    const QTextDocument& doc = *surface.printed;
+    EXPECT_FALSE(doc.defaultFont().bold());
+    const QTextBlock heading = doc.firstBlock();
+    EXPECT_EQ(heading.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    const QTextCharFormat headingFormat = heading.begin().fragment().charFormat();
+    EXPECT_TRUE(headingFormat.font().bold());
+    EXPECT_TRUE(headingFormat.fontUnderline());
+    EXPECT_EQ(headingFormat.fontPointSize(), 14);
+
+    const QTextBlock service = heading.next();
+    EXPECT_EQ(service.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    struct Piece {
+        QString text;
+        bool bold;
+        bool underline;
+    };
+    QList<Piece> pieces;
+    for (auto it = service.begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat format = it.fragment().charFormat();
+        EXPECT_EQ(format.fontPointSize(), 8);
+        pieces.append({it.fragment().text(), format.font().bold(), format.fontUnderline()});
+    }
+    ASSERT_GE(pieces.size(), 4);
+    EXPECT_EQ(pieces[0].text, QStringLiteral("1: Service Name:"));
+    EXPECT_TRUE(pieces[0].bold && pieces[0].underline);
+    EXPECT_EQ(pieces[1].text, QStringLiteral("Bank, "));
+    EXPECT_FALSE(pieces[1].bold || pieces[1].underline);
+    EXPECT_EQ(pieces[2].text, QStringLiteral("URL:"));
+    EXPECT_TRUE(pieces[2].bold && !pieces[2].underline);
+}
+
+TEST_F(ServicePrintingTest, TheShownServiceAndBothCursorsStayPut) {
+    for (const char* name : {"Alpha", "Beta", "Gamma"})
+        addService(QString::fromLatin1(name));
+    openServices();
+    MoveNextServiceRecord(gCurrentServiceRecord);
+    const ServiceRecord shown = gCurrentServiceRecord;
+    EXPECT_EQ(PrintAllServiceRecords(ENC_BLOWFISH, 1, 12), 0);
+    EXPECT_TRUE(printedText().contains(QStringLiteral("3: Service Name:Gamma")));
+    EXPECT_EQ(GetCurrentServiceRecordIndex(), 2);
+    EXPECT_EQ(gRsISPDetails2->AbsolutePosition(), 1);
+    EXPECT_EQ(gCurrentServiceRecord.isp_name, shown.isp_name);
+}
+
+TEST_F(ServicePrintingTest, AFailedPrintIsReportedAndStillClearsTheListingAndRestoresTheCursors) {
+    for (const char* name : {"Alpha", "Beta"})
+        addService(QString::fromLatin1(name), QStringLiteral("user"), QStringLiteral("secret"));
+    openServices();
+    MoveLastServiceRecord(gCurrentServiceRecord);
+    surface.printer.setOutputFileName(programFolder.file(QStringLiteral("missing/folder/listing.pdf")));
+    desktop.answerNextBox(mb::OK, QStringLiteral("Error Printing User REcords!"));
+    EXPECT_EQ(PrintAllServiceRecords(ENC_BLOWFISH, 2, 10), 1);
+    EXPECT_TRUE(surface.document.isEmpty());
+    EXPECT_EQ(GetCurrentServiceRecordIndex(), 2);
+    EXPECT_EQ(gRsISPDetails2->AbsolutePosition(), 1);
+}
+
+} // namespace
