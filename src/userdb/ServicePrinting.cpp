@@ -151,6 +151,8 @@ qint32 PrintAllServiceRecords(qint32 method, qint32 detailLevel, qint16 fontSize
         ServiceRecord service;
         MoveFirstServiceRecord(service);
         box.clear();
+        // No undo history may keep a copy of the passwords.
+        box.setUndoRedoEnabled(false);
         QFont base = box.defaultFont();
         base.setBold(false);
         box.setDefaultFont(base);
