@@ -90,9 +90,14 @@ TEST_F(ServiceNavigationTest, MovingToAPositionInAnEmptyTableSaysSo) {
 }
 
 struct InsertCase {
+    const char* label;
     QStringList existing;
     QString name;
 };
+
+void PrintTo(const InsertCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class ServiceInsertTest : public ServiceNavigationTest, public ::testing::WithParamInterface<InsertCase> {};
 
@@ -116,11 +121,14 @@ TEST_P(ServiceInsertTest, WritesBothHalvesAndShowsTheNewService) {
     expectCursorsTogetherOn(int(c.existing.size()) + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, ServiceInsertTest,
-                         ::testing::Values(InsertCase{{}, QStringLiteral("Only One")},
-                                           InsertCase{{QStringLiteral("Alpha"), QStringLiteral("Beta")},
-                                                      QStringLiteral("O'Brien's Bank")},
-                                           InsertCase{{QStringLiteral("Alpha")}, QStringLiteral("x' OR '1'='1")}));
+const InsertCase Inserts[] = {
+    {"Only", {}, QStringLiteral("Only One")},
+    {"Apostrophes", {QStringLiteral("Alpha"), QStringLiteral("Beta")}, QStringLiteral("O'Brien's Bank")},
+    {"InjectionShaped", {QStringLiteral("Alpha")}, QStringLiteral("x' OR '1'='1")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Services, ServiceInsertTest, ::testing::ValuesIn(Inserts),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(ServiceNavigationTest, FailedSecondHalfOfAnInsertLeavesBothTablesAsTheyWere) {
     openWith({QStringLiteral("Alpha"), QStringLiteral("Beta")});
@@ -147,16 +155,21 @@ TEST_F(ServiceNavigationTest, FailedSecondTableWriteRollsBackTheFirst) {
 const QStringList ThreeServices = {QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")};
 
 struct PositionCase {
+    const char* label;
     QStringList existing;
     qint16 position;
     const char* shownAfterDelete;
 };
 
+void PrintTo(const PositionCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 const PositionCase FirstMiddleLastOnly[] = {
-    {ThreeServices, 1, "Beta"},
-    {ThreeServices, 2, "Alpha"},
-    {ThreeServices, 3, "Beta"},
-    {{QStringLiteral("Alpha")}, 1, ""},
+    {"First", ThreeServices, 1, "Beta"},
+    {"Middle", ThreeServices, 2, "Alpha"},
+    {"Last", ThreeServices, 3, "Beta"},
+    {"Only", {QStringLiteral("Alpha")}, 1, ""},
 };
 
 class ServicePositionTest : public ServiceNavigationTest, public ::testing::WithParamInterface<PositionCase> {};
@@ -206,7 +219,8 @@ TEST_P(ServicePositionTest, DeleteRemovesBothHalvesAndItsStepsAndShowsItsNeighbo
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstMiddleLastOnly, ServicePositionTest, ::testing::ValuesIn(FirstMiddleLastOnly));
+INSTANTIATE_TEST_SUITE_P(Services, ServicePositionTest, ::testing::ValuesIn(FirstMiddleLastOnly),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(ServiceNavigationTest, FailedSecondHalfOfAnUpdateLeavesBothTablesAsTheyWere) {
     openWith({QStringLiteral("Alpha"), QStringLiteral("Beta")});
