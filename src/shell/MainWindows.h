@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+// The two main windows of a session, the password screen and the form filler, are built in later folders;
+// the shell reaches them through this interface. A main window's creation is its load: it sets its loaded
+// flag (gPasswordScreenLoaded, gFormFillerLoaded).
+class MainForm {
+public:
+    virtual ~MainForm() = default;
+
+    virtual QWidget& window() = 0;
+    // The window's unload handling: it saves its last record numbers (and its position when the user asks
+    // for it) unless gSkipRecordsetClose is set, skips its own question while gLoggingOut is set, and clears
+    // its loaded flag. The shell destroys the window afterwards.
+    virtual void Form_Unload() = 0;
+    // Shows or hides the window's task-bar button.
+    virtual void setVisibleInTaskBar(bool visible);
+};
+
+// The numbers match the screens of SaveScreenCoordinates.
+enum class MainWindowId { PasswordScreen = 1, FormFiller = 2 };
+
+// How each main window is made; the registry owns what the factory returns. Registering again replaces
+// the earlier factory.
+using MainFormFactory = std::function<MainForm*()>;
+void RegisterMainFormFactory(MainWindowId id, MainFormFactory factory);
+
+// The window, created (loaded) on first reference.
+MainForm& MainWindow(MainWindowId id);
+// The window when it is loaded, else null.
+MainForm* MainWindowIfLoaded(MainWindowId id);
+// Runs the window's unload handling and destroys it; nothing when it is not loaded.
+void UnloadMainWindow(MainWindowId id);
+// Loads the window when needed, restores it from minimised and makes it visible.
+void ShowMainWindow(MainWindowId id);
