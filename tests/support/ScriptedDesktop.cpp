@@ -18,12 +18,10 @@ QString nextDialogAnswer(std::deque<QString>& queue, const char* dialog, const Q
 
 } // namespace
 
-ScriptedDesktop::ScriptedDesktop() {
-    setDesktopBackend(this);
-}
+ScriptedDesktop::ScriptedDesktop() : m_previous(setDesktopBackend(this)) {}
 
 ScriptedDesktop::~ScriptedDesktop() {
-    setDesktopBackend(nullptr);
+    setDesktopBackend(m_previous);
     EXPECT_TRUE(m_answers.empty()) << m_answers.size() << " scripted answer(s) were never asked for";
     EXPECT_TRUE(m_files.empty()) << m_files.size() << " scripted file choice(s) were never asked for";
     EXPECT_TRUE(m_folders.empty()) << m_folders.size() << " scripted folder choice(s) were never asked for";

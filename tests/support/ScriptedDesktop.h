@@ -9,7 +9,8 @@
 
 // A desktop whose user answers from a script. Every box and dialog is recorded; a box or dialog that
 // no scripted answer was queued for fails the running test (a box is answered with Cancel/OK/No, a
-// dialog as cancelled). A program end is recorded instead of ending the test program.
+// dialog as cancelled). A program end is recorded instead of ending the test program. Scripted desktops
+// nest: the one made last answers until it is destroyed.
 class ScriptedDesktop : public DesktopBackend {
 public:
     struct Box {
@@ -55,4 +56,5 @@ private:
     QStringList m_fileDialogTitles;
     QStringList m_folderDialogTitles;
     int m_programEnds = 0;
+    DesktopBackend* m_previous = nullptr;
 };

@@ -2,6 +2,8 @@
 
 #include "platform/desktop/QtDesktop.h"
 
+#include <utility>
+
 namespace {
 DesktopBackend* installed = nullptr;
 } // namespace
@@ -11,6 +13,6 @@ DesktopBackend& desktop() {
     return installed ? *installed : real;
 }
 
-void setDesktopBackend(DesktopBackend* backend) {
-    installed = backend;
+DesktopBackend* setDesktopBackend(DesktopBackend* backend) {
+    return std::exchange(installed, backend);
 }

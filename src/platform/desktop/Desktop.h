@@ -30,5 +30,6 @@ public:
 // The backend in use: the real desktop unless a test installed another.
 DesktopBackend& desktop();
 
-// Installs a backend (nullptr restores the real desktop). The caller keeps ownership.
-void setDesktopBackend(DesktopBackend* backend);
+// Installs a backend (nullptr restores the real desktop) and returns the one installed before.
+// The caller keeps ownership.
+DesktopBackend* setDesktopBackend(DesktopBackend* backend);

@@ -33,3 +33,15 @@ TEST(ScriptedDesktop, RecordsTheProgramEndInsteadOfEnding) {
     EXPECT_TRUE(desktop().programEnded());
     EXPECT_EQ(user.programEndRequests(), 1);
 }
+
+TEST(ScriptedDesktop, NestedDesktopsHandBackToTheOuterOne) {
+    ScriptedDesktop outer;
+    {
+        ScriptedDesktop inner;
+        inner.answerNextFileDialog("/inner");
+        EXPECT_EQ(desktop().openFileName("Open"), "/inner");
+    }
+    outer.answerNextFileDialog("/outer");
+    EXPECT_EQ(desktop().openFileName("Open"), "/outer");
+    EXPECT_EQ(outer.fileDialogTitles().size(), 1);
+}
