@@ -433,13 +433,15 @@ void FillLoginUsernameCombo(QComboBox& combo) {
 }
 
 QList<BackupFileEntry> BuildBackupFileList() {
-    QList<BackupFileEntry> list;
+    // Entry 0 stands for the master database and tells callers whether the list is whole.
+    QList<BackupFileEntry> list(1);
     try {
         const QFileInfo master(toLocalPath(GetMasterDBLocation(LocMasterDB, PartWhole, false)));
         if (!master.isFile())
             throw RuntimeError(rterr::FileNotFound, QStringLiteral("File not found: ") + master.filePath());
-        list.append({QString(), GetMasterDBLocation(LocMasterDB, PartFolder, false),
-                     GetMasterDBLocation(LocMasterDB, PartFileName, false), master.size(), true});
+        list[0].FileLocation = GetMasterDBLocation(LocMasterDB, PartFolder, false);
+        list[0].FileName = GetMasterDBLocation(LocMasterDB, PartFileName, false);
+        list[0].FileSize = master.size();
         jet::Recordset& rs = users();
         const int count = rs.RecordCount();
         if (count > 0)
@@ -448,14 +450,15 @@ QList<BackupFileEntry> BuildBackupFileList() {
             if (rs.IsEOF())
                 throw appError(jet::err::NoCurrentRecord);
             BackupFileEntry entry;
-            entry.Location = AddTrailingBackslash(rs.Field(QStringLiteral("Main_File_Location")).toText());
+            entry.FileLocation = AddTrailingBackslash(rs.Field(QStringLiteral("Main_File_Location")).toText());
             entry.FileName = rs.Field(QStringLiteral("Main_File_Name")).toText();
             entry.Username = rs.Field(QStringLiteral("Username")).toText();
-            const QString fullPath = ResolveUserDBLocation(entry.Location + entry.FileName);
+            const QString fullPath = ResolveUserDBLocation(entry.FileLocation + entry.FileName);
             entry.Accessible = FileExists(fullPath);
             entry.FileSize = entry.Accessible ? QFileInfo(toLocalPath(fullPath)).size() : 0;
             list.append(entry);
         }
+        list[0].Accessible = true;
     } catch (const RuntimeError& e) {
         ShowApplicationError(QStringLiteral("Error Building Backup File list"), 9997, e, mb::Critical);
     }
@@ -559,8 +562,8 @@ qint16 RemoveUserRow(const QString& name) {
     }
 }
 
-QList<UserLocationEntry> GetUsernameLocationList() {
-    QList<UserLocationEntry> list;
+QList<UsernameLocationEntry> GetUsernameLocationList() {
+    QList<UsernameLocationEntry> list;
     try {
         jet::Recordset& rs = users();
         if (rs.RecordCount() == 0)

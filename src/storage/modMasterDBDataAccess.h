@@ -58,21 +58,22 @@ QString ResolveUserDBLocation(const QString& location);
 
 struct BackupFileEntry {
     QString Username;
-    QString Location; // as stored, with a trailing "\"
+    QString FileLocation; // as stored, with a trailing "\"
     QString FileName;
     qint64 FileSize = 0; // bytes
     bool Accessible = false;
 };
 
-struct UserLocationEntry {
-    QString Username;
-    QString Location; // resolved
-    QString FileName;
+struct UsernameLocationEntry {
+    QString USERNAME;
+    QString Main_File_Location; // resolved
+    QString Main_File_Name;
 };
 
 // Row operations on gRsUsers. Names are matched without regard to case.
 void FillLoginUsernameCombo(QComboBox& combo);
-// Entry 0 is the master database, then one entry per account.
+// Entry 0 is the master database, then one entry per account. When the list could not be built whole,
+// entry 0 is not Accessible.
 QList<BackupFileEntry> BuildBackupFileList();
 int GetUsersRecordCount();
 bool UserExists(const QString& name);
@@ -90,7 +91,7 @@ constexpr qint16 RowFailed = 6;
 // Fills record from the row named by record.USERNAME.
 qint16 GetUserRow(UserAccountRecord& record);
 qint16 RemoveUserRow(const QString& name);
-QList<UserLocationEntry> GetUsernameLocationList();
+QList<UsernameLocationEntry> GetUsernameLocationList();
 qint32 SetStoredPassword(const QString& password, bool onStartup, const QString& name);
 
 // Column groups of SetGlobalPrefs.

@@ -43,7 +43,7 @@ TEST_F(UsersTable, AnEmptyTableGivesItsResults) {
     const QList<BackupFileEntry> backup = BuildBackupFileList();
     ASSERT_EQ(backup.size(), 1);
     EXPECT_EQ(backup[0].Username, "");
-    EXPECT_EQ(backup[0].Location, DefaultDatabaseFolder());
+    EXPECT_EQ(backup[0].FileLocation, DefaultDatabaseFolder());
     EXPECT_EQ(backup[0].FileName, "TVKV2MasterDB.emd");
     EXPECT_GT(backup[0].FileSize, 0);
     EXPECT_TRUE(backup[0].Accessible);
@@ -134,22 +134,32 @@ TEST_F(UsersTable, ListsResolveRelativeLocations) {
     ASSERT_TRUE(InsertUserRow(account("ann", "  .\\sub\\", "a.eud")));
     ASSERT_TRUE(InsertUserRow(account("ben", stored(folder.file("abs")), "b.eud")));
 
-    const QList<UserLocationEntry> locations = GetUsernameLocationList();
+    const QList<UsernameLocationEntry> locations = GetUsernameLocationList();
     ASSERT_EQ(locations.size(), 2);
-    EXPECT_EQ(locations[0].Username, "ann");
-    EXPECT_EQ(locations[0].Location, DefaultDatabaseFolder() + "sub\\");
-    EXPECT_EQ(locations[0].FileName, "a.eud");
-    EXPECT_EQ(locations[1].Location, stored(folder.file("abs")));
+    EXPECT_EQ(locations[0].USERNAME, "ann");
+    EXPECT_EQ(locations[0].Main_File_Location, DefaultDatabaseFolder() + "sub\\");
+    EXPECT_EQ(locations[0].Main_File_Name, "a.eud");
+    EXPECT_EQ(locations[1].Main_File_Location, stored(folder.file("abs")));
 
     const QList<BackupFileEntry> backup = BuildBackupFileList();
     ASSERT_EQ(backup.size(), 3);
     EXPECT_EQ(backup[1].Username, "ann");
-    EXPECT_EQ(backup[1].Location, "  .\\sub\\") << "kept as stored";
+    EXPECT_EQ(backup[1].FileLocation, "  .\\sub\\") << "kept as stored";
     EXPECT_TRUE(backup[1].Accessible);
     EXPECT_EQ(backup[1].FileSize, 10);
-    EXPECT_EQ(backup[2].Location, stored(folder.file("abs")) + "\\");
+    EXPECT_EQ(backup[2].FileLocation, stored(folder.file("abs")) + "\\");
     EXPECT_FALSE(backup[2].Accessible);
     EXPECT_EQ(backup[2].FileSize, 0);
+}
+
+TEST_F(UsersTable, ABackupListThatCannotBeBuiltWholeSaysSoInItsFirstEntry) {
+    ASSERT_TRUE(InsertUserRow(account("ann")));
+    gRsUsers.reset();
+    user.answerNextBox(mb::OK, "Error Building Backup File list");
+    const QList<BackupFileEntry> backup = BuildBackupFileList();
+    ASSERT_EQ(backup.size(), 1);
+    EXPECT_EQ(backup[0].FileName, "TVKV2MasterDB.emd");
+    EXPECT_FALSE(backup[0].Accessible);
 }
 
 TEST_F(UsersTable, FillsTheLoginListInTableOrder) {
