@@ -107,6 +107,18 @@ TEST(CreateMasterDatabase, InAMissingFolderFailsWithoutLeavingAFile) {
     EXPECT_FALSE(QFile::exists(folder.file("missing/m.emd")));
 }
 
+TEST(CreateMasterDatabase, WithoutItsPreferencesRowIsNoMasterDatabase) {
+    TempProgramFolder folder;
+    ScriptedDesktop user;
+    // A program folder so deep that the default backup location no longer fits its column.
+    const QString deep = folder.file(QString(120, 'a') + "/" + QString(120, 'b'));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    setProgramFolder(deep);
+    user.answerNextBox(mb::OK, "Error Creating table!");
+    EXPECT_FALSE(CreateMasterDatabase(stored(folder.path()) + "\\", "m.emd", MasterDBPassword));
+    EXPECT_FALSE(QFile::exists(folder.file("m.emd")));
+}
+
 // ---- User databases ----
 
 class CreateUserDatabaseTest : public MasterDBTest {
