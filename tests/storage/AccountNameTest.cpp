@@ -9,6 +9,18 @@ struct NameCase {
     bool valid;
 };
 
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << (c.valid ? "valid \"" : "refused \"");
+    for (const char* p = c.name; *p; ++p) {
+        const auto byte = static_cast<unsigned char>(*p);
+        if (byte >= 0x20 && byte < 0x7f)
+            *os << *p;
+        else
+            *os << "\\x" << std::hex << int(byte) << std::dec;
+    }
+    *os << '"';
+}
+
 class AccountNameRule : public testing::TestWithParam<NameCase> {};
 
 TEST_P(AccountNameRule, AcceptsOrRefusesWithAMessage) {

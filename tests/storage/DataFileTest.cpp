@@ -25,6 +25,10 @@ QByteArray lines(int count, int masterLine) {
     return text;
 }
 
+void PrintTo(const DataFileCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class ReadDataFileTable : public testing::TestWithParam<DataFileCase> {};
 
 TEST_P(ReadDataFileTable, ReadsTheThreeEntries) {

@@ -213,6 +213,10 @@ struct UnusableCase {
     bool ends;
 };
 
+void PrintTo(const UnusableCase& c, std::ostream* os) {
+    *os << c.what << (c.ends ? ", the user gives up" : ", the user chooses another");
+}
+
 class UnusableRecordedFile : public StartUp, public testing::WithParamInterface<UnusableCase> {};
 
 TEST_P(UnusableRecordedFile, OffersAnotherFileOrEnds) {

@@ -14,12 +14,16 @@ struct StepCase {
     const char* expected;
 };
 
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << (c.up ? "up" : "down") << " button " << c.button << " from \"" << c.text << "\" in " << c.minimum << ".."
+        << c.maximum;
+}
+
 class StepNumericValueTable : public testing::TestWithParam<StepCase> {};
 
 TEST_P(StepNumericValueTable, GivesTheNewBoxText) {
     const StepCase& c = GetParam();
-    EXPECT_EQ(StepNumericValue(c.up, c.button, c.text, c.minimum, c.maximum), c.expected)
-        << (c.up ? "up" : "down") << " button " << c.button << " from \"" << c.text << "\"";
+    EXPECT_EQ(StepNumericValue(c.up, c.button, c.text, c.minimum, c.maximum), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
