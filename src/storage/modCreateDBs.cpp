@@ -188,7 +188,6 @@ qint16 CreateNewUserAccount(const QString& username, const QString& password, QS
         fileName = newFileName;
         return AccountCreated;
     } catch (const RuntimeError& e) {
-        ClearEncryptionKey(ENC_BLOWFISH);
         wipe(passwordKey);
         wipe(dbPassword);
         wipe(dataKey);
