@@ -236,20 +236,17 @@ void SetUnloadAuxiliaryForms(std::function<void()> unload) {
     unloadAuxiliaryForms() = std::move(unload);
 }
 
+// Every step reports its own failures, so nothing is left here to catch.
 void OpenMasterDBAndLoadGlobalPrefs() {
-    try {
-        const QString folder = GetMasterDBLocation(LocMasterDB, PartFolder, false);
-        if (desktop().programEnded())
-            return;
-        const QString fileName = GetMasterDBLocation(LocMasterDB, PartFileName, false);
-        OpenMasterDatabase(folder, fileName, MasterDBPassword);
-        if (desktop().programEnded())
-            return;
-        if (GetGlobalPrefs(gGlobalPrefs) != 0)
-            MsgBox(QStringLiteral("Error Obtaining Global Preferences!"), mb::Critical);
-    } catch (const RuntimeError& e) {
-        ShowApplicationError(QStringLiteral("Error Creating Main DB"), 9999, e, mb::Critical);
-    }
+    const QString folder = GetMasterDBLocation(LocMasterDB, PartFolder, false);
+    if (desktop().programEnded())
+        return;
+    const QString fileName = GetMasterDBLocation(LocMasterDB, PartFileName, false);
+    OpenMasterDatabase(folder, fileName, MasterDBPassword);
+    if (desktop().programEnded())
+        return;
+    if (GetGlobalPrefs(gGlobalPrefs) != 0)
+        MsgBox(QStringLiteral("Error Obtaining Global Preferences!"), mb::Critical);
 }
 
 void OpenMasterDatabase(const QString& folder, const QString& fileName, const QString& password) {
@@ -340,38 +337,31 @@ void CloseMasterDatabase() {
 }
 
 QString GetMasterDBLocation(qint16 which, qint16 part, bool forceReload) {
-    try {
-        const bool anyEmpty = std::any_of(gLocationCache.begin(), gLocationCache.end(),
-                                          [](const QString& entry) { return entry.isEmpty(); });
-        if (anyEmpty || forceReload) {
-            if (ReadDataFile(gLocationCache[0], gLocationCache[1], gLocationCache[2], false) == 1)
-                throw appError(kLocationUnreadable);
+    const bool anyEmpty =
+        std::any_of(gLocationCache.begin(), gLocationCache.end(), [](const QString& entry) { return entry.isEmpty(); });
+    if ((anyEmpty || forceReload) &&
+        ReadDataFile(gLocationCache[0], gLocationCache[1], gLocationCache[2], false) != 0) {
+        // Without the data file nothing can be found; the reading has said why.
+        if (!desktop().programEnded()) {
+            ShowApplicationError(
+                QStringLiteral("Fatal Error Retreiving Master Database Location! Program will now close"),
+                kLocationUnreadable, appError(kLocationUnreadable), mb::Critical);
+            desktop().endProgram();
         }
-        if (which != LocMasterDB)
-            return QString();
-        const QString& entry = gLocationCache[0];
-        const qsizetype separator = lastSeparator(entry);
-        switch (part) {
-        case PartWhole:
-            return entry;
-        case PartFileName:
-            return entry.mid(separator + 1);
-        case PartFolder:
-            return separator < 0 ? QString() : entry.left(separator + 1);
-        default:
-            return QString();
-        }
-    } catch (const RuntimeError& e) {
-        if (e.number() == kLocationUnreadable) {
-            if (!desktop().programEnded()) {
-                ShowApplicationError(
-                    QStringLiteral("Fatal Error Retreiving Master Database Location! Program will now close"),
-                    kLocationUnreadable, e, mb::Critical);
-                desktop().endProgram();
-            }
-            return QString();
-        }
-        ShowApplicationError(QStringLiteral("Error Retreiving Master Database Location!"), 9997, e, mb::Critical);
+        return QString();
+    }
+    if (which != LocMasterDB)
+        return QString();
+    const QString& entry = gLocationCache[0];
+    const qsizetype separator = lastSeparator(entry);
+    switch (part) {
+    case PartWhole:
+        return entry;
+    case PartFileName:
+        return entry.mid(separator + 1);
+    case PartFolder:
+        return separator < 0 ? QString() : entry.left(separator + 1);
+    default:
         return QString();
     }
 }
