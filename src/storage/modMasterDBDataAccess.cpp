@@ -57,8 +57,13 @@ void cancelEdit(jet::Recordset* rs) noexcept {
     }
 }
 
+// Closing releases the file; it raises nothing.
 void releaseMasterDB() noexcept {
+    if (gRsUsers)
+        gRsUsers->Close();
     gRsUsers.reset();
+    if (gMasterDB)
+        gMasterDB->Close();
     gMasterDB.reset();
 }
 
@@ -323,17 +328,7 @@ void OpenMasterDatabase(const QString& folder, const QString& fileName, const QS
 }
 
 void CloseMasterDatabase() {
-    try {
-        if (gRsUsers)
-            gRsUsers->Close();
-        gRsUsers.reset();
-        if (gMasterDB)
-            gMasterDB->Close();
-        gMasterDB.reset();
-    } catch (const RuntimeError& e) {
-        releaseMasterDB();
-        ShowApplicationError(QStringLiteral("Undefined Error"), 9997, e, mb::Critical);
-    }
+    releaseMasterDB();
 }
 
 QString GetMasterDBLocation(qint16 which, qint16 part, bool forceReload) {
