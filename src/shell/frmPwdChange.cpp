@@ -1,0 +1,248 @@
+#include "shell/frmPwdChange.h"
+
+#include "platform/desktop/MsgBox.h"
+#include "shell/CheckUserPassword.h"
+#include "shell/SecretText.h"
+#include "shell/SessionState.h"
+#include "shell/basHTMLHelpDisplay03.h"
+#include "shell/frmLogin.h"
+#include "storage/UserDBHeader.h"
+#include "storage/basErrorReporting.h"
+#include "storage/modEncryptionFunctions.h"
+#include "storage/modMasterDBDataAccess.h"
+#include "userdb/HeaderAccess.h"
+#include "userdb/UserDatabaseSession.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int MinPasswordLength = 3;
+constexpr int MaxPasswordLength = 15;
+// The data key is a printable hash of this length; anything else was not unwrapped.
+constexpr qsizetype DataKeyLength = 16;
+constexpr qint32 HelpTopic = 6100;
+
+QString hashOf(const QString& text) {
+    return OneWayHash(text, OWH_MD5_PRINTABLE);
+}
+
+// The keys a password gives, overwritten when they go.
+struct PasswordKeys {
+    explicit PasswordKeys(const QString& password) : passwordKey(hashOf(password)) {
+        QString secondHash = hashOf(passwordKey);
+        databasePassword = Sanitize(secondHash);
+        checkHash = hashOf(secondHash);
+        WipeText(secondHash);
+    }
+    ~PasswordKeys() {
+        WipeText(passwordKey);
+        WipeText(databasePassword);
+        WipeText(checkHash);
+    }
+    PasswordKeys(const PasswordKeys&) = delete;
+    PasswordKeys& operator=(const PasswordKeys&) = delete;
+
+    QString passwordKey;      // wraps the data key
+    QString databasePassword; // opens the user database
+    QString checkHash;        // the session check hash
+};
+
+// The session's records key as it was when the change began: the unwrapped key is checked against it, and it
+// is made active again whatever happens. Overwritten when it goes.
+class SessionKey {
+public:
+    SessionKey() : m_schedule(gBlowfishKeySchedule) {}
+    ~SessionKey() {
+        restore();
+        m_schedule.fill(0);
+    }
+    SessionKey(const SessionKey&) = delete;
+    SessionKey& operator=(const SessionKey&) = delete;
+
+    bool isActive() const { return gBlowfishKeySchedule == m_schedule; }
+    void restore() const { gBlowfishKeySchedule = m_schedule; }
+
+private:
+    std::array<quint32, BlowfishKeyScheduleWords> m_schedule;
+};
+
+// Where a change left the account.
+enum class ChangeOutcome {
+    Unchanged, // it opens with the old password, which unwraps its records' key
+    Changed,   // it opens with the new password, which unwraps its records' key
+    Stranded,  // the database is on the new password but its key is wrapped under the old one
+};
+
+// The data key unwrapped with the old password and wrapped again under the new one; "" (reported) when the
+// old password does not unwrap the key this session's records are under.
+QString rewrappedDataKey(const QString& wrapped, const PasswordKeys& oldKeys, const PasswordKeys& newKeys) {
+    const SessionKey sessionKey;
+    SetEncryptionKey(ENC_BLOWFISH, oldKeys.passwordKey);
+    QString dataKey = DecryptString(wrapped, ENC_BLOWFISH);
+    bool confirmed = false;
+    if (dataKey.size() == DataKeyLength) {
+        SetEncryptionKey(ENC_BLOWFISH, dataKey);
+        confirmed = sessionKey.isActive();
+    }
+    QString rewrapped;
+    if (confirmed) {
+        SetEncryptionKey(ENC_BLOWFISH, newKeys.passwordKey);
+        rewrapped = EncryptString(dataKey, ENC_BLOWFISH);
+    } else {
+        MsgBox(QStringLiteral("The key of this account's records could not be confirmed with the old password."),
+               mb::Critical);
+    }
+    WipeText(dataKey);
+    return rewrapped;
+}
+
+// Re-keys the database and stores the re-wrapped key. The engine cannot re-key inside a transaction, so the
+// database goes first and is put back when the header cannot follow it.
+ChangeOutcome changeDatabaseAndHeader(UserDBHeader& header, const PasswordKeys& oldKeys, const PasswordKeys& newKeys) {
+    QString rewrapped = rewrappedDataKey(header.Actual_Pwd, oldKeys, newKeys);
+    if (rewrapped.isEmpty())
+        return ChangeOutcome::Unchanged;
+    if (!ChangeUserDatabasePassword(oldKeys.databasePassword, newKeys.databasePassword)) {
+        WipeText(rewrapped);
+        return ChangeOutcome::Unchanged;
+    }
+    WipeText(header.Actual_Pwd);
+    header.Actual_Pwd = rewrapped;
+    WipeText(rewrapped);
+    ChangeOutcome outcome = ChangeOutcome::Changed;
+    if (SaveUserDBHeader(header) != 0) {
+        outcome = ChangeOutcome::Unchanged;
+        // A database that stays on the new password needs the header to follow it after all.
+        if (!ChangeUserDatabasePassword(newKeys.databasePassword, oldKeys.databasePassword))
+            outcome = SaveUserDBHeader(header) == 0 ? ChangeOutcome::Changed : ChangeOutcome::Stranded;
+    }
+    WipeText(header.Actual_Pwd);
+    return outcome;
+}
+
+} // namespace
+
+frmPwdChange::frmPwdChange(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Change Users Master Password"));
+    Label4 =
+        new QLabel(QStringLiteral("Please enter the following details to change the current users Master Password."));
+    Label4->setWordWrap(true);
+    Label5 = new QLabel(QStringLiteral("Current User"));
+    txtUsername = new QLineEdit;
+    txtUsername->setReadOnly(true);
+    Label1 = new QLabel(QStringLiteral("Old Password"));
+    Label2 = new QLabel(QStringLiteral("New Password"));
+    Label3 = new QLabel(QStringLiteral("Confirm New"));
+    Label6 = new QLabel(QStringLiteral("Password"));
+    txtOldPassword = new QLineEdit;
+    txtNewPassword = new QLineEdit;
+    txtConfirmPassword = new QLineEdit;
+    for (QLineEdit* box : {txtOldPassword, txtNewPassword, txtConfirmPassword}) {
+        box->setEchoMode(QLineEdit::Password);
+        box->setMaxLength(MaxPasswordLength);
+    }
+    cmdOK = new QPushButton(QStringLiteral("OK"));
+    cmdOK->setToolTip(QStringLiteral("Confirm Password Change"));
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"));
+    cmdCancel->setToolTip(QStringLiteral("Cancel Password Change"));
+    cmdHelp = new QPushButton(QStringLiteral("Help"));
+    cmdHelp->setToolTip(QStringLiteral("Display Help Pages"));
+
+    auto* confirmLabels = new QVBoxLayout;
+    confirmLabels->addWidget(Label3);
+    confirmLabels->addWidget(Label6);
+    auto* fields = new QGridLayout;
+    fields->addWidget(Label5, 0, 0);
+    fields->addWidget(txtUsername, 0, 1);
+    fields->addWidget(Label1, 1, 0);
+    fields->addWidget(txtOldPassword, 1, 1);
+    fields->addWidget(Label2, 2, 0);
+    fields->addWidget(txtNewPassword, 2, 1);
+    fields->addLayout(confirmLabels, 3, 0);
+    fields->addWidget(txtConfirmPassword, 3, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdHelp);
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label4);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmPwdChange::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmPwdChange::cmdCancel_Click);
+    connect(cmdHelp, &QPushButton::clicked, this, &frmPwdChange::cmdHelp_Click);
+
+    Form_Load();
+}
+
+void frmPwdChange::Form_Load() {
+    txtUsername->setText(gCurrentUser.UserName);
+}
+
+void frmPwdChange::cmdOK_Click() {
+    try {
+        CheckUserPassword(txtOldPassword->text());
+        if (gPasswordCheckResult != 1) {
+            MsgBox(QStringLiteral("Invalid Old password"), mb::Exclamation);
+            txtOldPassword->clear();
+            return;
+        }
+        if (txtNewPassword->text() != txtConfirmPassword->text()) {
+            MsgBox(QStringLiteral("New password and confirm new password do not match. Please Re-enter"),
+                   mb::Exclamation);
+            txtNewPassword->clear();
+            txtConfirmPassword->clear();
+            return;
+        }
+        const qsizetype length = txtNewPassword->text().size();
+        if (length < MinPasswordLength || length > MaxPasswordLength) {
+            MsgBox(QStringLiteral("Password must be between ") + QString::number(MinPasswordLength) +
+                       QStringLiteral(" and ") + QString::number(MaxPasswordLength) +
+                       QStringLiteral(" characters long!"),
+                   mb::Exclamation);
+            return;
+        }
+        const PasswordKeys oldKeys(txtOldPassword->text());
+        const PasswordKeys newKeys(txtNewPassword->text());
+        UserDBHeader header;
+        const ChangeOutcome outcome = LoadUserDBHeader(header) == 0 ? changeDatabaseAndHeader(header, oldKeys, newKeys)
+                                                                    : ChangeOutcome::Unchanged;
+        if (outcome == ChangeOutcome::Unchanged) {
+            MsgBox(QStringLiteral("The password has not been changed. The account still opens with the old password."),
+                   mb::Exclamation);
+            return;
+        }
+        if (outcome == ChangeOutcome::Stranded) {
+            MsgBox(QStringLiteral("The password change could not be completed or undone: the account's database now "
+                                  "opens only with the new password, but its records' key is still stored for the old "
+                                  "one. Keep this session open and copy out the records you need before logging out."),
+                   mb::Critical);
+            return;
+        }
+        gCurrentUser.SessionHash = newKeys.checkHash;
+        if (gCurrentUser.SAVE_PASSWORD)
+            SetStoredPassword(txtNewPassword->text(), true, gCurrentUser.UserName);
+        txtOldPassword->clear();
+        txtNewPassword->clear();
+        txtConfirmPassword->clear();
+        MsgBox(QStringLiteral("Password Change Confirmed!"), mb::Information);
+        close();
+    } catch (const RuntimeError& e) {
+        ShowApplicationError(QStringLiteral("Error while changing password."), 9997, e, mb::Critical);
+    }
+}
+
+void frmPwdChange::cmdCancel_Click() {
+    close();
+}
+
+void frmPwdChange::cmdHelp_Click() {
+    ResetInactivityTimer();
+    ShowHelpTopic(&LoginWindow(), 15, HelpTopic, 0);
+}
