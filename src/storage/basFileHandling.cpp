@@ -106,8 +106,7 @@ QString chooseOrCreateMasterDB(bool firstUse) {
                 MsgBox(QStringLiteral("A new Master Database will be created in the default location, therefore") +
                            CRLF + CRLF + defaultPath,
                        mb::Information);
-            if (!FolderExists(DefaultDatabaseFolder()))
-                MakeFolder(DefaultDatabaseFolder());
+            MakeFolder(DefaultDatabaseFolder());
             if (!CreateMasterDatabase(DefaultDatabaseFolder(), MasterDBFileName, MasterDBPassword)) {
                 MsgBox(QStringLiteral("Error creating Tarvik Master Database.") + CRLF +
                            QStringLiteral("It is recommended that you close this software and restart to try and "
@@ -218,8 +217,7 @@ qint32 WriteDataFile(const QString& master, const QString& localBackup, const QS
             if (value.contains(u'\r') || value.contains(u'\n'))
                 throw RuntimeError(rterr::InvalidProcedureCall,
                                    QStringLiteral("A location may not contain a line break: ") + value);
-        if (!FolderExists(DataFolder()))
-            MakeFolder(DataFolder());
+        MakeFolder(DataFolder());
         QSaveFile file(toLocalPath(DataFilePath()));
         if (!file.open(QIODevice::WriteOnly))
             throw RuntimeError(rterr::PathFileAccessError, file.errorString());
@@ -374,8 +372,7 @@ bool RenameOldMasterDB() {
 
 bool EnsureDataFolder() {
     try {
-        if (!FolderExists(DataFolder()))
-            MakeFolder(DataFolder());
+        MakeFolder(DataFolder());
         return true;
     } catch (const RuntimeError& e) {
         ShowApplicationWarningWithError(QStringLiteral("Error Creating Data Directory."), e, 9997, mb::Critical);

@@ -54,7 +54,7 @@ QString GetRelativePath(const QString& fromFolder, const QString& toFolder);
 
 QString TrimAtNul(const QString& text);
 
-// Creates a folder with its missing parents; raises a RuntimeError when it cannot.
+// Creates a folder with its missing parents unless it exists; raises a RuntimeError when it cannot.
 void MakeFolder(const QString& path);
 // Renames a file, never replacing an existing one; raises a RuntimeError when it cannot.
 void RenameFileNoReplace(const QString& from, const QString& to);

@@ -204,8 +204,7 @@ bool CreateUserDatabase(const QString& location, const QString& fileName, const 
     std::unique_ptr<jet::Database> db;
     QString tempPath;
     try {
-        if (!FolderExists(DefaultDatabaseFolder()))
-            MakeFolder(DefaultDatabaseFolder());
+        MakeFolder(DefaultDatabaseFolder());
         const QString resolved = ResolveUserDBLocation(location);
         if (desktop().programEnded())
             return false;

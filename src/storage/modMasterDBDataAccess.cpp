@@ -81,7 +81,9 @@ qsizetype lastSeparator(const QString& path) {
 
 enum class OpenStep { Open, NotFound, RecordDefault, Choose };
 
+// Its result is not needed: a failure has been reported, and opening the file then fails as well.
 void createDefaultMasterDB() {
+    MakeFolder(DefaultDatabaseFolder());
     CreateMasterDatabase(DefaultDatabaseFolder(), MasterDBFileName, MasterDBPassword);
 }
 
@@ -103,13 +105,9 @@ OpenStep askCreateOrChoose() {
             return OpenStep::RecordDefault;
         RenameOldMasterDB();
         MsgBox(QStringLiteral("The Master Database will now be built in the default location!"), mb::Information);
-        if (!FolderExists(DefaultDatabaseFolder()))
-            MakeFolder(DefaultDatabaseFolder());
         createDefaultMasterDB();
         return OpenStep::RecordDefault;
     }
-    if (!FolderExists(DefaultDatabaseFolder()))
-        MakeFolder(DefaultDatabaseFolder());
     MsgBox(QStringLiteral("The Master Database will be built in the default location!"), mb::Information);
     createDefaultMasterDB();
     return OpenStep::RecordDefault;
