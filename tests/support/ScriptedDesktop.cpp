@@ -2,6 +2,9 @@
 
 #include "platform/desktop/MsgBox.h"
 
+#include <QAction>
+#include <QDir>
+#include <QMenu>
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,6 +19,14 @@ QString nextDialogAnswer(std::deque<QString>& queue, const char* dialog, const Q
     return next;
 }
 
+// The state the last call for window left it in, or fallback when there was none.
+bool lastState(const QList<ScriptedDesktop::WindowCall>& calls, const QWidget* window, bool fallback) {
+    for (auto call = calls.crbegin(); call != calls.crend(); ++call)
+        if (call->window == window)
+            return call->on;
+    return fallback;
+}
+
 } // namespace
 
 ScriptedDesktop::ScriptedDesktop() : m_previous(setDesktopBackend(this)) {}
@@ -25,6 +36,7 @@ ScriptedDesktop::~ScriptedDesktop() {
     EXPECT_TRUE(m_answers.empty()) << m_answers.size() << " scripted answer(s) were never asked for";
     EXPECT_TRUE(m_files.empty()) << m_files.size() << " scripted file choice(s) were never asked for";
     EXPECT_TRUE(m_folders.empty()) << m_folders.size() << " scripted folder choice(s) were never asked for";
+    EXPECT_TRUE(m_menuChoices.empty()) << m_menuChoices.size() << " scripted menu choice(s) were never made";
 }
 
 void ScriptedDesktop::answerNextBox(int answer, const QString& expectedText) {
@@ -62,4 +74,94 @@ QString ScriptedDesktop::openFileName(const QString& title) {
 QString ScriptedDesktop::browseForFolder(const QString& title) {
     m_folderDialogTitles.append(title);
     return nextDialogAnswer(m_folders, "folder chooser", title);
+}
+
+void ScriptedDesktop::chooseNextMenuItem(const QString& text) {
+    m_menuChoices.push_back(text);
+}
+
+void ScriptedDesktop::clickTray(int mouseMessage) {
+    if (!m_trayCallback) {
+        ADD_FAILURE() << "tray click without a tray icon";
+        return;
+    }
+    // The callback may remove the icon; keep it alive while it runs.
+    const auto callback = m_trayCallback;
+    callback(mouseMessage);
+}
+
+bool ScriptedDesktop::isTopMost(const QWidget* window) const {
+    return lastState(m_topMostCalls, window, false);
+}
+
+bool ScriptedDesktop::isVisibleInTaskBar(const QWidget* window) const {
+    return lastState(m_taskBarCalls, window, true);
+}
+
+bool ScriptedDesktop::addTrayIcon(const QString& tip, std::function<void(int mouseMessage)> onMessage) {
+    if (!trayAvailable || m_trayCallback)
+        return false;
+    m_trayCallback = std::move(onMessage);
+    m_trayTip = tip;
+    return true;
+}
+
+void ScriptedDesktop::removeTrayIcon() {
+    if (!m_trayCallback)
+        return;
+    m_trayCallback = nullptr;
+    m_trayTip.clear();
+    ++m_trayRemovals;
+}
+
+void ScriptedDesktop::popUpMenu(QMenu& menu) {
+    m_poppedMenus.append(menu.objectName());
+    if (m_menuChoices.empty())
+        return;
+    const QString choice = m_menuChoices.front();
+    m_menuChoices.pop_front();
+    for (QAction* action : menu.actions()) {
+        if (action->isSeparator() || QString(action->text()).remove(QLatin1Char('&')) != choice)
+            continue;
+        if (!action->isVisible() || !action->isEnabled()) {
+            ADD_FAILURE() << "menu entry \"" << choice.toStdString() << "\" cannot be chosen";
+            return;
+        }
+        action->trigger();
+        return;
+    }
+    ADD_FAILURE() << "menu " << menu.objectName().toStdString() << " has no entry \"" << choice.toStdString() << "\"";
+}
+
+bool ScriptedDesktop::openUrl(const QString& url) {
+    m_openedUrls.append(url);
+    return openUrlSucceeds;
+}
+
+QString ScriptedDesktop::webBrowserProgram() {
+    ++m_webBrowserLookups;
+    return webBrowser;
+}
+
+void ScriptedDesktop::setWindowTopMost(QWidget* window, bool onTop) {
+    if (window)
+        m_topMostCalls.append({window, onTop});
+}
+
+void ScriptedDesktop::setVisibleInTaskBar(QWidget* window, bool visible) {
+    if (window)
+        m_taskBarCalls.append({window, visible});
+}
+
+void ScriptedDesktop::setForegroundWindow(QWidget* window) {
+    if (window)
+        m_foregroundCalls.append(window);
+}
+
+QWidget* ScriptedDesktop::foregroundWindow() const {
+    return m_foregroundCalls.isEmpty() ? nullptr : m_foregroundCalls.last().data();
+}
+
+QString ScriptedDesktop::tempDirectory() const {
+    return QDir::tempPath() + QLatin1Char('/');
 }

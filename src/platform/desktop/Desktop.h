@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+
+class QMenu;
+class QWidget;
 
 // Everything the program asks of the desktop goes through one replaceable backend, so tests can
 // script the user's answers and observe what was shown.
@@ -25,6 +29,44 @@ public:
     // True once endProgram was called (only ever seen by callers of a scripted desktop), so that
     // callers further up stop as the real program would have.
     virtual bool programEnded() const = 0;
+
+    // Mouse messages the tray icon reports.
+    static constexpr int TrayLeftButtonUp = 0x202;
+    static constexpr int TrayLeftDoubleClick = 0x203;
+    static constexpr int TrayRightButtonUp = 0x205;
+
+    // Adds the program's one tray icon; onMessage receives its mouse messages. False when the desktop
+    // has no tray or the icon is already there (the existing icon and its callback then stay).
+    virtual bool addTrayIcon(const QString& tip, std::function<void(int mouseMessage)> onMessage) = 0;
+    // Removes the tray icon; nothing happens when there is none.
+    virtual void removeTrayIcon() = 0;
+    virtual bool trayIconPresent() const = 0;
+
+    // Shows the menu at the mouse cursor and returns when it closes, after the chosen entry's action ran.
+    virtual void popUpMenu(QMenu& menu) = 0;
+
+    virtual void setClipboardText(const QString& text) = 0;
+    virtual QString clipboardText() const = 0;
+
+    // Opens one address in the default web browser, passed as a single argument; false when the desktop
+    // could not hand it over. Callers decide which addresses may be opened.
+    virtual bool openUrl(const QString& url) = 0;
+    // The program the desktop opens web addresses with; "" when it has none.
+    virtual QString webBrowserProgram() = 0;
+
+    // True when another running copy of the program holds the program folder; the first call takes the
+    // folder for this process, for the rest of its life.
+    virtual bool anotherInstanceRunning() = 0;
+
+    // Window state; position, size and visibility stay as they are. A null window is ignored.
+    virtual void setWindowTopMost(QWidget* window, bool onTop) = 0;
+    virtual void setVisibleInTaskBar(QWidget* window, bool visible) = 0;
+    virtual void setForegroundWindow(QWidget* window) = 0;
+    // The active window of the program, or null.
+    virtual QWidget* foregroundWindow() const = 0;
+
+    // The temporary folder, with a trailing "/".
+    virtual QString tempDirectory() const = 0;
 };
 
 // The backend in use: the real desktop unless a test installed another.

@@ -1,11 +1,21 @@
 #include "platform/desktop/QtDesktop.h"
 
+#include "base/ProgramFolder.h"
 #include "platform/desktop/MsgBox.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QSystemTrayIcon>
+#include <QUrl>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -83,4 +93,124 @@ void QtDesktop::endProgram() {
     // The immediate end: open databases are left to the process end, as nothing is pending in them.
     std::fflush(nullptr);
     std::_Exit(EXIT_SUCCESS);
+}
+
+bool QtDesktop::addTrayIcon(const QString& tip, std::function<void(int mouseMessage)> onMessage) {
+    if (m_tray || !QSystemTrayIcon::isSystemTrayAvailable())
+        return false;
+    QIcon icon = QApplication::windowIcon();
+    if (icon.isNull())
+        icon = QApplication::style()->standardIcon(QStyle::SP_ComputerIcon);
+    m_tray = new QSystemTrayIcon(icon, qApp);
+    m_tray->setToolTip(tip);
+    QObject::connect(m_tray, &QSystemTrayIcon::activated, m_tray,
+                     [onMessage = std::move(onMessage)](QSystemTrayIcon::ActivationReason reason) {
+                         switch (reason) {
+                         case QSystemTrayIcon::Trigger:
+                             onMessage(TrayLeftButtonUp);
+                             break;
+                         case QSystemTrayIcon::DoubleClick:
+                             onMessage(TrayLeftDoubleClick);
+                             break;
+                         case QSystemTrayIcon::Context:
+                             onMessage(TrayRightButtonUp);
+                             break;
+                         default:
+                             break;
+                         }
+                     });
+    m_tray->show();
+    return true;
+}
+
+void QtDesktop::removeTrayIcon() {
+    delete m_tray;
+}
+
+bool QtDesktop::trayIconPresent() const {
+    return !m_tray.isNull();
+}
+
+void QtDesktop::popUpMenu(QMenu& menu) {
+    menu.exec(QCursor::pos());
+}
+
+void QtDesktop::setClipboardText(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+}
+
+QString QtDesktop::clipboardText() const {
+    return QGuiApplication::clipboard()->text();
+}
+
+bool QtDesktop::openUrl(const QString& url) {
+    const QUrl address(url, QUrl::StrictMode);
+    return address.isValid() && QDesktopServices::openUrl(address);
+}
+
+QString QtDesktop::webBrowserProgram() {
+    // The launchers Qt hands web addresses to on a Linux desktop, in the order it tries them.
+    QStringList candidates{QStringLiteral("xdg-open")};
+    for (const char* variable : {"DEFAULT_BROWSER", "BROWSER"})
+        candidates.append(qEnvironmentVariable(variable).split(QLatin1Char(':')).value(0));
+    for (const QString& candidate : candidates) {
+        if (candidate.isEmpty())
+            continue;
+        const QString path = QStandardPaths::findExecutable(candidate);
+        if (!path.isEmpty())
+            return path;
+    }
+    return QString();
+}
+
+bool QtDesktop::anotherInstanceRunning() {
+    if (m_instanceLock)
+        return false;
+    auto lock = std::make_unique<QLockFile>(programFolder() + QStringLiteral("/Tarvik.lock"));
+    // A lock is stale only when its process has gone, however long a running copy has held it.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        m_instanceLock = std::move(lock);
+        return false;
+    }
+    return lock->error() == QLockFile::LockFailedError;
+}
+
+void QtDesktop::setWindowTopMost(QWidget* window, bool onTop) {
+    if (!window || window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
+        return;
+    // Changing a window flag hides the window.
+    const bool visible = window->isVisible();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (visible)
+        window->show();
+}
+
+void QtDesktop::setVisibleInTaskBar(QWidget* window, bool visible) {
+    if (!window)
+        return;
+    // Desktops leave tool windows out of the task bar.
+    const Qt::WindowType from = visible ? Qt::Tool : Qt::Window;
+    const Qt::WindowType to = visible ? Qt::Window : Qt::Tool;
+    if (window->windowType() != from)
+        return;
+    const bool shown = window->isVisible();
+    window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | to);
+    if (shown)
+        window->show();
+}
+
+void QtDesktop::setForegroundWindow(QWidget* window) {
+    if (!window)
+        return;
+    window->raise();
+    window->activateWindow();
+}
+
+QWidget* QtDesktop::foregroundWindow() const {
+    return QApplication::activeWindow();
+}
+
+QString QtDesktop::tempDirectory() const {
+    return QDir::tempPath() + QLatin1Char('/');
 }

@@ -2,6 +2,12 @@
 
 #include "platform/desktop/Desktop.h"
 
+#include <QLockFile>
+#include <QPointer>
+#include <memory>
+
+class QSystemTrayIcon;
+
 // The real desktop, on Qt widgets.
 class QtDesktop : public DesktopBackend {
 public:
@@ -10,4 +16,30 @@ public:
     QString browseForFolder(const QString& title) override;
     [[noreturn]] void endProgram() override;
     bool programEnded() const override { return false; }
+
+    bool addTrayIcon(const QString& tip, std::function<void(int mouseMessage)> onMessage) override;
+    void removeTrayIcon() override;
+    bool trayIconPresent() const override;
+
+    void popUpMenu(QMenu& menu) override;
+
+    void setClipboardText(const QString& text) override;
+    QString clipboardText() const override;
+
+    bool openUrl(const QString& url) override;
+    QString webBrowserProgram() override;
+
+    bool anotherInstanceRunning() override;
+
+    void setWindowTopMost(QWidget* window, bool onTop) override;
+    void setVisibleInTaskBar(QWidget* window, bool visible) override;
+    void setForegroundWindow(QWidget* window) override;
+    QWidget* foregroundWindow() const override;
+
+    QString tempDirectory() const override;
+
+private:
+    // Owned by the application object, so it never outlives it.
+    QPointer<QSystemTrayIcon> m_tray;
+    std::unique_ptr<QLockFile> m_instanceLock;
 };

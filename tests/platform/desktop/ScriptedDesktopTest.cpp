@@ -1,6 +1,8 @@
 #include "support/ScriptedDesktop.h"
 #include "platform/desktop/Desktop.h"
 
+#include <QMenu>
+#include <QWidget>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -32,6 +34,64 @@ TEST(ScriptedDesktop, RecordsTheProgramEndInsteadOfEnding) {
     desktop().endProgram();
     EXPECT_TRUE(desktop().programEnded());
     EXPECT_EQ(user.programEndRequests(), 1);
+}
+
+TEST(ScriptedDesktop, TrayMessagesReachTheCallbackWhileTheIconIsThere) {
+    ScriptedDesktop user;
+    QList<int> received;
+    EXPECT_TRUE(desktop().addTrayIcon("Tarvik", [&](int message) { received.append(message); }));
+    EXPECT_FALSE(desktop().addTrayIcon("Again", [](int) {})) << "a second add must fail and keep the first";
+    user.clickTray(DesktopBackend::TrayRightButtonUp);
+    EXPECT_EQ(received, QList<int>({0x205}));
+    EXPECT_EQ(user.trayTip(), "Tarvik");
+    desktop().removeTrayIcon();
+    desktop().removeTrayIcon();
+    EXPECT_FALSE(desktop().trayIconPresent());
+    EXPECT_EQ(user.trayRemovals(), 1);
+    EXPECT_NONFATAL_FAILURE(user.clickTray(DesktopBackend::TrayLeftButtonUp), "without a tray icon");
+
+    user.trayAvailable = false;
+    EXPECT_FALSE(desktop().addTrayIcon("Tarvik", [](int) {}));
+    EXPECT_FALSE(desktop().trayIconPresent());
+}
+
+TEST(ScriptedDesktop, PopUpMenusRunTheQueuedEntryOrAreDismissed) {
+    ScriptedDesktop user;
+    QMenu menu;
+    menu.setObjectName("TrayMenu");
+    QStringList ran;
+    menu.addAction("&Show", [&] { ran.append("Show"); });
+    menu.addSeparator();
+    QAction* hidden = menu.addAction("Hidden", [&] { ran.append("Hidden"); });
+    hidden->setVisible(false);
+
+    user.chooseNextMenuItem("Show");
+    desktop().popUpMenu(menu);
+    desktop().popUpMenu(menu);
+    EXPECT_EQ(ran, QStringList({"Show"}));
+    EXPECT_EQ(user.poppedMenus(), QStringList({"TrayMenu", "TrayMenu"}));
+
+    user.chooseNextMenuItem("Hidden");
+    EXPECT_NONFATAL_FAILURE(desktop().popUpMenu(menu), "cannot be chosen");
+    user.chooseNextMenuItem("Missing");
+    EXPECT_NONFATAL_FAILURE(desktop().popUpMenu(menu), "has no entry");
+    EXPECT_EQ(ran, QStringList({"Show"}));
+}
+
+TEST(ScriptedDesktop, RecordsWindowStateAndForeground) {
+    ScriptedDesktop user;
+    QWidget window;
+    EXPECT_FALSE(user.isTopMost(&window));
+    EXPECT_TRUE(user.isVisibleInTaskBar(&window));
+    desktop().setWindowTopMost(&window, true);
+    desktop().setVisibleInTaskBar(&window, false);
+    desktop().setForegroundWindow(&window);
+    EXPECT_TRUE(user.isTopMost(&window));
+    EXPECT_FALSE(user.isVisibleInTaskBar(&window));
+    EXPECT_EQ(desktop().foregroundWindow(), &window);
+    desktop().setWindowTopMost(&window, false);
+    EXPECT_FALSE(user.isTopMost(&window));
+    EXPECT_EQ(user.topMostCalls().size(), 2);
 }
 
 TEST(ScriptedDesktop, NestedDesktopsHandBackToTheOuterOne) {
