@@ -90,22 +90,20 @@ void removeFile(const QString& path) {
 
 bool CreateMasterDatabase(const QString& folder, const QString& fileName, const QString& password) {
     const QString path = folder + fileName;
-    bool created = false;
+    std::unique_ptr<jet::Database> db;
     try {
         // Keyed from its creation, so the file never exists without its password.
-        auto db = jet::Database::Create(toLocalPath(path), password);
-        created = true;
-        const bool built = CreateUsersTable(*db) && CreateGlobalPrefsTable(*db);
-        db->Close();
-        if (!built)
-            removeFile(path);
-        return built;
+        db = jet::Database::Create(toLocalPath(path), password);
     } catch (const RuntimeError& e) {
-        if (created)
-            removeFile(path);
         ShowApplicationError(QStringLiteral("Error Creating Main DB"), 9999, e, mb::Critical);
         return false;
     }
+    const bool built = CreateUsersTable(*db) && CreateGlobalPrefsTable(*db);
+    db->Close();
+    // A file without both tables and the preferences row is no master database.
+    if (!built)
+        removeFile(path);
+    return built;
 }
 
 bool CreateUsersTable(jet::Database& db) {
@@ -209,11 +207,12 @@ bool CreateUserDatabase(const QString& location, const QString& fileName, const 
         if (desktop().programEnded())
             return false;
         const QString finalPath = resolved + fileName;
-        const QString leftover = finalPath + QStringLiteral(".tmp");
-        if (FileExists(leftover) && !QFile::remove(toLocalPath(leftover)))
-            throw RuntimeError(rterr::PermissionDenied, QStringLiteral("Cannot delete ") + leftover);
-        db = jet::Database::Create(toLocalPath(leftover), dbPassword);
-        tempPath = leftover;
+        const QString tempFile = finalPath + QStringLiteral(".tmp");
+        // A temporary file already there is the leftover of an attempt that stopped half-way.
+        if (FileExists(tempFile) && !QFile::remove(toLocalPath(tempFile)))
+            throw RuntimeError(rterr::PermissionDenied, QStringLiteral("Cannot delete ") + tempFile);
+        db = jet::Database::Create(toLocalPath(tempFile), dbPassword);
+        tempPath = tempFile; // ours to remove from here on
 
         CreateISPDetailsTable(*db);
         CreatePersonalDetailsTable(*db);
