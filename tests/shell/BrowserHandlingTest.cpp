@@ -1,0 +1,135 @@
+#include "platform/desktop/MsgBox.h"
+#include "shell/SessionState.h"
+#include "shell/basBrowserHandling.h"
+#include "support/ScriptedDesktop.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class BrowserHandling : public testing::Test {
+protected:
+    void SetUp() override {
+        gCurrentUser = UserPreferences();
+        gDefaultBrowserPath.clear();
+    }
+    void TearDown() override {
+        gCurrentUser = UserPreferences();
+        gDefaultBrowserPath.clear();
+    }
+
+    ScriptedDesktop user;
+    QWidget form;
+};
+
+struct Address {
+    const char* given;
+    const char* opened; // nullptr: refused
+};
+
+class AddressTable : public BrowserHandling, public testing::WithParamInterface<Address> {};
+
+const Address Addresses[] = {
+    {"http://example.com/", "http://example.com/"},
+    {"HTTPS://Example.com/login?a=1&b=2", "https://example.com/login?a=1&b=2"},
+    {"  http://example.com/  ", "http://example.com/"},
+    {"http://example.com/a b", "http://example.com/a%20b"},
+    {"http://example.com/?q=\"x\"", "http://example.com/?q=%22x%22"},
+    {"http://example.com/it's", "http://example.com/it's"},
+    {"http://example.com/a\" --new-window file:///etc", "http://example.com/a%22%20--new-window%20file:///etc"},
+    {"www.example.com", nullptr},
+    {"file:///etc/passwd", nullptr},
+    {"javascript:alert(1)", nullptr},
+    {"http://javascript:alert(1)", nullptr},
+    {"ftp://example.com/", nullptr},
+    {"mailto:someone@example.com", nullptr},
+    {"/home/someone/page.html", nullptr},
+    {"http:example.com", nullptr},
+    {"http://", nullptr},
+    {"", nullptr},
+    {"   ", nullptr},
+    {"http://exa\nmple.com/", nullptr},
+    {"http://example.com/\t", nullptr},
+    {"http://example.com/\xe2\x80\xae"
+     "gpj.exe",
+     nullptr},
+};
+
+TEST_P(AddressTable, OnlyWebAddressesOpenAsOneArgument) {
+    const Address& address = GetParam();
+    if (!address.opened)
+        user.answerNextBox(mb::OK, "Only web addresses beginning with http:// or https://");
+    OpenURLInBrowser(&form, QString::fromUtf8(address.given));
+    if (address.opened) {
+        EXPECT_EQ(user.openedUrls(), QStringList({QString::fromUtf8(address.opened)}));
+        ASSERT_EQ(user.topMostCalls().size(), 1);
+        EXPECT_EQ(user.topMostCalls()[0].window, &form);
+        EXPECT_FALSE(user.topMostCalls()[0].on);
+    } else {
+        EXPECT_TRUE(user.openedUrls().isEmpty());
+        EXPECT_TRUE(user.topMostCalls().isEmpty());
+        EXPECT_EQ(user.boxes().at(0).style, mb::Exclamation);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, AddressTable, testing::ValuesIn(Addresses));
+
+TEST_F(BrowserHandling, TheBrowserProgramIsLookedUpOnceWhenThePreferenceAsksForIt) {
+    OpenURLInBrowser(&form, "http://example.com/");
+    EXPECT_EQ(user.webBrowserLookups(), 0);
+    EXPECT_EQ(gDefaultBrowserPath, "");
+
+    gCurrentUser.GO_BUTTON_ACTION = 1;
+    OpenURLInBrowser(&form, "http://example.com/");
+    OpenURLInBrowser(&form, "https://example.org/");
+    EXPECT_EQ(user.webBrowserLookups(), 1);
+    EXPECT_EQ(gDefaultBrowserPath, "/usr/bin/xdg-open");
+    EXPECT_EQ(user.openedUrls().size(), 3);
+}
+
+TEST_F(BrowserHandling, WithoutABrowserProgramTheFailureIsKeptAndAddressesStillOpen) {
+    user.webBrowser.clear();
+    gCurrentUser.GO_BUTTON_ACTION = 1;
+    OpenURLInBrowser(&form, "http://example.com/");
+    OpenURLInBrowser(&form, "http://example.org/");
+    EXPECT_EQ(gDefaultBrowserPath, "ERROR");
+    EXPECT_EQ(user.webBrowserLookups(), 1);
+    EXPECT_EQ(user.openedUrls(), QStringList({"http://example.com/", "http://example.org/"}));
+}
+
+TEST_F(BrowserHandling, AnAddressTheDesktopCannotOpenIsReportedAndKeepsTheWindowOnTop) {
+    user.openUrlSucceeds = false;
+    user.answerNextBox(mb::OK,
+                       "Unable to open/find a default browser on this system. Please visit, " + TarvikWebSite + ".");
+    OpenURLInBrowser(&form, "http://example.com/");
+    EXPECT_EQ(user.boxes().at(0).style, mb::Exclamation);
+    EXPECT_TRUE(user.topMostCalls().isEmpty());
+}
+
+TEST_F(BrowserHandling, FindDefaultBrowserReportsTheProgramOrSix) {
+    QString path = "old";
+    EXPECT_EQ(FindDefaultBrowser(path), 0);
+    EXPECT_EQ(path, "/usr/bin/xdg-open");
+    user.webBrowser.clear();
+    EXPECT_EQ(FindDefaultBrowser(path), 6);
+    EXPECT_EQ(path, "");
+}
+
+TEST(TrimAtNull, KeepsTheTextBeforeTheFirstNul) {
+    const std::pair<QString, QString> cases[] = {
+        {"abc", "abc"},
+        {QString::fromUtf8("\0abc", 4), ""},
+        {QString::fromUtf8("ab\0cd\0", 6), "ab"},
+        {"", ""},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(TrimAtNull(text), expected) << text.toStdString();
+}
+
+TEST(GetTempDirectory, EndsWithASeparator) {
+    ScriptedDesktop user;
+    EXPECT_TRUE(GetTempDirectory().endsWith('/'));
+}
+
+} // namespace
