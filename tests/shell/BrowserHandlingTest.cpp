@@ -3,6 +3,7 @@
 #include "shell/basBrowserHandling.h"
 #include "support/ScriptedDesktop.h"
 
+#include <QUrl>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -63,6 +64,8 @@ TEST_P(AddressTable, OnlyWebAddressesOpenAsOneArgument) {
     OpenURLInBrowser(&form, QString::fromUtf8(address.given));
     if (address.opened) {
         EXPECT_EQ(user.openedUrls(), QStringList({QString::fromUtf8(address.opened)}));
+        EXPECT_TRUE(QUrl(user.openedUrls().value(0), QUrl::StrictMode).isValid())
+            << "the desktop takes strict addresses";
         ASSERT_EQ(user.topMostCalls().size(), 1);
         EXPECT_EQ(user.topMostCalls()[0].window, &form);
         EXPECT_FALSE(user.topMostCalls()[0].on);

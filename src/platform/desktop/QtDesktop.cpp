@@ -187,15 +187,20 @@ void QtDesktop::setWindowTopMost(QWidget* window, bool onTop) {
 }
 
 void QtDesktop::setVisibleInTaskBar(QWidget* window, bool visible) {
-    if (!window)
+    if (!window || (window->windowType() == Qt::Tool) != visible)
         return;
-    // Desktops leave tool windows out of the task bar.
-    const Qt::WindowType from = visible ? Qt::Tool : Qt::Window;
-    const Qt::WindowType to = visible ? Qt::Window : Qt::Tool;
-    if (window->windowType() != from)
-        return;
+    // Desktops leave tool windows out of the task bar; the window's own kind comes back with its button.
+    static constexpr char OwnKind[] = "tarvikWindowKindInTaskBar";
+    Qt::WindowType kind = Qt::Tool;
+    if (visible) {
+        kind = static_cast<Qt::WindowType>(window->property(OwnKind).toInt());
+        if (kind == Qt::Widget)
+            kind = Qt::Window;
+    } else {
+        window->setProperty(OwnKind, static_cast<int>(window->windowType()));
+    }
     const bool shown = window->isVisible();
-    window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | to);
+    window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | kind);
     if (shown)
         window->show();
 }

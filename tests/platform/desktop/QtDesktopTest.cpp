@@ -1,6 +1,7 @@
 #include "platform/desktop/QtDesktop.h"
 #include "support/TempProgramFolder.h"
 
+#include <QDialog>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -33,6 +34,15 @@ TEST(QtDesktop, WindowStateChangesKeepTheWindowShown) {
     real.setVisibleInTaskBar(&window, true);
     EXPECT_EQ(window.windowType(), Qt::Window);
     EXPECT_TRUE(window.isVisible());
+
+    QDialog dialog;
+    dialog.show();
+    real.setVisibleInTaskBar(&dialog, false);
+    EXPECT_EQ(dialog.windowType(), Qt::Tool);
+    real.setVisibleInTaskBar(&dialog, false);
+    real.setVisibleInTaskBar(&dialog, true);
+    EXPECT_EQ(dialog.windowType(), Qt::Dialog) << "the window's own kind comes back";
+    EXPECT_TRUE(dialog.isVisible());
 
     QWidget hidden;
     real.setWindowTopMost(&hidden, true);
