@@ -4,6 +4,7 @@
 #include "platform/desktop/MsgBox.h"
 #include "shell/SessionState.h"
 #include "shell/basHTMLHelpDisplay03.h"
+#include "shell/frmImages.h"
 #include "shell/frmLogin.h"
 #include "storage/PasswordGenerator.h"
 #include "storage/UserDBTables.h"
@@ -89,6 +90,7 @@ frmAutoPwdOptions::frmAutoPwdOptions(QWidget* parent) : QDialog(parent) {
 }
 
 void frmAutoPwdOptions::Form_Load() {
+    setWindowIcon(ImageStore().Picture(frmImages::ProgramIcon));
     if (gCurrentUser.AUTO_PWD_LENGTH != 0) {
         mtxAutoPwdNumChars->setText(QString::number(gCurrentUser.AUTO_PWD_LENGTH));
     } else {
@@ -141,7 +143,7 @@ void frmAutoPwdOptions::CancelButton_Click() {
 
 void frmAutoPwdOptions::cmdHelp_Click() {
     ResetInactivityTimer();
-    ShowHelpTopic(&LoginWindow(), 15, HelpTopic, 0);
+    ShowHelpTopic(&LoginWindow(), HH_HELP_CONTEXT, HelpTopic, 0);
 }
 
 void frmAutoPwdOptions::cmdIncreasePwdCharCount_MouseDown(qint16 Button) {

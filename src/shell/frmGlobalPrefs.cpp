@@ -4,6 +4,7 @@
 #include "shell/MaintenanceServices.h"
 #include "shell/SessionState.h"
 #include "shell/basHTMLHelpDisplay03.h"
+#include "shell/frmImages.h"
 #include "shell/frmLogin.h"
 #include "storage/modMasterDBDataAccess.h"
 #include "storage/modextra.h"
@@ -64,6 +65,7 @@ frmGlobalPrefs::frmGlobalPrefs(QWidget* parent) : QDialog(parent) {
 }
 
 void frmGlobalPrefs::Form_Load() {
+    setWindowIcon(ImageStore().Picture(frmImages::ProgramIcon));
     LayoutGlobalPrefsScreen();
 }
 
@@ -101,7 +103,7 @@ void frmGlobalPrefs::cmdCancel_Click() {
 }
 
 void frmGlobalPrefs::cmdHelp_Click() {
-    ShowHelpTopic(&LoginWindow(), 15, HelpTopic, 0);
+    ShowHelpTopic(&LoginWindow(), HH_HELP_CONTEXT, HelpTopic, 0);
 }
 
 void frmGlobalPrefs::cmdImportV1DB_Click() {

@@ -8,6 +8,7 @@
 #include "shell/SessionState.h"
 #include "shell/basHTMLHelpDisplay03.h"
 #include "shell/basOpenSubForm.h"
+#include "shell/frmImages.h"
 #include "shell/frmLogin.h"
 #include "storage/basErrorReporting.h"
 #include "storage/modMasterDBDataAccess.h"
@@ -48,7 +49,6 @@ constexpr qint32 MinLockoutMinutes = 1;
 constexpr qint32 MaxLockoutMinutes = 999;
 constexpr qint16 DefaultLockoutMinutes = 10;
 
-constexpr qint32 HelpContext = 15;
 constexpr qint32 FirstTabHelpTopic = 5000;
 constexpr qint32 HelpTopicsPerTab = 100;
 
@@ -325,6 +325,7 @@ frmPMPref::frmPMPref(QWidget* parent) : QDialog(parent) {
 }
 
 void frmPMPref::Form_Load() {
+    setWindowIcon(ImageStore().Picture(frmImages::ProgramIcon));
     WorkingPrefs = gCurrentUser;
     LoadPrefsIntoControls();
 }
@@ -542,7 +543,7 @@ void frmPMPref::cmdLogUserOut_Click() {
 
 void frmPMPref::cmdHelp_Click() {
     ResetInactivityTimer();
-    ShowHelpTopic(&LoginWindow(), HelpContext, FirstTabHelpTopic + HelpTopicsPerTab * SSTab1->currentIndex(), 0);
+    ShowHelpTopic(&LoginWindow(), HH_HELP_CONTEXT, FirstTabHelpTopic + HelpTopicsPerTab * SSTab1->currentIndex(), 0);
 }
 
 void frmPMPref::cmdAbout_Click() {

@@ -5,6 +5,7 @@
 #include "shell/SecretText.h"
 #include "shell/SessionState.h"
 #include "shell/basHTMLHelpDisplay03.h"
+#include "shell/frmImages.h"
 #include "shell/frmLogin.h"
 #include "storage/UserDBHeader.h"
 #include "storage/basErrorReporting.h"
@@ -182,6 +183,7 @@ frmPwdChange::frmPwdChange(QWidget* parent) : QDialog(parent) {
 }
 
 void frmPwdChange::Form_Load() {
+    setWindowIcon(ImageStore().Picture(frmImages::ProgramIcon));
     txtUsername->setText(gCurrentUser.UserName);
 }
 
@@ -244,5 +246,5 @@ void frmPwdChange::cmdCancel_Click() {
 
 void frmPwdChange::cmdHelp_Click() {
     ResetInactivityTimer();
-    ShowHelpTopic(&LoginWindow(), 15, HelpTopic, 0);
+    ShowHelpTopic(&LoginWindow(), HH_HELP_CONTEXT, HelpTopic, 0);
 }

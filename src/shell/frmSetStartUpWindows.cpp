@@ -5,6 +5,7 @@
 #include "shell/OptionGroup.h"
 #include "shell/basHTMLHelpDisplay03.h"
 #include "shell/basOpenSubForm.h"
+#include "shell/frmImages.h"
 #include "shell/frmLogin.h"
 #include "shell/frmPMPref.h"
 #include "userdb/UserDatabaseSession.h"
@@ -76,6 +77,7 @@ frmSetStartUpWindows::frmSetStartUpWindows(QWidget* parent) : QDialog(parent) {
 }
 
 void frmSetStartUpWindows::Form_Load() {
+    setWindowIcon(ImageStore().Picture(frmImages::ProgramIcon));
     ShowCurrentSettings();
 }
 
@@ -110,5 +112,5 @@ void frmSetStartUpWindows::cmdCancel_Click() {
 
 void frmSetStartUpWindows::cmdHelp_Click() {
     ResetInactivityTimer();
-    ShowHelpTopic(&LoginWindow(), 15, HelpTopic, 0);
+    ShowHelpTopic(&LoginWindow(), HH_HELP_CONTEXT, HelpTopic, 0);
 }
