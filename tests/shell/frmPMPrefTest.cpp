@@ -1,0 +1,489 @@
+#include "PrefsSession.h"
+
+#include "platform/desktop/MsgBox.h"
+#include "shell/MainWindows.h"
+#include "shell/PasswordScreenSettings.h"
+#include "shell/SessionState.h"
+#include "shell/basOpenSubForm.h"
+#include "shell/frmLogin.h"
+#include "shell/frmPMPref.h"
+#include "storage/modMasterDBDataAccess.h"
+#include "userdb/UserDatabaseSession.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMouseEvent>
+#include <QPointer>
+
+namespace {
+
+constexpr qint32 PreferencesId = 2;
+const QString AllSizes = QStringLiteral(" '0', '1', '2', '3', '4',");
+
+class PreferencesWindow : public PrefsSession {
+protected:
+    // The window as the sub-window manager creates and registers it.
+    frmPMPref* open() {
+        auto* window = new frmPMPref;
+        gSubForms[PreferencesId] = window;
+        return window;
+    }
+
+    static bool closed(const QPointer<frmPMPref>& window) {
+        flushDeletes();
+        return window.isNull() && !gSubForms[PreferencesId];
+    }
+
+    static void press(SpinButton* button, Qt::MouseButton which) {
+        const QPointF at(2, 2);
+        QMouseEvent down(QEvent::MouseButtonPress, at, button->mapToGlobal(at), which, which, Qt::NoModifier);
+        QApplication::sendEvent(button, &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), which, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(button, &up);
+    }
+};
+
+struct ReasonCase {
+    const char* name;
+    bool showPasswordOff;
+    bool copyButtonOn;
+    bool storePasswordOn;
+    qint32 reason;
+};
+
+void PrintTo(const ReasonCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PreferencesReason : public PreferencesWindow, public testing::WithParamInterface<ReasonCase> {};
+
+TEST_P(PreferencesReason, AsksOnceWithTheReasonOfItsChanges) {
+    const ReasonCase& c = GetParam();
+    gCurrentUser.PWD_FOR_SHOW_PWD = true;
+    gCurrentUser.BUFFER_KEYS_DIS = false;
+    gCurrentUser.SAVE_PASSWORD = false;
+    QPointer<frmPMPref> window = open();
+    window->chkPwdtoShowPwd->setChecked(!c.showPasswordOff);
+    window->chkBufferKeys->setChecked(c.copyButtonOn);
+    window->chkPWDonStartUp->setChecked(c.storePasswordOn);
+    answerPasswordCheck(Password);
+
+    window->OKButton_Click();
+
+    EXPECT_EQ(checkReason, c.reason);
+    ASSERT_TRUE(closed(window));
+    const UserPreferences stored = storedPreferences();
+    EXPECT_EQ(stored.PWD_FOR_SHOW_PWD, !c.showPasswordOff);
+    EXPECT_EQ(stored.BUFFER_KEYS_DIS, c.copyButtonOn);
+    EXPECT_EQ(stored.SAVE_PASSWORD, c.storePasswordOn);
+    EXPECT_EQ(gCurrentUser.SAVE_PASSWORD, c.storePasswordOn);
+    // The accepted dialog stores the typed password for the stored-password reasons only.
+    EXPECT_EQ(accountRow().Password_On_Startup, c.storePasswordOn);
+    EXPECT_EQ(accountRow().Raw_Password, c.storePasswordOn ? Password : QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, PreferencesReason,
+                         testing::Values(ReasonCase{"ShowPasswordOff", true, false, false, 5},
+                                         ReasonCase{"CopyButtonOn", false, true, false, 6},
+                                         ReasonCase{"ShowOffAndCopyOn", true, true, false, 7},
+                                         ReasonCase{"StorePasswordOn", false, false, true, 9},
+                                         ReasonCase{"ShowOffAndStoreOn", true, false, true, 10},
+                                         ReasonCase{"CopyOnAndStoreOn", false, true, true, 10}),
+                         [](const testing::TestParamInfo<ReasonCase>& info) { return info.param.name; });
+
+TEST_F(PreferencesWindow, ChangesThatWeakenNothingAskNothing) {
+    gCurrentUser.PWD_FOR_SHOW_PWD = false;
+    gCurrentUser.BUFFER_KEYS_DIS = true;
+    QPointer<frmPMPref> window = open();
+    window->chkPwdtoShowPwd->setChecked(true);
+    window->chkBufferKeys->setChecked(false);
+    window->OKButton_Click();
+    EXPECT_TRUE(closed(window));
+    EXPECT_TRUE(storedPreferences().PWD_FOR_SHOW_PWD);
+    EXPECT_FALSE(storedPreferences().BUFFER_KEYS_DIS);
+}
+
+TEST_F(PreferencesWindow, ARefusedPasswordChangesNothingNotEvenTheStoredPassword) {
+    ASSERT_EQ(SetStoredPassword(Password, true, User), 0);
+    gCurrentUser.SAVE_PASSWORD = true;
+    gCurrentUser.PWD_FOR_SHOW_PWD = true;
+    ASSERT_EQ(SaveUserPreferences(gCurrentUser, false), 0);
+    QPointer<frmPMPref> window = open();
+    window->chkPWDonStartUp->setChecked(false);
+    window->chkPwdtoShowPwd->setChecked(false);
+
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "wrong password");
+        if (cancel) {
+            answerPasswordCheck(QString());
+        } else {
+            desktop.answerNextBox(mb::OK, "Incorrect Password. Please Try Again!");
+            onPasswordCheck([](frmPwdCheck& dialog) {
+                dialog.txtPassword->setText(QStringLiteral("not-it"));
+                dialog.cmdOK_Click();
+                dialog.close();
+            });
+        }
+        desktop.answerNextBox(mb::OK, "Sorry.  Cannot implement preference changes without valid password.");
+        window->OKButton_Click();
+        EXPECT_EQ(checkReason, 5);
+        EXPECT_EQ(gPasswordCheckResult, cancel ? 3 : 2);
+        ASSERT_FALSE(window.isNull());
+        EXPECT_TRUE(gCurrentUser.SAVE_PASSWORD);
+        EXPECT_TRUE(gCurrentUser.PWD_FOR_SHOW_PWD);
+        EXPECT_EQ(accountRow().Raw_Password, Password);
+        EXPECT_TRUE(accountRow().Password_On_Startup);
+        EXPECT_TRUE(storedPreferences().SAVE_PASSWORD);
+    }
+
+    answerPasswordCheck(Password);
+    window->OKButton_Click();
+    EXPECT_TRUE(closed(window));
+    EXPECT_EQ(accountRow().Raw_Password, QString());
+    EXPECT_FALSE(accountRow().Password_On_Startup);
+    EXPECT_FALSE(storedPreferences().SAVE_PASSWORD);
+    EXPECT_FALSE(storedPreferences().PWD_FOR_SHOW_PWD);
+}
+
+TEST_F(PreferencesWindow, OKSavesItsOwnKeysAndKeepsWhatOthersStoredMeanwhile) {
+    gCurrentUser.ALWZRD_CHECKBOXES = 0x10 | 0x4 | 0x1; // page 1 skipped, two bits of others
+    ASSERT_EQ(SaveAutoLoginDefaults(gCurrentUser, 1), 0);
+    ASSERT_EQ(SaveLastRecordNumbers(1, 7), 0);
+    QPointer<frmPMPref> window = open();
+    EXPECT_FALSE(window->chkALPage1->isChecked());
+    EXPECT_TRUE(window->chkALPage2->isChecked());
+    EXPECT_FALSE(window->chkAutoLoginDisabled->isChecked());
+    window->chkALPage1->setChecked(true);
+    window->chkAutoLoginDisabled->setChecked(true);
+    window->mtxFFStartX->setText(QStringLiteral("123"));
+    // The generator options and the password change store while the window is open.
+    gCurrentUser.AUTO_PWD_LENGTH = 20;
+    gCurrentUser.SessionHash = QStringLiteral("new session hash");
+    gCurrentUser.LAST_PWD_RECORD_NO_ON_EXIT = 99;
+
+    window->OKButton_Click();
+
+    ASSERT_TRUE(closed(window));
+    const UserPreferences stored = storedPreferences();
+    EXPECT_EQ(stored.ALWZRD_CHECKBOXES, 0x10 | 0x4 | 0x8000);
+    EXPECT_EQ(stored.FORMFILLER_X, 123);
+    EXPECT_EQ(stored.AUTO_PWD_LENGTH, 20);
+    EXPECT_EQ(stored.LAST_PWD_RECORD_NO_ON_EXIT, 7);
+    EXPECT_EQ(gCurrentUser.ALWZRD_CHECKBOXES, 0x10 | 0x4 | 0x8000);
+    EXPECT_EQ(gCurrentUser.AUTO_PWD_LENGTH, 20);
+    EXPECT_EQ(gCurrentUser.SessionHash, "new session hash");
+}
+
+TEST_F(PreferencesWindow, StoredLockOutMinutesOutsideOneTo999ShowTen) {
+    const struct {
+        qint16 stored;
+        const char* shown;
+        bool warned;
+    } cases[] = {{0, "10", true}, {1, "1", false}, {999, "999", false}, {1000, "10", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        gCurrentUser.TIME_TO_LOCKOUT = c.stored;
+        if (c.warned)
+            desktop.answerNextBox(mb::OK, "Incorrect value for time_to_lockout");
+        frmPMPref window;
+        EXPECT_EQ(window.mtxTimetoLockout->text(), c.shown);
+        EXPECT_EQ(gCurrentUser.TIME_TO_LOCKOUT, c.stored) << "the key itself is left as it is";
+        if (c.warned) {
+            EXPECT_EQ(desktop.boxes().last().style, mb::Exclamation);
+        }
+    }
+}
+
+TEST_F(PreferencesWindow, TypedLockOutMinutesOutsideOneTo999StoreTen) {
+    const struct {
+        const char* typed;
+        qint16 stored;
+    } cases[] = {{"", 10}, {"0", 10}, {"1", 1}, {"999", 999}, {"1000", 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        gCurrentUser.TIME_TO_LOCKOUT = 60;
+        QPointer<frmPMPref> window = open();
+        window->mtxTimetoLockout->setText(c.typed);
+        window->OKButton_Click();
+        ASSERT_TRUE(closed(window));
+        EXPECT_EQ(gCurrentUser.TIME_TO_LOCKOUT, c.stored);
+        EXPECT_EQ(storedPreferences().TIME_TO_LOCKOUT, c.stored);
+    }
+}
+
+TEST_F(PreferencesWindow, SwitchingTheLockOutOnStartsItsTimerAtOnce) {
+    gCurrentUser.AUTOLOCKOUT = false;
+    frmLogin& login = LoginWindow();
+    login.LockOutTimer.stop();
+    gIdleMinutes = 5;
+    QPointer<frmPMPref> window = open();
+    EXPECT_FALSE(window->mtxTimetoLockout->isEnabled());
+    window->chkAutoLockout->click();
+    EXPECT_TRUE(window->mtxTimetoLockout->isEnabled());
+    EXPECT_FALSE(login.LockOutTimer.isActive()) << "nothing takes effect before OK";
+
+    window->OKButton_Click();
+
+    EXPECT_TRUE(closed(window));
+    EXPECT_TRUE(login.LockOutTimer.isActive());
+    EXPECT_EQ(gIdleMinutes, 0);
+    EXPECT_TRUE(gCurrentUser.AUTOLOCKOUT);
+    EXPECT_TRUE(storedPreferences().AUTOLOCKOUT);
+}
+
+TEST_F(PreferencesWindow, MinutesSpinButtonsStepByTheMouseButton) {
+    const struct {
+        bool up;
+        Qt::MouseButton button;
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {true, Qt::LeftButton, "5", "6"},   {true, Qt::RightButton, "995", "999"}, {true, Qt::LeftButton, "999", "999"},
+        {false, Qt::RightButton, "5", "1"}, {false, Qt::LeftButton, "1", "1"},     {true, Qt::MiddleButton, "007", "7"},
+    };
+    frmPMPref window;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.up ? "up from " : "down from ") + c.before);
+        window.mtxTimetoLockout->setText(c.before);
+        press(c.up ? window.cmdIncreaseLockoutTime : window.cmdDecreaseLockoutTime, c.button);
+        EXPECT_EQ(window.mtxTimetoLockout->text(), c.after);
+    }
+}
+
+TEST_F(PreferencesWindow, CancelAsksOnlyAboutComparedChanges) {
+    QPointer<frmPMPref> window = open();
+    window->optClkOpensWhichForm[3]->setChecked(true);
+    window->optGoButtonAction[1]->setChecked(true);
+    window->CancelButton_Click();
+    EXPECT_TRUE(closed(window)) << "the tray and Go options are not compared";
+    EXPECT_EQ(storedPreferences().SYSTRAY_CLK_ACTION, 0);
+
+    const qint16 minutes = gCurrentUser.TIME_TO_LOCKOUT;
+    window = open();
+    window->mtxTimetoLockout->setText(QStringLiteral("42"));
+    desktop.answerNextBox(mb::No, "The preferences changes you have made will be lost if you cancel. Are you sure?");
+    window->CancelButton_Click();
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(desktop.boxes().last().style, mb::Question + mb::YesNo + mb::DefaultButton2);
+    desktop.answerNextBox(mb::Yes, "will be lost if you cancel");
+    window->CancelButton_Click();
+    EXPECT_TRUE(closed(window));
+    EXPECT_EQ(gCurrentUser.TIME_TO_LOCKOUT, minutes);
+    EXPECT_EQ(storedPreferences().TIME_TO_LOCKOUT, minutes);
+}
+
+TEST_F(PreferencesWindow, NoScreenSizeTickedWarnsAndStoresAllowAll) {
+    gCurrentUser.AVAIL_SCREENS_ON_RESIZE = QStringLiteral(" '1', '3',");
+    QPointer<frmPMPref> window = open();
+    EXPECT_FALSE(window->ChkAvailableScreens[0]->isChecked());
+    EXPECT_TRUE(window->ChkAvailableScreens[3]->isChecked());
+    for (QCheckBox* box : window->ChkAvailableScreens)
+        box->setChecked(false);
+    desktop.answerNextBox(mb::OK, "Warning, You have not selected at least one of the check boxes in the Available "
+                                  "Screen Sizes Section.");
+    window->OKButton_Click();
+    ASSERT_TRUE(closed(window));
+    EXPECT_EQ(storedPreferences().AVAIL_SCREENS_ON_RESIZE, "");
+
+    window = open();
+    EXPECT_EQ(gCurrentUser.AVAIL_SCREENS_ON_RESIZE, AllSizes);
+    for (QCheckBox* box : window->ChkAvailableScreens)
+        EXPECT_TRUE(box->isChecked());
+    window->OKButton_Click();
+    EXPECT_TRUE(closed(window));
+    EXPECT_EQ(storedPreferences().AVAIL_SCREENS_ON_RESIZE, AllSizes);
+}
+
+TEST_F(PreferencesWindow, ReturningToTheLoginScreenIsAskedAsALogOut) {
+    gCurrentUser.EXIT_ON_LOGOUT = true;
+    QPointer<frmPMPref> window = open();
+    EXPECT_FALSE(window->chkExitAction->isChecked());
+    window->chkExitAction->setChecked(true);
+    window->OKButton_Click();
+    ASSERT_TRUE(closed(window));
+    EXPECT_FALSE(storedPreferences().EXIT_ON_LOGOUT);
+
+    window = open();
+    desktop.answerNextBox(mb::No, "Are you sure you want to logout?");
+    window->cmdLogUserOut_Click();
+    EXPECT_FALSE(LoginWindow().TimerLogOutUserSub.isActive());
+    desktop.answerNextBox(mb::Yes, "Are you sure you want to logout?");
+    window->cmdLogUserOut_Click();
+    EXPECT_TRUE(gLoggingOut);
+    EXPECT_TRUE(LoginWindow().TimerLogOutUserSub.isActive());
+}
+
+TEST_F(PreferencesWindow, HidingTheTaskBarPanelsIsDeferredAndExplainedWithoutATrayIcon) {
+    gGlobalPrefs.Systray_Icon_Enabled = false;
+    gCurrentUser.TASKBAR_PANELS = true;
+    QPointer<frmPMPref> window = open();
+    window->chkShowInTaskBar->click();
+    EXPECT_TRUE(gCurrentUser.TASKBAR_PANELS);
+    desktop.answerNextBox(mb::OK, "The Taskbar panels cannot be disabled when the System Tray Icon is hidden.\r\n"
+                                  "Taskbar display changes will not occur until System Tray Icon has been enabled.\r\n"
+                                  "The Systray Icon can be enabled from the Global Preferences screen.");
+    window->OKButton_Click();
+    EXPECT_TRUE(closed(window));
+    EXPECT_EQ(gDeferredActionCode, 3);
+    EXPECT_TRUE(LoginWindow().TimerDelyedSubCall.isActive());
+    EXPECT_FALSE(storedPreferences().TASKBAR_PANELS);
+}
+
+// A password screen that records what the preferences window applies to it.
+class RecordingPasswordScreen : public QWidget, public MainForm, public PasswordScreenSettings {
+public:
+    RecordingPasswordScreen() { gPasswordScreenLoaded = true; }
+    QWidget& window() override { return *this; }
+    void Form_Unload() override { gPasswordScreenLoaded = false; }
+    void setServicePredictiveText(bool on) override { predictiveText.append(on); }
+    void setPasswordCopyEnabled(bool enabled) override { copyEnabled.append(enabled); }
+
+    QList<bool> predictiveText;
+    QList<bool> copyEnabled;
+};
+
+TEST_F(PreferencesWindow, AnOpenPasswordScreenShowsTheNewSettingsAtOnce) {
+    RegisterMainFormFactory(MainWindowId::PasswordScreen, [] { return new RecordingPasswordScreen; });
+    auto& screen = dynamic_cast<RecordingPasswordScreen&>(MainWindow(MainWindowId::PasswordScreen));
+    gCurrentUser.PREDICTIVETEXT = true;
+    gCurrentUser.BUFFER_KEYS_DIS = true;
+    QPointer<frmPMPref> window = open();
+    window->ChkPredText->setChecked(false);
+    window->chkBufferKeys->setChecked(false);
+    window->OKButton_Click();
+    EXPECT_TRUE(closed(window));
+    EXPECT_EQ(screen.predictiveText, QList<bool>{false});
+    EXPECT_EQ(screen.copyEnabled, QList<bool>{false});
+
+    window = open();
+    window->OKButton_Click();
+    EXPECT_EQ(screen.predictiveText, QList<bool>{false}) << "predictive text is set only when it changed";
+    EXPECT_EQ(screen.copyEnabled, (QList<bool>{false, false}));
+    UnloadMainWindow(MainWindowId::PasswordScreen);
+}
+
+// Account removal.
+
+class AccountRemoval : public PreferencesWindow {
+protected:
+    void SetUp() override {
+        PreferencesWindow::SetUp();
+        gGlobalPrefs.Last_User_Logged_In = User;
+        ASSERT_EQ(SetGlobalPrefs(gGlobalPrefs, PrefsGroupGeneral), 0);
+        file = databaseFile();
+        ASSERT_TRUE(QFile::exists(file));
+    }
+
+    // Answers every question up to the last confirmation, which must name the file when it is to go.
+    void confirmRemoval(int alsoTheFile) {
+        desktop.answerNextBox(mb::OK, "Are you sure you wish to remove the account with username >bob< from the "
+                                      "Master Database?");
+        desktop.answerNextBox(alsoTheFile, "Do you also want to permently remove the associated User Database for "
+                                           "user >bob<? \r\nWARNING:");
+        answerPasswordCheck(Password);
+        desktop.answerNextBox(mb::OK, alsoTheFile == mb::Yes
+                                          ? QStringLiteral("User, >bob< will now be deleted from the Master Database."
+                                                           "\r\nAlso, the User Database for this user which is "
+                                                           "located at,\r\n\r\n") +
+                                                file +
+                                                QStringLiteral("\r\n\r\nwill permently be deleted from the disk.")
+                                          : QStringLiteral("User, >bob< will now be deleted from the Master Database."
+                                                           "\r\n                  Click OK to continue or Cancel"));
+    }
+
+    static GlobalPrefsRecord storedGlobalPrefs() {
+        GlobalPrefsRecord stored;
+        EXPECT_EQ(GetGlobalPrefs(stored), 0);
+        return stored;
+    }
+
+    QString file;
+};
+
+TEST_F(AccountRemoval, RemovesTheRowAndTheFileOfARelativeLocation) {
+    gCurrentUser.EXIT_ON_LOGOUT = true;
+    QPointer<frmPMPref> window = open();
+    confirmRemoval(mb::Yes);
+    desktop.answerNextBox(mb::OK,
+                          "The user account has been successfully deleted. Application will return to login screen.");
+
+    window->cmdRemoveAccount_Click();
+
+    EXPECT_EQ(checkReason, 3);
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_FALSE(UserExists(User));
+    EXPECT_FALSE(gUserDB);
+    EXPECT_TRUE(gSkipRecordsetClose);
+    EXPECT_EQ(storedGlobalPrefs().Last_User_Logged_In, "");
+    EXPECT_EQ(desktop.boxes().last().style, mb::Information);
+    EXPECT_TRUE(LoginWindow().TimerLogOutUserSub.isActive());
+    EXPECT_FALSE(gCurrentUser.EXIT_ON_LOGOUT) << "the log-out returns to the login window as the message says";
+}
+
+TEST_F(AccountRemoval, NoToTheSecondQuestionKeepsTheFile) {
+    QPointer<frmPMPref> window = open();
+    confirmRemoval(mb::No);
+    desktop.answerNextBox(mb::OK, "The user account has been successfully deleted.");
+    window->cmdRemoveAccount_Click();
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_FALSE(UserExists(User));
+    EXPECT_FALSE(gUserDB);
+}
+
+TEST_F(AccountRemoval, AFileThatCannotBeDeletedIsReportedNotSuccess) {
+    // The file goes from under the open database, so its deletion at the end fails.
+    ASSERT_TRUE(QFile::remove(file));
+    QPointer<frmPMPref> window = open();
+    confirmRemoval(mb::Yes);
+    desktop.answerNextBox(mb::OK, "The user account could not be removed completely:\r\nThe User Database at " + file +
+                                      " could not be deleted.");
+    window->cmdRemoveAccount_Click();
+    EXPECT_EQ(desktop.boxes().last().style, mb::Critical);
+    EXPECT_FALSE(UserExists(User));
+    EXPECT_TRUE(LoginWindow().TimerLogOutUserSub.isActive());
+}
+
+TEST_F(AccountRemoval, ARowThatCannotBeReadStopsBeforeAnythingIsRemoved) {
+    gCurrentUser.UserName = QStringLiteral("nobody");
+    QPointer<frmPMPref> window = open();
+    desktop.answerNextBox(mb::OK, "with username >nobody<");
+    desktop.answerNextBox(mb::Yes, "for user >nobody<");
+    answerPasswordCheck(Password);
+    desktop.answerNextBox(mb::OK, "The account >nobody< could not be read from the Master Database. Nothing has been "
+                                  "removed.");
+    window->cmdRemoveAccount_Click();
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_TRUE(UserExists(User));
+    EXPECT_TRUE(gUserDB);
+    EXPECT_FALSE(LoginWindow().TimerLogOutUserSub.isActive());
+}
+
+TEST_F(AccountRemoval, EveryRefusalEndsBeforeAnythingIsRemoved) {
+    QPointer<frmPMPref> window = open();
+    desktop.answerNextBox(mb::Cancel, "Are you sure you wish to remove");
+    window->cmdRemoveAccount_Click();
+
+    desktop.answerNextBox(mb::OK, "Are you sure you wish to remove");
+    desktop.answerNextBox(mb::Cancel, "Do you also want to permently remove");
+    window->cmdRemoveAccount_Click();
+
+    desktop.answerNextBox(mb::OK, "Are you sure you wish to remove");
+    desktop.answerNextBox(mb::Yes, "Do you also want to permently remove");
+    answerPasswordCheck(QString());
+    desktop.answerNextBox(mb::OK, "Remove Account Action Cancelled!");
+    window->cmdRemoveAccount_Click();
+
+    desktop.answerNextBox(mb::OK, "Are you sure you wish to remove");
+    desktop.answerNextBox(mb::Yes, "Do you also want to permently remove");
+    answerPasswordCheck(Password);
+    desktop.answerNextBox(mb::Cancel, "Click OK to continue or Cancel to Quit?");
+    window->cmdRemoveAccount_Click();
+
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_TRUE(UserExists(User));
+    EXPECT_TRUE(gUserDB);
+    EXPECT_FALSE(gSkipRecordsetClose);
+    EXPECT_FALSE(window.isNull());
+}
+
+} // namespace
