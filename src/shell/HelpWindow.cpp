@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QRegularExpression>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -37,7 +38,6 @@ HelpWindow::HelpWindow() {
     setWindowIcon(ImageStore().Picture(frmImages::ProgramIcon));
     lstContents = new QListWidget;
     txtPage = new QTextBrowser;
-    txtPage->setOpenLinks(true);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(lstContents, 1);
     layout->addWidget(txtPage, 3);

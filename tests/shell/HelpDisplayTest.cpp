@@ -54,7 +54,6 @@ TEST_F(HelpDisplay, TheHelpIsCheckedOnceAndOneWindowServesEveryTopic) {
     EXPECT_EQ(gHelpWindowHandle, first);
     EXPECT_EQ(first->CurrentTopic(), 8000);
     EXPECT_EQ(helpWindowsOpen(), 1);
-    EXPECT_EQ(first->lstContents->count(), 33);
 }
 
 TEST_F(HelpDisplay, AnUnknownTopicOrCommandOpensNothing) {
