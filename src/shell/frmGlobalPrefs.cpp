@@ -66,6 +66,7 @@ frmGlobalPrefs::frmGlobalPrefs(QWidget* parent) : QDialog(parent) {
 
 void frmGlobalPrefs::Form_Load() {
     setWindowIcon(ImageStore().Picture(frmImages::ProgramIcon));
+    Image1->setPixmap(ImageStore().Picture(frmImages::Logo));
     LayoutGlobalPrefsScreen();
 }
 

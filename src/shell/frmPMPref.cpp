@@ -267,10 +267,8 @@ frmPMPref::frmPMPref(QWidget* parent) : QDialog(parent) {
     Frame3 = frameOf(QStringLiteral("Auto Login General Settings"), {cmdSetFillDefaultOptions, chkAutoLoginDisabled});
     chkALPage1 = new QCheckBox(QStringLiteral("Page 1 - Welcome Page / Introduction."));
     chkALPage2 = new QCheckBox(QStringLiteral("Page 2 - Steps Listing and Tips Pages."));
-    chkALPageFinal = new QCheckBox(QStringLiteral("Final Completed page."));
-    chkALPageFinal->hide();
     FrameAutoLoginPrefs = frameOf(QStringLiteral("Using  Auto Login Wizard, display the following optional pages:"),
-                                  {chkALPage1, chkALPage2, chkALPageFinal});
+                                  {chkALPage1, chkALPage2});
 
     SSTab1 = new QTabWidget;
     SSTab1->addTab(tabPage({FrameUserAccountManagement, FrameMisc}), QStringLiteral("General"));

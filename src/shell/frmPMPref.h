@@ -89,7 +89,6 @@ public:
     QGroupBox* FrameAutoLoginPrefs;
     QCheckBox* chkALPage1;
     QCheckBox* chkALPage2;
-    QCheckBox* chkALPageFinal;
 
     // On every tab.
     QPushButton* cmdHelp;
