@@ -4,8 +4,9 @@
 #include <functional>
 
 // The two main windows of a session, the password screen and the form filler, are built in later folders;
-// the shell reaches them through this interface. A main window's creation is its load: it sets its loaded
-// flag (gPasswordScreenLoaded, gFormFillerLoaded).
+// the shell reaches them through this interface, which the window class itself implements (window() is the
+// object itself, so destroying the window destroys the form). A main window's creation is its load: it sets
+// its loaded flag (gPasswordScreenLoaded, gFormFillerLoaded).
 class MainForm {
 public:
     virtual ~MainForm() = default;
@@ -33,5 +34,7 @@ MainForm& MainWindow(MainWindowId id);
 MainForm* MainWindowIfLoaded(MainWindowId id);
 // Runs the window's unload handling and destroys it; nothing when it is not loaded.
 void UnloadMainWindow(MainWindowId id);
-// Loads the window when needed, restores it from minimised and makes it visible.
+// Restores the window from minimised or maximised and makes it visible.
+void RestoreMainWindow(MainForm& form);
+// The same, loading the window first when needed.
 void ShowMainWindow(MainWindowId id);

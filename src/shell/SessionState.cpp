@@ -1,0 +1,48 @@
+#include "shell/SessionState.h"
+
+#include "shell/SecretText.h"
+#include "storage/modEncryptionFunctions.h"
+#include "userdb/FormFillerRecord.h"
+#include "userdb/ServiceRecord.h"
+
+UserPreferences gCurrentUser;
+QString gLoggedInUserName;
+qint32 gSessionLocked = 0;
+qint32 gIdleMinutes = 0;
+qint32 gDeferredActionCode = 0;
+bool gLoggingOut = false;
+bool gClosingWithoutPrompts = false;
+qint32 gPasswordCheckResult = 0;
+qint32 gRecordingStatus = 0;
+bool gPasswordScreenLoaded = false;
+bool gPasswordScreenOnTop = false;
+bool gFormFillerLoaded = false;
+bool gFormFillerOnTop = false;
+qint16 gDraggedFieldIndex = NoDraggedField;
+qint32 gPasswordWindowLayout = 2;
+qint32 gInsertEditMode = 0;
+bool gAboutBoxOpen = false;
+
+void ResetSessionState(bool keepUser) {
+    gSessionLocked = 0;
+    gPasswordScreenLoaded = false;
+    gFormFillerLoaded = false;
+    gPasswordWindowLayout = 2;
+    gIdleMinutes = 0;
+    gFormFillerOnTop = false;
+    gPasswordScreenOnTop = false;
+    gDraggedFieldIndex = NoDraggedField;
+    gRecordingStatus = 0;
+    gLoggingOut = false;
+    gClosingWithoutPrompts = false;
+    gPasswordCheckResult = 0;
+    gSkipRecordsetClose = false;
+    if (keepUser)
+        return;
+    gLoggedInUserName.clear();
+    // The check hash is only needed while the session lasts; the preferences stay for the log-out to read.
+    WipeText(gCurrentUser.SessionHash);
+    ClearEncryptionKey(ENC_BLOWFISH);
+    BlankServiceStructure(gCurrentServiceRecord);
+    BlankFFStructure(gFormFillerRecord);
+}
