@@ -1,0 +1,106 @@
+#include "shell/VerifyLogin.h"
+
+#include "platform/desktop/MsgBox.h"
+#include "shell/SecretText.h"
+#include "shell/SessionState.h"
+#include "storage/UserDBHeader.h"
+#include "storage/basErrorReporting.h"
+#include "storage/modEncryptionFunctions.h"
+#include "storage/modMasterDBDataAccess.h"
+#include "userdb/HeaderAccess.h"
+#include "userdb/UserDatabaseSession.h"
+
+namespace {
+
+// The data key is a printable hash of this length; anything else means the key was not unwrapped.
+constexpr qsizetype DataKeyLength = 16;
+
+qint16 readAccountRow(UserAccountRecord& row) {
+    switch (GetUserRow(row)) {
+    case RowDone:
+        return LoginDone;
+    case RowNoRows:
+        MsgBox(QStringLiteral("There are no users defined in Master Database!"), mb::Information);
+        return LoginNoAccounts;
+    case RowNotFound:
+        MsgBox(QStringLiteral("User Not found in Master Database!"), mb::Exclamation);
+        return LoginNoSuchUser;
+    default:
+        MsgBox(QStringLiteral("Unspecified return value! 234986"), mb::Critical);
+        return LoginFailed;
+    }
+}
+
+// The opened database's preferences and header; the data key set from the header. False (reported, and
+// no key left set) when any of it failed.
+bool loadSession(QString& passwordKey) {
+    UserDBHeader header;
+    if (LoadUserPreferences(gCurrentUser) != 0 || LoadUserDBHeader(header) != 0)
+        return false;
+    SetEncryptionKey(ENC_BLOWFISH, passwordKey);
+    QString dataKey = DecryptString(header.Actual_Pwd, ENC_BLOWFISH);
+    WipeText(header.Actual_Pwd);
+    const bool unwrapped = dataKey.size() == DataKeyLength;
+    if (unwrapped) {
+        SetEncryptionKey(ENC_BLOWFISH, dataKey);
+    } else {
+        ClearEncryptionKey(ENC_BLOWFISH);
+        MsgBox(QStringLiteral("The key of this account's records could not be read. The login has been cancelled."),
+               mb::Critical);
+    }
+    WipeText(dataKey);
+    return unwrapped;
+}
+
+} // namespace
+
+qint16 VerifyLoginAndOpenUserDB(QString& username, QString& password) {
+    // Nothing of an earlier session may carry over into this one.
+    gCurrentUser = UserPreferences();
+    UserAccountRecord row;
+    row.USERNAME = username;
+    const qint16 found = readAccountRow(row);
+    if (found != LoginDone)
+        return found;
+    if (password.isEmpty() && row.Password_On_Startup)
+        password = row.Raw_Password;
+    WipeText(row.Raw_Password);
+
+    QString passwordKey = OneWayHash(password, OWH_MD5_PRINTABLE);
+    QString secondHash = OneWayHash(passwordKey, OWH_MD5_PRINTABLE);
+    gCurrentUser.SessionHash = OneWayHash(secondHash, OWH_MD5_PRINTABLE);
+    QString dbPassword = Sanitize(secondHash);
+    WipeText(secondHash);
+    const qint32 opened = OpenUserDatabase(row.Main_File_Location, row.Main_File_Name, dbPassword, false);
+    WipeText(dbPassword);
+    switch (opened) {
+    case 0:
+        break;
+    case 5:
+        WipeText(passwordKey);
+        MsgBox(QStringLiteral("You provided incorrect log in details. Rememeber passwords are case sensative. "
+                              "Please try again!"),
+               mb::Exclamation);
+        return LoginWrongPassword;
+    default:
+        WipeText(passwordKey);
+        return static_cast<qint16>(opened);
+    }
+
+    ResetSessionState(true);
+    bool loaded = false;
+    try {
+        loaded = loadSession(passwordKey);
+    } catch (const RuntimeError& e) {
+        ClearEncryptionKey(ENC_BLOWFISH);
+        ShowApplicationError(QStringLiteral("Error while logging in."), 9997, e, mb::Critical);
+    }
+    WipeText(passwordKey);
+    if (!loaded) {
+        CloseUserDatabase();
+        return LoginFailed;
+    }
+    gCurrentUser.UserName = username;
+    gLoggedInUserName = username;
+    return LoginDone;
+}
