@@ -37,7 +37,7 @@ public:
     QPushButton* cmdExitApplication;
     QLabel* ImageFormLogo;
 
-    // Runs on the first show after the window was created or unloaded.
+    // Runs before the first show after the window was created or unloaded.
     void Form_Load();
     void Form_Activate();
     void cmdOK_Click();
@@ -46,6 +46,10 @@ public:
 
     bool accepted() const { return m_accepted; }
     qint16 attempts() const { return m_attempts; }
+
+    void setVisible(bool visible) override;
+    // The Escape key: as Cancel.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -58,6 +62,7 @@ private:
 
     qint32 m_reasonCode = 0;
     bool m_loaded = false;
+    bool m_visibleInTaskBar = true;
     bool m_accepted = false;
     qint16 m_attempts = 0;
 };
