@@ -1,0 +1,147 @@
+#include "ShellFixture.h"
+
+#include "base/ProgramFolder.h"
+#include "shell/DefaultForms.h"
+#include "shell/MainWindows.h"
+#include "shell/SessionState.h"
+#include "shell/basOpenSubForm.h"
+#include "storage/basFileHandling.h"
+#include "storage/modCreateDBs.h"
+#include "storage/modEncryptionFunctions.h"
+#include "storage/modMasterDBDataAccess.h"
+#include "userdb/UserDatabaseSession.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
+namespace {
+
+void resetShellState() {
+    CloseAllSubForms();
+    // Windows that refused to close are let go all the same.
+    for (QPointer<QWidget>& form : gSubForms)
+        delete form.data();
+    UnloadMainWindow(MainWindowId::PasswordScreen);
+    UnloadMainWindow(MainWindowId::FormFiller);
+    delete LoginWindowIfLoaded();
+    gUserDB.reset();
+    gRsUsers.reset();
+    gMasterDB.reset();
+    gLocationCache = {};
+    gGlobalPrefs = GlobalPrefsRecord();
+    SetUnloadAuxiliaryForms(nullptr);
+    gCurrentUser = UserPreferences();
+    ResetSessionState(false);
+    gDeferredActionCode = 0;
+    gKeepSubFormLoaded = false;
+    gAboutBoxOpen = false;
+    gInsertEditMode = 0;
+}
+
+} // namespace
+
+void ShellTest::SetUp() {
+    resetShellState();
+    RegisterDefaultForms();
+    MakeFolder(DefaultDatabaseFolder());
+    ASSERT_TRUE(CreateMasterDatabase(DefaultDatabaseFolder(), MasterDBFileName, MasterDBPassword));
+    ASSERT_EQ(WriteDataFile(DefaultMasterDBPath(), NotDefinedLocation, NotDefinedLocation), 0);
+    // Most tests are not about the first start's help page; those that are set it again.
+    OpenMasterDBAndLoadGlobalPrefs();
+    gGlobalPrefs.HelpScreenAtStartup = false;
+    ASSERT_EQ(SetGlobalPrefs(gGlobalPrefs, PrefsGroupGeneral), 0);
+    gRsUsers.reset();
+    gMasterDB.reset();
+}
+
+void ShellTest::TearDown() {
+    resetShellState();
+    settle();
+}
+
+void ShellTest::createAccount(const QString& name, const QString& password) {
+    const bool wasOpen = static_cast<bool>(gMasterDB);
+    if (!wasOpen)
+        OpenMasterDBAndLoadGlobalPrefs();
+    QString location;
+    QString fileName;
+    ASSERT_EQ(CreateNewUserAccount(name, password, location, fileName, true, QStringLiteral("\\databasesV2\\")),
+              AccountCreated);
+    if (!wasOpen) {
+        gRsUsers.reset();
+        gMasterDB.reset();
+    }
+}
+
+void ShellTest::storePreferences(const QString& name, const QString& password,
+                                 const std::function<void(UserPreferences&)>& change) {
+    ASSERT_EQ(OpenUserDatabase(DefaultDatabaseFolder(), QStringLiteral("TVKV200") + name + QStringLiteral(".eud"),
+                               password, true),
+              0);
+    UserPreferences prefs;
+    ASSERT_EQ(LoadUserPreferences(prefs), 0);
+    change(prefs);
+    ASSERT_EQ(SaveUserPreferences(prefs, false), 0);
+    CloseUserDatabase();
+}
+
+frmLogin& ShellTest::startUp() {
+    frmLogin& login = LoginWindow();
+    login.Form_Load();
+    login.show();
+    return login;
+}
+
+void ShellTest::logIn(const QString& name, const QString& password) {
+    frmLogin& login = LoginWindow();
+    login.cmbUsername->setEditText(name);
+    login.txtPassword->setText(password);
+    login.cmdOK_Click();
+    ASSERT_EQ(gLoggedInUserName, name);
+}
+
+void ShellTest::settle() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QString ShellTest::databaseFile(const QString& name) const {
+    return toLocalPath(DefaultDatabaseFolder() + QStringLiteral("TVKV200") + name + QStringLiteral(".eud"));
+}
+
+void whenModal(std::function<void()> action) {
+    QTimer::singleShot(0, std::move(action));
+}
+
+QWidget* visibleWindowTitled(const QString& title) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->windowTitle() == title)
+            return window;
+    }
+    return nullptr;
+}
+
+const QString LoggedInTest::Alice = QStringLiteral("alice");
+const QString LoggedInTest::AlicePassword = QStringLiteral("Wonder-1");
+
+void LoggedInTest::SetUp() {
+    ShellTest::SetUp();
+    createAccount(Alice, AlicePassword);
+    startUp();
+    logIn(Alice, AlicePassword);
+}
+
+void LoggedInTest::registerTestWindow(qint32 formId, const QString& title) {
+    RegisterSubFormFactory(formId, [title] {
+        auto* window = new QDialog;
+        window->setWindowTitle(title);
+        return window;
+    });
+}
+
+QWidget* LoggedInTest::shownSubForm(qint32 formId) {
+    QWidget* form = gSubForms[formId];
+    return form && form->isVisible() ? form : nullptr;
+}

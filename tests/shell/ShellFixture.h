@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/desktop/MsgBox.h"
+#include "shell/frmLogin.h"
+#include "support/ScriptedDesktop.h"
+#include "support/TempProgramFolder.h"
+#include "userdb/UserPreferences.h"
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+// A program folder with its data file and an empty master database, the shell's windows registered, and a
+// scripted user who fails the test on any box nobody expected. Every session global starts afresh.
+class ShellTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+public:
+    // Creates an account as the account window does, without its boxes.
+    void createAccount(const QString& name, const QString& password);
+    // Changes stored preferences of an account before anyone logs in.
+    void storePreferences(const QString& name, const QString& password,
+                          const std::function<void(UserPreferences&)>& change);
+    // Runs the start-up of the login window.
+    frmLogin& startUp();
+    // Logs in through the login window; the login must succeed.
+    void logIn(const QString& name, const QString& password);
+    // Runs what the event loop has queued: posted calls, zero-time timers, deferred deletes.
+    static void settle();
+
+    // The account's database file.
+    QString databaseFile(const QString& name) const;
+
+    TempProgramFolder folder;
+    ScriptedDesktop user;
+};
+
+// The same, with alice logged in (password "Wonder-1") through the login window.
+class LoggedInTest : public ShellTest {
+protected:
+    static const QString Alice;
+    static const QString AlicePassword;
+
+    void SetUp() override;
+
+    // A plain modal window registered under formId, titled title.
+    static void registerTestWindow(qint32 formId, const QString& title);
+    // The visible sub-window of formId, or null.
+    static QWidget* shownSubForm(qint32 formId);
+};
+
+// Runs action on the next pass of the event loop, typically from inside the modal loop the next call opens.
+void whenModal(std::function<void()> action);
+
+// The top-level window of that title that is visible, or null.
+QWidget* visibleWindowTitled(const QString& title);

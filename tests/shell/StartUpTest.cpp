@@ -1,0 +1,142 @@
+#include "ShellFixture.h"
+
+#include "base/ProgramFolder.h"
+#include "shell/SessionState.h"
+#include "storage/basFileHandling.h"
+#include "storage/modMasterDBDataAccess.h"
+
+#include <QFile>
+
+namespace {
+
+using StartUpTest = ShellTest;
+
+TEST_F(StartUpTest, WithoutAccountsTheLoginControlsAreDisabledAndSaySo) {
+    frmLogin& login = startUp();
+
+    EXPECT_FALSE(login.cmbUsername->isEnabled());
+    EXPECT_FALSE(login.txtPassword->isEnabled());
+    EXPECT_EQ(login.cmbUsername->currentText(), QStringLiteral("NO ACCOUNTS SET UP"));
+    EXPECT_EQ(login.lblVersion->text(), QStringLiteral("Version 2.0.0"));
+    EXPECT_TRUE(login.isVisible());
+}
+
+TEST_F(StartUpTest, ListsTheAccountsAndPreselectsTheLastUser) {
+    createAccount(QStringLiteral("alice"), QStringLiteral("pw-alice"));
+    createAccount(QStringLiteral("bob"), QStringLiteral("pw-bob"));
+    OpenMasterDBAndLoadGlobalPrefs();
+    gGlobalPrefs.Last_User_Logged_In = QStringLiteral("bob");
+    SetGlobalPrefs(gGlobalPrefs, PrefsGroupGeneral);
+    gRsUsers.reset();
+    gMasterDB.reset();
+
+    frmLogin& login = startUp();
+
+    ASSERT_TRUE(login.cmbUsername->isEnabled());
+    EXPECT_TRUE(login.txtPassword->isEnabled());
+    ASSERT_EQ(login.cmbUsername->count(), 2);
+    EXPECT_EQ(login.cmbUsername->itemText(0), QStringLiteral("alice"));
+    EXPECT_EQ(login.cmbUsername->itemText(1), QStringLiteral("bob"));
+    EXPECT_EQ(login.cmbUsername->currentText(), QStringLiteral("bob"));
+}
+
+TEST_F(StartUpTest, ALastUserNoLongerListedIsStillPutIntoTheBox) {
+    createAccount(QStringLiteral("alice"), QStringLiteral("pw-alice"));
+    OpenMasterDBAndLoadGlobalPrefs();
+    gGlobalPrefs.Last_User_Logged_In = QStringLiteral("gone");
+    SetGlobalPrefs(gGlobalPrefs, PrefsGroupGeneral);
+    gRsUsers.reset();
+    gMasterDB.reset();
+
+    frmLogin& login = startUp();
+
+    EXPECT_EQ(login.cmbUsername->count(), 1);
+    EXPECT_EQ(login.cmbUsername->currentText(), QStringLiteral("gone"));
+}
+
+TEST_F(StartUpTest, ASecondInstanceSaysSoAndEndsWithoutOpeningTheMasterDatabase) {
+    user.otherInstance = true;
+    user.answerNextBox(mb::OK, QStringLiteral("Tarvik is already running on this machine"));
+
+    LoginWindow().Form_Load();
+    settle();
+
+    EXPECT_EQ(LoginWindowIfLoaded(), nullptr);
+    EXPECT_FALSE(gMasterDB);
+    EXPECT_EQ(user.boxes().size(), 1);
+    EXPECT_EQ(user.boxes().front().style, mb::Exclamation);
+}
+
+TEST_F(StartUpTest, OnANewMachineTheFirstUseSetUpAsksNothingAndTheAccountCanBeCreated) {
+    QFile::remove(toLocalPath(DataFilePath()));
+    QFile::remove(toLocalPath(DefaultMasterDBPath()));
+    gLocationCache = {};
+    QFile marker(toLocalPath(FirstUseMarkerPath()));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    user.answerNextBox(mb::OK, QStringLiteral("Initialising Tarvik for first time use."));
+
+    frmLogin& login = startUp();
+
+    ASSERT_TRUE(gMasterDB);
+    EXPECT_EQ(login.cmbUsername->currentText(), QStringLiteral("NO ACCOUNTS SET UP"));
+    EXPECT_FALSE(QFile::exists(toLocalPath(FirstUseMarkerPath())));
+}
+
+TEST_F(StartUpTest, TheTrayIconIsAddedAndHookedWhenEnabled) {
+    frmLogin& login = startUp();
+
+    EXPECT_EQ(user.trayTip(), QStringLiteral("Tarvik"));
+    EXPECT_TRUE(login.trayHooked());
+}
+
+TEST_F(StartUpTest, WithoutATrayTheIconIsNotHookedAndMinimisingKeepsTheWindow) {
+    user.trayAvailable = false;
+    frmLogin& login = startUp();
+    ASSERT_TRUE(gGlobalPrefs.Systray_Icon_Enabled);
+    EXPECT_FALSE(login.trayHooked());
+
+    login.showMinimized();
+    settle();
+
+    EXPECT_TRUE(login.isVisible());
+}
+
+TEST_F(StartUpTest, MinimisingHidesTheWindowToTheTrayOnlyWhileTheIconIsEnabled) {
+    frmLogin& login = startUp();
+    login.showMinimized();
+    settle();
+    EXPECT_FALSE(login.isVisible());
+
+    login.showNormal();
+    gGlobalPrefs.Systray_Icon_Enabled = false;
+    login.showMinimized();
+    settle();
+    EXPECT_TRUE(login.isVisible());
+}
+
+TEST_F(StartUpTest, CancelUnloadsTheWindowRemovingTheIcon) {
+    frmLogin& login = startUp();
+
+    login.cmdCancel_Click();
+    settle();
+
+    EXPECT_EQ(LoginWindowIfLoaded(), nullptr);
+    EXPECT_TRUE(user.trayTip().isEmpty());
+    EXPECT_EQ(user.trayRemovals(), 1);
+}
+
+TEST_F(StartUpTest, AnUnusableMasterDatabaseChoiceEndsTheProgramAtOnce) {
+    QFile::remove(toLocalPath(DefaultMasterDBPath()));
+    user.answerNextBox(mb::No, QStringLiteral("Cannot find Master Database"));
+    user.answerNextBox(mb::OK, QStringLiteral("In the next screen"));
+    user.answerNextFileDialog(QString());
+    user.answerNextBox(mb::Cancel, QStringLiteral("You have not selected a valid Master Database."));
+
+    LoginWindow().Form_Load();
+
+    EXPECT_EQ(user.programEndRequests(), 1);
+    EXPECT_TRUE(user.trayTip().isEmpty());
+}
+
+} // namespace
