@@ -1,25 +1,15 @@
 #include "PrefsSession.h"
 
 #include "base/ProgramFolder.h"
-#include "shell/DefaultForms.h"
 #include "shell/PreferenceForms.h"
 #include "shell/SessionState.h"
-#include "shell/VerifyLogin.h"
 #include "shell/basOpenSubForm.h"
-#include "shell/frmLogin.h"
-#include "storage/basFileHandling.h"
-#include "storage/modCreateDBs.h"
 #include "storage/modMasterDBDataAccess.h"
 #include "userdb/ServiceNavigation.h"
 #include "userdb/ServiceRecord.h"
 #include "userdb/UserDatabaseSession.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QTimer>
-
-const QString PrefsSession::User = QStringLiteral("bob");
-const QString PrefsSession::Password = QStringLiteral("old-secret");
 
 namespace {
 
@@ -27,62 +17,21 @@ constexpr qint16 UserNameField = 2;
 constexpr qint16 PasswordField = 3;
 constexpr qint32 Encrypted = 1;
 
-void resetMasterDatabase() {
-    gRsUsers.reset();
-    gMasterDB.reset();
-    gLocationCache = {};
-    gGlobalPrefs = GlobalPrefsRecord();
-    SetUnloadAuxiliaryForms(nullptr);
-}
-
 } // namespace
 
 void PrefsSession::SetUp() {
-    resetMasterDatabase();
-    MakeFolder(DefaultDatabaseFolder());
-    ASSERT_TRUE(CreateMasterDatabase(DefaultDatabaseFolder(), QString::fromLatin1(MasterDBFileName),
-                                     QString::fromLatin1(MasterDBPassword)));
-    ASSERT_EQ(WriteDataFile(DefaultMasterDBPath(), QString::fromLatin1(NotDefinedLocation),
-                            QString::fromLatin1(NotDefinedLocation)),
-              0);
-    OpenMasterDBAndLoadGlobalPrefs();
-    ASSERT_TRUE(gMasterDB && gRsUsers);
-    QString location;
-    QString fileName;
-    ASSERT_EQ(CreateNewUserAccount(User, Password, location, fileName, true, QStringLiteral("\\databasesV2\\")),
-              AccountCreated);
-    ASSERT_TRUE(location.startsWith(QStringLiteral(".\\"))) << "the account's location is relative";
-    RegisterDefaultForms();
+    LoggedInTest::SetUp();
     RegisterPreferenceForms();
-    ASSERT_EQ(logIn(Password), LoginDone);
+    ASSERT_TRUE(accountRow().Main_File_Location.startsWith(QStringLiteral(".\\"))) << "the location is relative";
 }
 
-void PrefsSession::TearDown() {
-    CloseAllSubForms();
-    flushDeletes();
-    delete LoginWindowIfLoaded();
-    CloseServiceRecordsets();
-    CloseUserDatabase();
-    ResetSessionState(false);
-    gCurrentUser = UserPreferences();
-    gDeferredActionCode = 0;
-    resetMasterDatabase();
-    EXPECT_TRUE(desktop.allAnswersUsed()) << "a scripted answer was left over";
-}
-
-qint16 PrefsSession::logIn(const QString& password) {
-    QString name = User;
-    QString typed = password;
-    const qint16 result = VerifyLoginAndOpenUserDB(name, typed);
-    if (result == LoginDone)
-        ResetSessionState(true);
-    return result;
-}
-
-void PrefsSession::logOut() {
-    CloseServiceRecordsets();
-    CloseUserDatabase();
-    ResetSessionState(false);
+bool PrefsSession::logInAgain(const QString& password) {
+    LogOutUser();
+    frmLogin& login = LoginWindow();
+    login.cmbUsername->setEditText(Alice);
+    login.txtPassword->setText(password);
+    login.cmdOK_Click();
+    return gLoggedInUserName == Alice;
 }
 
 UserPreferences PrefsSession::storedPreferences() const {
@@ -93,12 +42,12 @@ UserPreferences PrefsSession::storedPreferences() const {
 
 UserAccountRecord PrefsSession::accountRow() const {
     UserAccountRecord row;
-    row.USERNAME = User;
+    row.USERNAME = Alice;
     EXPECT_EQ(GetUserRow(row), RowDone);
     return row;
 }
 
-QString PrefsSession::databaseFile() const {
+QString PrefsSession::accountDatabaseFile() const {
     const UserAccountRecord row = accountRow();
     return QDir::cleanPath(toLocalPath(ResolveUserDBLocation(row.Main_File_Location + row.Main_File_Name)));
 }
@@ -140,7 +89,7 @@ QStringList PrefsSession::expectedServices(const QStringList& names) {
 }
 
 void PrefsSession::onPasswordCheck(std::function<void(frmPwdCheck&)> answer) {
-    QTimer::singleShot(0, [this, answer] {
+    whenModal([this, answer] {
         auto* dialog = qobject_cast<frmPwdCheck*>(gSubForms[10].data());
         ASSERT_TRUE(dialog && dialog->isVisible()) << "the password re-entry dialog is not open";
         checkReason = dialog->PWDCheckReasonCode();
@@ -157,8 +106,4 @@ void PrefsSession::answerPasswordCheck(const QString& password) {
         dialog.txtPassword->setText(password);
         dialog.cmdOK_Click();
     });
-}
-
-void PrefsSession::flushDeletes() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

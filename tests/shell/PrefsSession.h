@@ -1,42 +1,25 @@
 #pragma once
 
+#include "ShellFixture.h"
 #include "shell/frmPwdCheck.h"
 #include "storage/UserAccountRecord.h"
-#include "support/ScriptedDesktop.h"
-#include "support/TempProgramFolder.h"
-#include "userdb/UserPreferences.h"
 
-#include <QString>
 #include <QStringList>
-#include <functional>
-#include <gtest/gtest.h>
-#include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
-// A fresh program folder and master database holding one account, logged in through the shell's login, with
-// the preference windows registered and a scripted desktop that fails the test on any box nobody expected.
-class PrefsSession : public testing::Test {
-public:
-    static const QString User;
-    static const QString Password;
-
+// The logged-in session of the shell tests with the preference windows registered, and what their tests
+// read and write of the account.
+class PrefsSession : public LoggedInTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
-    // The login as the login window runs it; its result.
-    qint16 logIn(const QString& password);
-    // The session's end as far as the database and the session globals go.
-    void logOut();
+    // Logs out and in again through the login window; true when the password was taken.
+    bool logInAgain(const QString& password);
 
     // What is stored now.
     UserPreferences storedPreferences() const;
     UserAccountRecord accountRow() const;
-    // The account's database file on disk.
-    QString databaseFile() const;
+    // The account's database file as its Users row names it.
+    QString accountDatabaseFile() const;
 
     // Services put in through the record access code; each gets a user name and a password of its own.
     void addServices(const QStringList& names) const;
@@ -50,10 +33,4 @@ protected:
     // Answers it with a password, or with Cancel when password is empty.
     void answerPasswordCheck(const QString& password);
     qint32 checkReason = 0;
-
-    // Destroys the windows that closed.
-    static void flushDeletes();
-
-    TempProgramFolder folder;
-    ScriptedDesktop desktop;
 };

@@ -34,9 +34,9 @@ protected:
 
 TEST_F(GeneratorOptions, AnUnsetLengthIsProposedAsEightAndStoredOnOK) {
     gCurrentUser.AUTO_PWD_LENGTH = 0;
-    desktop.answerNextBox(mb::OK, "Warning -Auto Password Length is null!");
+    user.answerNextBox(mb::OK, "Warning -Auto Password Length is null!");
     auto window = open();
-    EXPECT_EQ(desktop.boxes().last().style, mb::OKOnly);
+    EXPECT_EQ(user.boxes().last().style, mb::OKOnly);
     EXPECT_EQ(window->mtxAutoPwdNumChars->text(), "8");
     window->OKButton_Click();
     EXPECT_FALSE(window->isVisible());
@@ -63,7 +63,7 @@ TEST_F(GeneratorOptions, AClearedBoxStoresZeroAndWarnsNextTime) {
     window->mtxAutoPwdNumChars->clear();
     window->OKButton_Click();
     EXPECT_EQ(storedPreferences().AUTO_PWD_LENGTH, 0);
-    desktop.answerNextBox(mb::OK, "Warning -Auto Password Length is null!");
+    user.answerNextBox(mb::OK, "Warning -Auto Password Length is null!");
     EXPECT_EQ(open()->mtxAutoPwdNumChars->text(), "8");
 }
 
@@ -93,9 +93,9 @@ TEST_F(GeneratorOptions, TheLengthCannotExceedWhatAServicePasswordHolds) {
     auto window = open();
     window->mtxAutoPwdNumChars->setText(QString::number(longest + 1));
     const QString refusal = QStringLiteral("The password cannot be longer than %1 characters").arg(longest);
-    desktop.answerNextBox(mb::OK, refusal);
+    user.answerNextBox(mb::OK, refusal);
     window->btnTest_Click();
-    desktop.answerNextBox(mb::OK, refusal);
+    user.answerNextBox(mb::OK, refusal);
     window->OKButton_Click();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(gCurrentUser.AUTO_PWD_LENGTH, 10);
@@ -127,11 +127,11 @@ TEST_F(GeneratorOptions, WithoutACharacterClassTestShowsTheGeneratorsMessageAndO
     auto window = open();
     for (QCheckBox* box : {window->chkNumericChars, window->chkUpperCaseAlpha, window->chkLowerCaseAlpha})
         box->setChecked(false);
-    desktop.answerNextBox(mb::OK, "Must have at least one selected characeter type for generated passwords!");
+    user.answerNextBox(mb::OK, "Must have at least one selected characeter type for generated passwords!");
     window->btnTest_Click();
-    desktop.answerNextBox(mb::OK, "Need at least one Allowable character type for the generated password!");
+    user.answerNextBox(mb::OK, "Need at least one Allowable character type for the generated password!");
     window->OKButton_Click();
-    EXPECT_EQ(desktop.boxes().last().style, mb::Exclamation);
+    EXPECT_EQ(user.boxes().last().style, mb::Exclamation);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(gCurrentUser.AUTO_PWD_NUMERIC);
     EXPECT_TRUE(storedPreferences().AUTO_PWD_NUMERIC);
@@ -142,9 +142,9 @@ TEST_F(GeneratorOptions, TestShowsAnExampleOfTheChosenFormAndSavesNothing) {
     window->mtxAutoPwdNumChars->setText(QStringLiteral("20"));
     window->chkUpperCaseAlpha->setChecked(false);
     window->chkLowerCaseAlpha->setChecked(false);
-    desktop.answerNextBox(mb::OK);
+    user.answerNextBox(mb::OK);
     window->btnTest_Click();
-    const auto& box = desktop.boxes().last();
+    const auto& box = user.boxes().last();
     EXPECT_EQ(box.title, "Generated Password Example!");
     EXPECT_EQ(box.prompt.size(), 20);
     EXPECT_TRUE(std::all_of(box.prompt.begin(), box.prompt.end(), [](QChar c) { return c.isDigit(); }));

@@ -1,8 +1,9 @@
-#include "PrefsSession.h"
+#include "ShellFixture.h"
 
 #include "platform/desktop/MsgBox.h"
 #include "shell/LoginDialogs.h"
 #include "shell/MaintenanceServices.h"
+#include "shell/PreferenceForms.h"
 #include "shell/SessionState.h"
 #include "shell/frmGlobalPrefs.h"
 #include "shell/frmLogin.h"
@@ -14,11 +15,13 @@
 
 namespace {
 
-class GlobalPreferences : public PrefsSession {
+// Before anybody logs in, as the login window shows it.
+class GlobalPreferences : public ShellTest {
 protected:
     void SetUp() override {
-        PrefsSession::SetUp();
-        logOut();
+        ShellTest::SetUp();
+        RegisterPreferenceForms();
+        startUp();
         gGlobalPrefs.Systray_Icon_Enabled = true;
         gGlobalPrefs.HelpScreenAtStartup = true;
         gGlobalPrefs.HelpScreenOnEmptyAccount = false;
@@ -46,21 +49,25 @@ TEST_F(GlobalPreferences, ShowsTheInstallationsSettings) {
 }
 
 TEST_F(GlobalPreferences, TurningTheTrayIconOffIsSavedAndAppliedOnceTheWindowHasClosed) {
+    LoginWindow().ShellTrayInsert();
+    ASSERT_TRUE(user.trayIconPresent());
     auto window = open();
     window->chkSystrayIconEnabled->setChecked(false);
-    desktop.answerNextBox(mb::OK, "Global Preferences Saved!");
+    user.answerNextBox(mb::OK, "Global Preferences Saved!");
     window->cmdOK_Click();
-    EXPECT_EQ(desktop.boxes().last().style, mb::Information);
+    EXPECT_EQ(user.boxes().last().style, mb::Information);
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(gGlobalPrefs.Systray_Icon_Enabled);
     EXPECT_FALSE(stored().Systray_Icon_Enabled);
     EXPECT_EQ(gDeferredActionCode, 1);
     EXPECT_TRUE(LoginWindow().TimerDelyedSubCall.isActive());
 
+    EXPECT_TRUE(user.trayIconPresent()) << "the icon stays until the window has closed";
     LoginWindow().TimerDelyedSubCall_Timer();
     EXPECT_EQ(gDeferredActionCode, 0);
+    EXPECT_FALSE(user.trayIconPresent());
     window = open();
-    desktop.answerNextBox(mb::OK, "Global Preferences Saved!");
+    user.answerNextBox(mb::OK, "Global Preferences Saved!");
     window->cmdOK_Click();
     EXPECT_EQ(gDeferredActionCode, 0) << "an unchanged tray setting arms nothing";
     EXPECT_FALSE(LoginWindow().TimerDelyedSubCall.isActive());
@@ -70,7 +77,7 @@ TEST_F(GlobalPreferences, TheHelpBoxesAreSavedAloneAndLeaveTheTrayAlone) {
     auto window = open();
     window->chkHelpScreenAtStartup->setChecked(false);
     window->chkHelpScreenOnEmptyAccount->setChecked(true);
-    desktop.answerNextBox(mb::OK, "Global Preferences Saved!");
+    user.answerNextBox(mb::OK, "Global Preferences Saved!");
     window->cmdOK_Click();
     const GlobalPrefsRecord record = stored();
     EXPECT_FALSE(record.HelpScreenAtStartup);
@@ -84,10 +91,10 @@ TEST_F(GlobalPreferences, AFailedSaveKeepsTheWindowOpenWithTheNewValuesInMemory)
     window->chkHelpScreenAtStartup->setChecked(false);
     gRsUsers.reset();
     gMasterDB.reset(); // the row can no longer be written
-    desktop.answerNextBox(mb::OK, "Error Setting Global Prefs");
-    desktop.answerNextBox(mb::OK, "Error Saving preferences!");
+    user.answerNextBox(mb::OK, "Error Setting Global Prefs");
+    user.answerNextBox(mb::OK, "Error Saving preferences!");
     window->cmdOK_Click();
-    EXPECT_EQ(desktop.boxes().last().style, mb::Critical);
+    EXPECT_EQ(user.boxes().last().style, mb::Critical);
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(gGlobalPrefs.HelpScreenAtStartup);
 }
@@ -108,26 +115,27 @@ TEST_F(GlobalPreferences, TheVersionOneImportRefillsTheLoginListOnlyWhenItIsDone
     qint16 result = 4;
     RegisterConvertV1DatabasesToV2([&](QString& folder) {
         folders << folder;
+        if (result == 0)
+            createAccount(QStringLiteral("imported"), QStringLiteral("Version-1"));
         return result;
     });
     auto window = open();
-    desktop.answerNextFolderDialog(QString());
+    user.answerNextFolderDialog(QString());
     window->cmdImportV1DB_Click();
     EXPECT_TRUE(folders.isEmpty()) << "a cancelled folder choice imports nothing";
     EXPECT_TRUE(window->isVisible());
 
-    desktop.answerNextFolderDialog(QStringLiteral("/old/set"));
+    user.answerNextFolderDialog(QStringLiteral("/old/set"));
     window->cmdImportV1DB_Click();
     EXPECT_EQ(folders, QStringList{"/old/set"});
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(LoginWindow().cmbUsername->count(), 0);
+    EXPECT_TRUE(window->isVisible()) << "a declined import leaves the window open";
 
     result = 0;
-    desktop.answerNextFolderDialog(QStringLiteral("/old/set"));
+    user.answerNextFolderDialog(QStringLiteral("/old/set"));
     window->cmdImportV1DB_Click();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(LoginWindow().cmbUsername->count(), 1);
-    EXPECT_EQ(LoginWindow().cmbUsername->itemText(0), User);
+    ASSERT_EQ(LoginWindow().cmbUsername->count(), 1);
+    EXPECT_EQ(LoginWindow().cmbUsername->itemText(0), "imported");
     RegisterConvertV1DatabasesToV2(nullptr);
 }
 

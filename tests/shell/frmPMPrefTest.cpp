@@ -11,6 +11,7 @@
 #include "userdb/UserDatabaseSession.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMouseEvent>
 #include <QPointer>
@@ -30,7 +31,7 @@ protected:
     }
 
     static bool closed(const QPointer<frmPMPref>& window) {
-        flushDeletes();
+        settle();
         return window.isNull() && !gSubForms[PreferencesId];
     }
 
@@ -66,7 +67,7 @@ TEST_P(PreferencesReason, AsksOnceWithTheReasonOfItsChanges) {
     window->chkPwdtoShowPwd->setChecked(!c.showPasswordOff);
     window->chkBufferKeys->setChecked(c.copyButtonOn);
     window->chkPWDonStartUp->setChecked(c.storePasswordOn);
-    answerPasswordCheck(Password);
+    answerPasswordCheck(AlicePassword);
 
     window->OKButton_Click();
 
@@ -79,7 +80,7 @@ TEST_P(PreferencesReason, AsksOnceWithTheReasonOfItsChanges) {
     EXPECT_EQ(gCurrentUser.SAVE_PASSWORD, c.storePasswordOn);
     // The accepted dialog stores the typed password for the stored-password reasons only.
     EXPECT_EQ(accountRow().Password_On_Startup, c.storePasswordOn);
-    EXPECT_EQ(accountRow().Raw_Password, c.storePasswordOn ? Password : QString());
+    EXPECT_EQ(accountRow().Raw_Password, c.storePasswordOn ? AlicePassword : QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, PreferencesReason,
@@ -104,7 +105,7 @@ TEST_F(PreferencesWindow, ChangesThatWeakenNothingAskNothing) {
 }
 
 TEST_F(PreferencesWindow, ARefusedPasswordChangesNothingNotEvenTheStoredPassword) {
-    ASSERT_EQ(SetStoredPassword(Password, true, User), 0);
+    ASSERT_EQ(SetStoredPassword(AlicePassword, true, Alice), 0);
     gCurrentUser.SAVE_PASSWORD = true;
     gCurrentUser.PWD_FOR_SHOW_PWD = true;
     ASSERT_EQ(SaveUserPreferences(gCurrentUser, false), 0);
@@ -117,26 +118,26 @@ TEST_F(PreferencesWindow, ARefusedPasswordChangesNothingNotEvenTheStoredPassword
         if (cancel) {
             answerPasswordCheck(QString());
         } else {
-            desktop.answerNextBox(mb::OK, "Incorrect Password. Please Try Again!");
+            user.answerNextBox(mb::OK, "Incorrect Password. Please Try Again!");
             onPasswordCheck([](frmPwdCheck& dialog) {
                 dialog.txtPassword->setText(QStringLiteral("not-it"));
                 dialog.cmdOK_Click();
                 dialog.close();
             });
         }
-        desktop.answerNextBox(mb::OK, "Sorry.  Cannot implement preference changes without valid password.");
+        user.answerNextBox(mb::OK, "Sorry.  Cannot implement preference changes without valid password.");
         window->OKButton_Click();
         EXPECT_EQ(checkReason, 5);
         EXPECT_EQ(gPasswordCheckResult, cancel ? 3 : 2);
         ASSERT_FALSE(window.isNull());
         EXPECT_TRUE(gCurrentUser.SAVE_PASSWORD);
         EXPECT_TRUE(gCurrentUser.PWD_FOR_SHOW_PWD);
-        EXPECT_EQ(accountRow().Raw_Password, Password);
+        EXPECT_EQ(accountRow().Raw_Password, AlicePassword);
         EXPECT_TRUE(accountRow().Password_On_Startup);
         EXPECT_TRUE(storedPreferences().SAVE_PASSWORD);
     }
 
-    answerPasswordCheck(Password);
+    answerPasswordCheck(AlicePassword);
     window->OKButton_Click();
     EXPECT_TRUE(closed(window));
     EXPECT_EQ(accountRow().Raw_Password, QString());
@@ -184,12 +185,12 @@ TEST_F(PreferencesWindow, StoredLockOutMinutesOutsideOneTo999ShowTen) {
         SCOPED_TRACE(c.stored);
         gCurrentUser.TIME_TO_LOCKOUT = c.stored;
         if (c.warned)
-            desktop.answerNextBox(mb::OK, "Incorrect value for time_to_lockout");
+            user.answerNextBox(mb::OK, "Incorrect value for time_to_lockout");
         frmPMPref window;
         EXPECT_EQ(window.mtxTimetoLockout->text(), c.shown);
         EXPECT_EQ(gCurrentUser.TIME_TO_LOCKOUT, c.stored) << "the key itself is left as it is";
         if (c.warned) {
-            EXPECT_EQ(desktop.boxes().last().style, mb::Exclamation);
+            EXPECT_EQ(user.boxes().last().style, mb::Exclamation);
         }
     }
 }
@@ -261,11 +262,11 @@ TEST_F(PreferencesWindow, CancelAsksOnlyAboutComparedChanges) {
     const qint16 minutes = gCurrentUser.TIME_TO_LOCKOUT;
     window = open();
     window->mtxTimetoLockout->setText(QStringLiteral("42"));
-    desktop.answerNextBox(mb::No, "The preferences changes you have made will be lost if you cancel. Are you sure?");
+    user.answerNextBox(mb::No, "The preferences changes you have made will be lost if you cancel. Are you sure?");
     window->CancelButton_Click();
     ASSERT_FALSE(window.isNull());
-    EXPECT_EQ(desktop.boxes().last().style, mb::Question + mb::YesNo + mb::DefaultButton2);
-    desktop.answerNextBox(mb::Yes, "will be lost if you cancel");
+    EXPECT_EQ(user.boxes().last().style, mb::Question + mb::YesNo + mb::DefaultButton2);
+    user.answerNextBox(mb::Yes, "will be lost if you cancel");
     window->CancelButton_Click();
     EXPECT_TRUE(closed(window));
     EXPECT_EQ(gCurrentUser.TIME_TO_LOCKOUT, minutes);
@@ -279,8 +280,8 @@ TEST_F(PreferencesWindow, NoScreenSizeTickedWarnsAndStoresAllowAll) {
     EXPECT_TRUE(window->ChkAvailableScreens[3]->isChecked());
     for (QCheckBox* box : window->ChkAvailableScreens)
         box->setChecked(false);
-    desktop.answerNextBox(mb::OK, "Warning, You have not selected at least one of the check boxes in the Available "
-                                  "Screen Sizes Section.");
+    user.answerNextBox(mb::OK, "Warning, You have not selected at least one of the check boxes in the Available "
+                               "Screen Sizes Section.");
     window->OKButton_Click();
     ASSERT_TRUE(closed(window));
     EXPECT_EQ(storedPreferences().AVAIL_SCREENS_ON_RESIZE, "");
@@ -304,10 +305,10 @@ TEST_F(PreferencesWindow, ReturningToTheLoginScreenIsAskedAsALogOut) {
     EXPECT_FALSE(storedPreferences().EXIT_ON_LOGOUT);
 
     window = open();
-    desktop.answerNextBox(mb::No, "Are you sure you want to logout?");
+    user.answerNextBox(mb::No, "Are you sure you want to logout?");
     window->cmdLogUserOut_Click();
     EXPECT_FALSE(LoginWindow().TimerLogOutUserSub.isActive());
-    desktop.answerNextBox(mb::Yes, "Are you sure you want to logout?");
+    user.answerNextBox(mb::Yes, "Are you sure you want to logout?");
     window->cmdLogUserOut_Click();
     EXPECT_TRUE(gLoggingOut);
     EXPECT_TRUE(LoginWindow().TimerLogOutUserSub.isActive());
@@ -319,13 +320,13 @@ TEST_F(PreferencesWindow, HidingTheTaskBarPanelsIsDeferredAndExplainedWithoutATr
     QPointer<frmPMPref> window = open();
     window->chkShowInTaskBar->click();
     EXPECT_TRUE(gCurrentUser.TASKBAR_PANELS);
-    desktop.answerNextBox(mb::OK, "The Taskbar panels cannot be disabled when the System Tray Icon is hidden.\r\n"
-                                  "Taskbar display changes will not occur until System Tray Icon has been enabled.\r\n"
-                                  "The Systray Icon can be enabled from the Global Preferences screen.");
+    user.answerNextBox(mb::OK, "The Taskbar panels cannot be disabled when the System Tray Icon is hidden.\r\n"
+                               "Taskbar display changes will not occur until System Tray Icon has been enabled.\r\n"
+                               "The Systray Icon can be enabled from the Global Preferences screen.");
     window->OKButton_Click();
-    EXPECT_TRUE(closed(window));
     EXPECT_EQ(gDeferredActionCode, 3);
     EXPECT_TRUE(LoginWindow().TimerDelyedSubCall.isActive());
+    EXPECT_TRUE(closed(window));
     EXPECT_FALSE(storedPreferences().TASKBAR_PANELS);
 }
 
@@ -343,6 +344,7 @@ public:
 };
 
 TEST_F(PreferencesWindow, AnOpenPasswordScreenShowsTheNewSettingsAtOnce) {
+    UnloadMainWindow(MainWindowId::PasswordScreen);
     RegisterMainFormFactory(MainWindowId::PasswordScreen, [] { return new RecordingPasswordScreen; });
     auto& screen = dynamic_cast<RecordingPasswordScreen&>(MainWindow(MainWindowId::PasswordScreen));
     gCurrentUser.PREDICTIVETEXT = true;
@@ -368,27 +370,27 @@ class AccountRemoval : public PreferencesWindow {
 protected:
     void SetUp() override {
         PreferencesWindow::SetUp();
-        gGlobalPrefs.Last_User_Logged_In = User;
+        gGlobalPrefs.Last_User_Logged_In = Alice;
         ASSERT_EQ(SetGlobalPrefs(gGlobalPrefs, PrefsGroupGeneral), 0);
-        file = databaseFile();
+        file = accountDatabaseFile();
+        ASSERT_EQ(file, QDir::cleanPath(databaseFile(Alice))) << "the relative location resolves to the account's file";
         ASSERT_TRUE(QFile::exists(file));
     }
 
     // Answers every question up to the last confirmation, which must name the file when it is to go.
     void confirmRemoval(int alsoTheFile) {
-        desktop.answerNextBox(mb::OK, "Are you sure you wish to remove the account with username >bob< from the "
-                                      "Master Database?");
-        desktop.answerNextBox(alsoTheFile, "Do you also want to permently remove the associated User Database for "
-                                           "user >bob<? \r\nWARNING:");
-        answerPasswordCheck(Password);
-        desktop.answerNextBox(mb::OK, alsoTheFile == mb::Yes
-                                          ? QStringLiteral("User, >bob< will now be deleted from the Master Database."
-                                                           "\r\nAlso, the User Database for this user which is "
-                                                           "located at,\r\n\r\n") +
-                                                file +
-                                                QStringLiteral("\r\n\r\nwill permently be deleted from the disk.")
-                                          : QStringLiteral("User, >bob< will now be deleted from the Master Database."
-                                                           "\r\n                  Click OK to continue or Cancel"));
+        user.answerNextBox(mb::OK, "Are you sure you wish to remove the account with username >alice< from the "
+                                   "Master Database?");
+        user.answerNextBox(alsoTheFile, "Do you also want to permently remove the associated User Database for "
+                                        "user >alice<? \r\nWARNING:");
+        answerPasswordCheck(AlicePassword);
+        user.answerNextBox(mb::OK, alsoTheFile == mb::Yes
+                                       ? QStringLiteral("User, >alice< will now be deleted from the Master Database."
+                                                        "\r\nAlso, the User Database for this user which is "
+                                                        "located at,\r\n\r\n") +
+                                             file + QStringLiteral("\r\n\r\nwill permently be deleted from the disk.")
+                                       : QStringLiteral("User, >alice< will now be deleted from the Master Database."
+                                                        "\r\n                  Click OK to continue or Cancel"));
     }
 
     static GlobalPrefsRecord storedGlobalPrefs() {
@@ -404,18 +406,18 @@ TEST_F(AccountRemoval, RemovesTheRowAndTheFileOfARelativeLocation) {
     gCurrentUser.EXIT_ON_LOGOUT = true;
     QPointer<frmPMPref> window = open();
     confirmRemoval(mb::Yes);
-    desktop.answerNextBox(mb::OK,
-                          "The user account has been successfully deleted. Application will return to login screen.");
+    user.answerNextBox(mb::OK,
+                       "The user account has been successfully deleted. Application will return to login screen.");
 
     window->cmdRemoveAccount_Click();
 
     EXPECT_EQ(checkReason, 3);
     EXPECT_FALSE(QFile::exists(file));
-    EXPECT_FALSE(UserExists(User));
+    EXPECT_FALSE(UserExists(Alice));
     EXPECT_FALSE(gUserDB);
     EXPECT_TRUE(gSkipRecordsetClose);
     EXPECT_EQ(storedGlobalPrefs().Last_User_Logged_In, "");
-    EXPECT_EQ(desktop.boxes().last().style, mb::Information);
+    EXPECT_EQ(user.boxes().last().style, mb::Information);
     EXPECT_TRUE(LoginWindow().TimerLogOutUserSub.isActive());
     EXPECT_FALSE(gCurrentUser.EXIT_ON_LOGOUT) << "the log-out returns to the login window as the message says";
 }
@@ -423,10 +425,10 @@ TEST_F(AccountRemoval, RemovesTheRowAndTheFileOfARelativeLocation) {
 TEST_F(AccountRemoval, NoToTheSecondQuestionKeepsTheFile) {
     QPointer<frmPMPref> window = open();
     confirmRemoval(mb::No);
-    desktop.answerNextBox(mb::OK, "The user account has been successfully deleted.");
+    user.answerNextBox(mb::OK, "The user account has been successfully deleted.");
     window->cmdRemoveAccount_Click();
     EXPECT_TRUE(QFile::exists(file));
-    EXPECT_FALSE(UserExists(User));
+    EXPECT_FALSE(UserExists(Alice));
     EXPECT_FALSE(gUserDB);
 }
 
@@ -435,52 +437,52 @@ TEST_F(AccountRemoval, AFileThatCannotBeDeletedIsReportedNotSuccess) {
     ASSERT_TRUE(QFile::remove(file));
     QPointer<frmPMPref> window = open();
     confirmRemoval(mb::Yes);
-    desktop.answerNextBox(mb::OK, "The user account could not be removed completely:\r\nThe User Database at " + file +
-                                      " could not be deleted.");
+    user.answerNextBox(mb::OK, "The user account could not be removed completely:\r\nThe User Database at " + file +
+                                   " could not be deleted.");
     window->cmdRemoveAccount_Click();
-    EXPECT_EQ(desktop.boxes().last().style, mb::Critical);
-    EXPECT_FALSE(UserExists(User));
+    EXPECT_EQ(user.boxes().last().style, mb::Critical);
+    EXPECT_FALSE(UserExists(Alice));
     EXPECT_TRUE(LoginWindow().TimerLogOutUserSub.isActive());
 }
 
 TEST_F(AccountRemoval, ARowThatCannotBeReadStopsBeforeAnythingIsRemoved) {
     gCurrentUser.UserName = QStringLiteral("nobody");
     QPointer<frmPMPref> window = open();
-    desktop.answerNextBox(mb::OK, "with username >nobody<");
-    desktop.answerNextBox(mb::Yes, "for user >nobody<");
-    answerPasswordCheck(Password);
-    desktop.answerNextBox(mb::OK, "The account >nobody< could not be read from the Master Database. Nothing has been "
-                                  "removed.");
+    user.answerNextBox(mb::OK, "with username >nobody<");
+    user.answerNextBox(mb::Yes, "for user >nobody<");
+    answerPasswordCheck(AlicePassword);
+    user.answerNextBox(mb::OK, "The account >nobody< could not be read from the Master Database. Nothing has been "
+                               "removed.");
     window->cmdRemoveAccount_Click();
     EXPECT_TRUE(QFile::exists(file));
-    EXPECT_TRUE(UserExists(User));
+    EXPECT_TRUE(UserExists(Alice));
     EXPECT_TRUE(gUserDB);
     EXPECT_FALSE(LoginWindow().TimerLogOutUserSub.isActive());
 }
 
 TEST_F(AccountRemoval, EveryRefusalEndsBeforeAnythingIsRemoved) {
     QPointer<frmPMPref> window = open();
-    desktop.answerNextBox(mb::Cancel, "Are you sure you wish to remove");
+    user.answerNextBox(mb::Cancel, "Are you sure you wish to remove");
     window->cmdRemoveAccount_Click();
 
-    desktop.answerNextBox(mb::OK, "Are you sure you wish to remove");
-    desktop.answerNextBox(mb::Cancel, "Do you also want to permently remove");
+    user.answerNextBox(mb::OK, "Are you sure you wish to remove");
+    user.answerNextBox(mb::Cancel, "Do you also want to permently remove");
     window->cmdRemoveAccount_Click();
 
-    desktop.answerNextBox(mb::OK, "Are you sure you wish to remove");
-    desktop.answerNextBox(mb::Yes, "Do you also want to permently remove");
+    user.answerNextBox(mb::OK, "Are you sure you wish to remove");
+    user.answerNextBox(mb::Yes, "Do you also want to permently remove");
     answerPasswordCheck(QString());
-    desktop.answerNextBox(mb::OK, "Remove Account Action Cancelled!");
+    user.answerNextBox(mb::OK, "Remove Account Action Cancelled!");
     window->cmdRemoveAccount_Click();
 
-    desktop.answerNextBox(mb::OK, "Are you sure you wish to remove");
-    desktop.answerNextBox(mb::Yes, "Do you also want to permently remove");
-    answerPasswordCheck(Password);
-    desktop.answerNextBox(mb::Cancel, "Click OK to continue or Cancel to Quit?");
+    user.answerNextBox(mb::OK, "Are you sure you wish to remove");
+    user.answerNextBox(mb::Yes, "Do you also want to permently remove");
+    answerPasswordCheck(AlicePassword);
+    user.answerNextBox(mb::Cancel, "Click OK to continue or Cancel to Quit?");
     window->cmdRemoveAccount_Click();
 
     EXPECT_TRUE(QFile::exists(file));
-    EXPECT_TRUE(UserExists(User));
+    EXPECT_TRUE(UserExists(Alice));
     EXPECT_TRUE(gUserDB);
     EXPECT_FALSE(gSkipRecordsetClose);
     EXPECT_FALSE(window.isNull());

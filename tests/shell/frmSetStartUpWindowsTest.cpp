@@ -34,7 +34,7 @@ protected:
             use(*dialog);
         });
         preferences->cmdWindowsOnStartup_Click();
-        flushDeletes();
+        settle();
         EXPECT_FALSE(gSubForms[StartUpWindowsId]) << "the manager releases the dialog once it closed";
     }
 
@@ -66,7 +66,7 @@ TEST_F(StartUpWindows, ChoicesConfirmedHereAreSavedOnlyByThePreferencesOK) {
     EXPECT_EQ(storedPreferences().WINDOWS_AT_STARTUP, 2);
 
     preferences->OKButton_Click();
-    flushDeletes();
+    settle();
     EXPECT_TRUE(preferences.isNull());
     EXPECT_EQ(storedPreferences().WINDOWS_AT_STARTUP, 1);
     EXPECT_EQ(storedPreferences().PWD_WINDOW_SIZE_AT_STARTUP, 3);
@@ -79,7 +79,7 @@ TEST_F(StartUpWindows, CancelInThePreferencesDropsThemWithoutAsking) {
         dialog.cmdOK_Click();
     });
     preferences->CancelButton_Click();
-    flushDeletes();
+    settle();
     EXPECT_TRUE(preferences.isNull());
     EXPECT_EQ(storedPreferences().WINDOWS_AT_STARTUP, 2);
     EXPECT_EQ(storedPreferences().PWD_WINDOW_SIZE_AT_STARTUP, 0);
@@ -113,7 +113,7 @@ TEST_F(StartUpWindows, WithoutAPreferencesWindowOKReportsAndStaysOpen) {
     gSubForms[PreferencesId] = nullptr;
     frmSetStartUpWindows dialog;
     dialog.show();
-    desktop.answerNextBox(mb::OK, "Error Changing Setting. Error Number:91");
+    user.answerNextBox(mb::OK, "Error Changing Setting. Error Number:91");
     dialog.cmdOK_Click();
     EXPECT_TRUE(dialog.isVisible());
     gSubForms[PreferencesId] = preferences;
