@@ -39,8 +39,6 @@ constexpr int OpenWizard = 4;
 constexpr qint32 HelpStartPage = 1000;
 constexpr qint32 HelpLoginTopic = 2000;
 
-const QColor GreyText = QColor(0x80, 0x80, 0x80);
-
 QPushButton* pictureButton(const QString& caption, const QString& toolTip) {
     auto* button = new QPushButton(caption);
     button->setToolTip(toolTip);
@@ -243,7 +241,7 @@ void frmLogin::RefreshLoginControls() {
     const bool anyAccount = GetUsersRecordCount() != 0;
     cmbUsername->setEnabled(anyAccount);
     txtPassword->setEnabled(anyAccount);
-    const QColor back = anyAccount ? QColor(Qt::white) : GreyText;
+    const QColor back = anyAccount ? QColor(Qt::white) : palette().color(QPalette::Disabled, QPalette::Text);
     setBackColour(cmbUsername, back);
     setBackColour(txtPassword, back);
     if (!anyAccount) {
