@@ -9,8 +9,7 @@
 #include "userdb/ServiceNavigation.h"
 #include "userdb/UserDatabaseSession.h"
 
-#include <QApplication>
-#include <QMouseEvent>
+#include <QTest>
 #include <memory>
 
 namespace {
@@ -21,14 +20,6 @@ protected:
         auto window = std::make_unique<frmAutoPwdOptions>();
         window->show();
         return window;
-    }
-
-    static void press(SpinButton* button, Qt::MouseButton which) {
-        const QPointF at(2, 2);
-        QMouseEvent down(QEvent::MouseButtonPress, at, button->mapToGlobal(at), which, which, Qt::NoModifier);
-        QApplication::sendEvent(button, &down);
-        QMouseEvent up(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), which, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(button, &up);
     }
 };
 
@@ -82,7 +73,7 @@ TEST_F(GeneratorOptions, LengthSpinButtonsStepByTheMouseButtonWithinZeroToFifty)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.up ? "up from " : "down from ") + c.before);
         window->mtxAutoPwdNumChars->setText(c.before);
-        press(c.up ? window->cmdIncreasePwdCharCount : window->cmdDecreasePwdCharCount, c.button);
+        QTest::mouseClick(c.up ? window->cmdIncreasePwdCharCount : window->cmdDecreasePwdCharCount, c.button);
         EXPECT_EQ(window->mtxAutoPwdNumChars->text(), c.after);
     }
 }

@@ -10,11 +10,10 @@
 #include "storage/modMasterDBDataAccess.h"
 #include "userdb/UserDatabaseSession.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QMouseEvent>
 #include <QPointer>
+#include <QTest>
 
 namespace {
 
@@ -33,14 +32,6 @@ protected:
     static bool closed(const QPointer<frmPMPref>& window) {
         settle();
         return window.isNull() && !gSubForms[PreferencesId];
-    }
-
-    static void press(SpinButton* button, Qt::MouseButton which) {
-        const QPointF at(2, 2);
-        QMouseEvent down(QEvent::MouseButtonPress, at, button->mapToGlobal(at), which, which, Qt::NoModifier);
-        QApplication::sendEvent(button, &down);
-        QMouseEvent up(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), which, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(button, &up);
     }
 };
 
@@ -246,7 +237,7 @@ TEST_F(PreferencesWindow, MinutesSpinButtonsStepByTheMouseButton) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.up ? "up from " : "down from ") + c.before);
         window.mtxTimetoLockout->setText(c.before);
-        press(c.up ? window.cmdIncreaseLockoutTime : window.cmdDecreaseLockoutTime, c.button);
+        QTest::mouseClick(c.up ? window.cmdIncreaseLockoutTime : window.cmdDecreaseLockoutTime, c.button);
         EXPECT_EQ(window.mtxTimetoLockout->text(), c.after);
     }
 }
