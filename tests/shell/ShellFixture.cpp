@@ -4,6 +4,7 @@
 #include "shell/DefaultForms.h"
 #include "shell/MainWindows.h"
 #include "shell/SessionState.h"
+#include "shell/basHTMLHelpDisplay03.h"
 #include "shell/basOpenSubForm.h"
 #include "storage/basFileHandling.h"
 #include "storage/modCreateDBs.h"
@@ -25,6 +26,8 @@ void resetShellState() {
     UnloadMainWindow(MainWindowId::PasswordScreen);
     UnloadMainWindow(MainWindowId::FormFiller);
     delete LoginWindowIfLoaded();
+    CloseAllHelpWindows(nullptr);
+    gHelpFileChecked = false;
     gUserDB.reset();
     gRsUsers.reset();
     gMasterDB.reset();
