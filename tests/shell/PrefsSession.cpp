@@ -3,6 +3,7 @@
 #include "base/ProgramFolder.h"
 #include "shell/PreferenceForms.h"
 #include "shell/SessionState.h"
+#include "shell/basHTMLHelpDisplay03.h"
 #include "shell/basOpenSubForm.h"
 #include "storage/modMasterDBDataAccess.h"
 #include "userdb/ServiceNavigation.h"
@@ -106,4 +107,12 @@ void PrefsSession::answerPasswordCheck(const QString& password) {
         dialog.txtPassword->setText(password);
         dialog.cmdOK_Click();
     });
+}
+
+qint32 shownHelpTopicClosingHelp() {
+    const qint32 topic = gHelpWindowHandle ? gHelpWindowHandle->CurrentTopic() : 0;
+    CloseAllHelpWindows(nullptr);
+    ShellTest::settle();
+    gHelpFileChecked = false;
+    return topic;
 }

@@ -34,3 +34,6 @@ protected:
     void answerPasswordCheck(const QString& password);
     qint32 checkReason = 0;
 };
+
+// The topic the help window shows (0 when none is open); the help is then closed and forgotten.
+qint32 shownHelpTopicClosingHelp();

@@ -151,4 +151,9 @@ TEST_F(GeneratorOptions, CancelChangesNothing) {
     EXPECT_EQ(storedPreferences().AUTO_PWD_LENGTH, 10);
 }
 
+TEST_F(GeneratorOptions, HelpShowsItsTopic) {
+    open()->cmdHelp_Click();
+    EXPECT_EQ(shownHelpTopicClosingHelp(), 6300);
+}
+
 } // namespace

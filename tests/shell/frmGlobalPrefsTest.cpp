@@ -1,4 +1,4 @@
-#include "ShellFixture.h"
+#include "PrefsSession.h"
 
 #include "platform/desktop/MsgBox.h"
 #include "shell/LoginDialogs.h"
@@ -146,6 +146,11 @@ TEST_F(GlobalPreferences, TheLoginWindowShowsItThroughItsDialogRegistry) {
         window->cmdCancel_Click();
     });
     ShowLoginDialog(LoginDialogId::GlobalPrefs);
+}
+
+TEST_F(GlobalPreferences, HelpShowsItsTopic) {
+    open()->cmdHelp_Click();
+    EXPECT_EQ(shownHelpTopicClosingHelp(), 7000);
 }
 
 } // namespace

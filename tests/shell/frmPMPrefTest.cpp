@@ -355,6 +355,16 @@ TEST_F(PreferencesWindow, AnOpenPasswordScreenShowsTheNewSettingsAtOnce) {
     UnloadMainWindow(MainWindowId::PasswordScreen);
 }
 
+TEST_F(PreferencesWindow, HelpShowsTheTopicOfTheCurrentTab) {
+    QPointer<frmPMPref> window = open();
+    for (int tab = 0; tab < window->SSTab1->count(); ++tab) {
+        SCOPED_TRACE(tab);
+        window->SSTab1->setCurrentIndex(tab);
+        window->cmdHelp_Click();
+        EXPECT_EQ(shownHelpTopicClosingHelp(), 5000 + 100 * tab);
+    }
+}
+
 // Account removal.
 
 class AccountRemoval : public PreferencesWindow {

@@ -129,6 +129,12 @@ QString foreignWrappedKey(const QString& password) {
 
 QString originalWrappedKey;
 
+TEST_F(PasswordChange, HelpShowsItsTopic) {
+    frmPwdChange window;
+    window.cmdHelp_Click();
+    EXPECT_EQ(shownHelpTopicClosingHelp(), 6100);
+}
+
 // A fault injected before the change and repaired after it.
 struct InjectedFault {
     const char* name;

@@ -119,4 +119,10 @@ TEST_F(StartUpWindows, WithoutAPreferencesWindowOKReportsAndStaysOpen) {
     gSubForms[PreferencesId] = preferences;
 }
 
+TEST_F(StartUpWindows, HelpShowsItsTopic) {
+    frmSetStartUpWindows dialog;
+    dialog.cmdHelp_Click();
+    EXPECT_EQ(shownHelpTopicClosingHelp(), 6400);
+}
+
 } // namespace
