@@ -306,8 +306,10 @@ void frmLogin::cmdGlobalPrefs_Click() {
 
 void frmLogin::cmdAboutCredits_Click() {
     gAboutBoxOpen = true;
-    if (!loginAboutBox)
+    if (!loginAboutBox) {
         loginAboutBox = new frmAbout;
+        loginAboutBox->setAttribute(Qt::WA_DeleteOnClose);
+    }
     loginAboutBox->show();
     loginAboutBox->raise();
 }

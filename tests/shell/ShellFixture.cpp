@@ -51,11 +51,7 @@ void ShellTest::SetUp() {
     ASSERT_TRUE(CreateMasterDatabase(DefaultDatabaseFolder(), MasterDBFileName, MasterDBPassword));
     ASSERT_EQ(WriteDataFile(DefaultMasterDBPath(), NotDefinedLocation, NotDefinedLocation), 0);
     // Most tests are not about the first start's help page; those that are set it again.
-    OpenMasterDBAndLoadGlobalPrefs();
-    gGlobalPrefs.HelpScreenAtStartup = false;
-    ASSERT_EQ(SetGlobalPrefs(gGlobalPrefs, PrefsGroupGeneral), 0);
-    gRsUsers.reset();
-    gMasterDB.reset();
+    storeGlobalPrefs([](GlobalPrefsRecord& prefs) { prefs.HelpScreenAtStartup = false; });
 }
 
 void ShellTest::TearDown() {
@@ -87,6 +83,14 @@ void ShellTest::storePreferences(const QString& name, const QString& password,
     change(prefs);
     ASSERT_EQ(SaveUserPreferences(prefs, false), 0);
     CloseUserDatabase();
+}
+
+void ShellTest::storeGlobalPrefs(const std::function<void(GlobalPrefsRecord&)>& change) {
+    OpenMasterDBAndLoadGlobalPrefs();
+    change(gGlobalPrefs);
+    ASSERT_EQ(SetGlobalPrefs(gGlobalPrefs, PrefsGroupGeneral), 0);
+    gRsUsers.reset();
+    gMasterDB.reset();
 }
 
 frmLogin& ShellTest::startUp() {

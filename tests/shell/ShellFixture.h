@@ -2,6 +2,7 @@
 
 #include "platform/desktop/MsgBox.h"
 #include "shell/frmLogin.h"
+#include "storage/GlobalPrefsRecord.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TempProgramFolder.h"
 #include "userdb/UserPreferences.h"
@@ -29,6 +30,8 @@ public:
     // Changes stored preferences of an account before anyone logs in.
     void storePreferences(const QString& name, const QString& password,
                           const std::function<void(UserPreferences&)>& change);
+    // Changes the stored installation-wide preferences before the start-up.
+    void storeGlobalPrefs(const std::function<void(GlobalPrefsRecord&)>& change);
     // Runs the start-up of the login window.
     frmLogin& startUp();
     // Logs in through the login window; the login must succeed.

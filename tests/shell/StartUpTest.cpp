@@ -2,6 +2,7 @@
 
 #include "base/ProgramFolder.h"
 #include "shell/SessionState.h"
+#include "shell/basHTMLHelpDisplay03.h"
 #include "storage/basFileHandling.h"
 #include "storage/modMasterDBDataAccess.h"
 
@@ -24,11 +25,7 @@ TEST_F(StartUpTest, WithoutAccountsTheLoginControlsAreDisabledAndSaySo) {
 TEST_F(StartUpTest, ListsTheAccountsAndPreselectsTheLastUser) {
     createAccount(QStringLiteral("alice"), QStringLiteral("pw-alice"));
     createAccount(QStringLiteral("bob"), QStringLiteral("pw-bob"));
-    OpenMasterDBAndLoadGlobalPrefs();
-    gGlobalPrefs.Last_User_Logged_In = QStringLiteral("bob");
-    SetGlobalPrefs(gGlobalPrefs, PrefsGroupGeneral);
-    gRsUsers.reset();
-    gMasterDB.reset();
+    storeGlobalPrefs([](GlobalPrefsRecord& prefs) { prefs.Last_User_Logged_In = QStringLiteral("bob"); });
 
     frmLogin& login = startUp();
 
@@ -42,11 +39,7 @@ TEST_F(StartUpTest, ListsTheAccountsAndPreselectsTheLastUser) {
 
 TEST_F(StartUpTest, ALastUserNoLongerListedIsStillPutIntoTheBox) {
     createAccount(QStringLiteral("alice"), QStringLiteral("pw-alice"));
-    OpenMasterDBAndLoadGlobalPrefs();
-    gGlobalPrefs.Last_User_Logged_In = QStringLiteral("gone");
-    SetGlobalPrefs(gGlobalPrefs, PrefsGroupGeneral);
-    gRsUsers.reset();
-    gMasterDB.reset();
+    storeGlobalPrefs([](GlobalPrefsRecord& prefs) { prefs.Last_User_Logged_In = QStringLiteral("gone"); });
 
     frmLogin& login = startUp();
 
@@ -124,6 +117,29 @@ TEST_F(StartUpTest, CancelUnloadsTheWindowRemovingTheIcon) {
     EXPECT_EQ(LoginWindowIfLoaded(), nullptr);
     EXPECT_TRUE(user.trayTip().isEmpty());
     EXPECT_EQ(user.trayRemovals(), 1);
+}
+
+TEST_F(StartUpTest, TheAboutWindowOpenedHereGoesWithTheProgram) {
+    frmLogin& login = startUp();
+
+    login.cmdAboutCredits_Click();
+    EXPECT_TRUE(gAboutBoxOpen);
+    ASSERT_NE(visibleWindowTitled(QStringLiteral("Tarvik - About")), nullptr);
+
+    login.cmdCancel_Click();
+    settle();
+    EXPECT_FALSE(gAboutBoxOpen);
+    EXPECT_EQ(visibleWindowTitled(QStringLiteral("Tarvik - About")), nullptr);
+}
+
+TEST_F(StartUpTest, HelpShowsTheLoginTopicAndTheStartPageWhenAskedForAtStartUp) {
+    storeGlobalPrefs([](GlobalPrefsRecord& prefs) { prefs.HelpScreenAtStartup = true; });
+    frmLogin& login = startUp();
+    ASSERT_TRUE(gHelpWindowHandle);
+    EXPECT_EQ(gHelpWindowHandle->CurrentTopic(), 1000);
+
+    login.cmdHelp_Click();
+    EXPECT_EQ(gHelpWindowHandle->CurrentTopic(), 2000);
 }
 
 TEST_F(StartUpTest, AnUnusableMasterDatabaseChoiceEndsTheProgramAtOnce) {
