@@ -14,12 +14,10 @@
 #include "shell/frmAbout.h"
 #include "shell/frmImages.h"
 #include "shell/frmNewUser.h"
-#include "storage/basErrorReporting.h"
 #include "storage/modMasterDBDataAccess.h"
 #include "userdb/UserDatabaseSession.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -248,8 +246,10 @@ void frmLogin::RefreshLoginControls() {
         cmbUsername->setEditText(QStringLiteral("NO ACCOUNTS SET UP"));
         return;
     }
-    cmbUsername->setEditText(QString());
     FillLoginUsernameCombo(*cmbUsername);
+    // Filling chooses no account: the box stays empty until one is chosen or typed.
+    cmbUsername->setCurrentIndex(-1);
+    cmbUsername->setEditText(QString());
 }
 
 void frmLogin::cmdOK_Click() {

@@ -39,6 +39,8 @@ TEST_F(FirstSessionTest, CreateAnAccountLogInLockUnlockUseTheTrayAndLogOut) {
     user.answerNextBox(mb::OK, QStringLiteral("New User account Created!"));
     login.cmdNewAccount_Click();
     ASSERT_TRUE(login.cmbUsername->isEnabled());
+    EXPECT_EQ(login.cmbUsername->count(), 1);
+    EXPECT_TRUE(login.cmbUsername->currentText().isEmpty());
 
     logIn(QStringLiteral("pat"), QStringLiteral("open sesame"));
     QWidget& passwords = MainWindow(MainWindowId::PasswordScreen).window();
