@@ -166,7 +166,7 @@ void frmPwdCheck::cmdOK_Click() {
     }
     m_accepted = CheckUserPassword(txtPassword->text());
     if (m_accepted) {
-        close();
+        unload();
         return;
     }
     MsgBox(QStringLiteral("Incorrect Password. Please Try Again!"), mb::Exclamation);
@@ -176,14 +176,14 @@ void frmPwdCheck::cmdOK_Click() {
         MsgBox(QStringLiteral("Sorry. You have exceeded the maximum retries count. The application will now close."),
                mb::Exclamation);
         StartDeferredLogOut();
-        close();
+        unload();
     }
 }
 
 void frmPwdCheck::cmdCancel_Click() {
     if (m_reasonCode != UnlockReason) {
         gPasswordCheckResult = 3;
-        close();
+        unload();
         return;
     }
     // The session stays locked; the dialog comes back when a main window is restored.
@@ -202,7 +202,7 @@ void frmPwdCheck::cmdExitApplication_Click() {
     if (MsgBox(question, mb::YesNo + mb::Question + mb::DefaultButton2) == mb::No)
         return;
     StartDeferredLogOut();
-    close();
+    unload();
 }
 
 void frmPwdCheck::StartDeferredLogOut() {
@@ -213,7 +213,20 @@ void frmPwdCheck::reject() {
     cmdCancel_Click();
 }
 
+void frmPwdCheck::unload() {
+    m_unloading = true;
+    close();
+    m_unloading = false;
+}
+
 void frmPwdCheck::closeEvent(QCloseEvent* event) {
+    // Closing the unlock dialog from outside is its Cancel: unloading it would restart the count of wrong
+    // passwords. The log-out unloads it all the same.
+    if (m_reasonCode == UnlockReason && !m_unloading && !gClosingWithoutPrompts) {
+        event->ignore();
+        cmdCancel_Click();
+        return;
+    }
     Form_Unload();
     event->accept();
 }

@@ -58,10 +58,13 @@ protected:
 private:
     void ShowReasonText();
     void StartDeferredLogOut();
+    // The dialog's own unload: its handlers close it through here.
+    void unload();
     void Form_Unload();
 
     qint32 m_reasonCode = 0;
     bool m_loaded = false;
+    bool m_unloading = false;
     bool m_visibleInTaskBar = true;
     bool m_accepted = false;
     qint16 m_attempts = 0;

@@ -138,6 +138,27 @@ TEST_F(PwdCheckTest, CancellingTheUnlockKeepsTheSessionLockedAndHidesTheWindowsT
     EXPECT_FALSE(MainWindow(MainWindowId::FormFiller).window().isVisible());
 }
 
+TEST_F(PwdCheckTest, ClosingTheUnlockDialogKeepsTheCountOfWrongPasswordsUntilTheLogOut) {
+    LoginWindow().ActivateUserLockOut();
+    OpenSubForm(4, 0, 0, true);
+    auto* unlock = qobject_cast<frmPwdCheck*>(gSubForms[4]);
+    ASSERT_NE(unlock, nullptr);
+    enterWrong(*unlock, 7);
+
+    unlock->close();
+    EXPECT_FALSE(unlock->isVisible());
+    OpenSubForm(4, 0, 0, true);
+
+    EXPECT_EQ(gSubForms[4], unlock);
+    EXPECT_EQ(unlock->attempts(), 7);
+    user.answerNextBox(mb::OK, QStringLiteral("Incorrect Password. Please Try Again!"));
+    user.answerNextBox(mb::OK, QStringLiteral("Sorry. You have exceeded the maximum retries count."));
+    enter(*unlock, QStringLiteral("wrong"));
+    LoginWindow().TimerLogOutUserSub_Timer();
+    EXPECT_TRUE(gLoggedInUserName.isEmpty());
+    EXPECT_EQ(gSubForms[4], nullptr);
+}
+
 TEST_F(PwdCheckTest, ExitApplicationLogsOutOnlyAfterAYes) {
     gCurrentUser.EXIT_ON_LOGOUT = true;
     frmPwdCheck& check = openCheck(1);
