@@ -520,13 +520,14 @@ void frmPMPref::reject() {
 }
 
 void frmPMPref::closeEvent(QCloseEvent* event) {
-    // The user closing the window is a Cancel; the program closing it (OK, Cancel, log-out) is not asked.
+    // The user closing the window is a Cancel, run once this close has been refused. The program closing it
+    // (OK, Cancel, log-out) just closes it, without the dialog's own rejection.
     if (event->spontaneous() && !gClosingWithoutPrompts) {
         event->ignore();
-        CancelButton_Click();
+        QMetaObject::invokeMethod(this, &frmPMPref::CancelButton_Click, Qt::QueuedConnection);
         return;
     }
-    QDialog::closeEvent(event);
+    event->accept();
 }
 
 void frmPMPref::cmdLogUserOut_Click() {

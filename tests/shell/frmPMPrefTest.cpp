@@ -10,10 +10,13 @@
 #include "storage/modMasterDBDataAccess.h"
 #include "userdb/UserDatabaseSession.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace {
 
@@ -26,6 +29,7 @@ protected:
     frmPMPref* open() {
         auto* window = new frmPMPref;
         gSubForms[PreferencesId] = window;
+        window->show();
         return window;
     }
 
@@ -353,6 +357,42 @@ TEST_F(PreferencesWindow, AnOpenPasswordScreenShowsTheNewSettingsAtOnce) {
     EXPECT_EQ(screen.predictiveText, QList<bool>{false}) << "predictive text is set only when it changed";
     EXPECT_EQ(screen.copyEnabled, (QList<bool>{false, false}));
     UnloadMainWindow(MainWindowId::PasswordScreen);
+}
+
+TEST_F(PreferencesWindow, OpenedByTheManagerItsOKEndsTheModalShowAndTheRegistration) {
+    whenModal([] {
+        auto* window = qobject_cast<frmPMPref*>(gSubForms[PreferencesId].data());
+        ASSERT_TRUE(window && window->isVisible());
+        window->mtxFFStartY->setText(QStringLiteral("77"));
+        window->OKButton_Click();
+    });
+    OpenSubForm(PreferencesId, 1, 0, true);
+    settle();
+    EXPECT_FALSE(gSubForms[PreferencesId]);
+    EXPECT_TRUE(SubFormStack().IsStackEmpty());
+    EXPECT_EQ(storedPreferences().FORMFILLER_Y, 77);
+}
+
+// The user closes the window from its title bar.
+void closeByTheUser(QWidget& window) {
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    // notify, unlike sendEvent, keeps the event spontaneous.
+    QApplication::instance()->notify(&window, &close);
+}
+
+TEST_F(PreferencesWindow, ClosingTheWindowIsACancel) {
+    QPointer<frmPMPref> window = open();
+    window->mtxFFStartY->setText(QStringLiteral("77"));
+    closeByTheUser(*window);
+    user.answerNextBox(mb::No, "will be lost if you cancel");
+    settle();
+    EXPECT_TRUE(window->isVisible()) << "No keeps the window open";
+
+    closeByTheUser(*window);
+    user.answerNextBox(mb::Yes, "will be lost if you cancel");
+    EXPECT_TRUE(closed(window));
+    EXPECT_EQ(storedPreferences().FORMFILLER_Y, 0);
 }
 
 TEST_F(PreferencesWindow, HelpShowsTheTopicOfTheCurrentTab) {
