@@ -124,6 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                     QStringLiteral("You provided incorrect log in details. Rememeber passwords are case sensative.")},
         FailureCase{"no such account", nullptr, QStringLiteral("carol"), AlicePassword, LoginNoSuchUser,
                     QStringLiteral("User Not found in Master Database!")},
+        FailureCase{"a name that would be a query", nullptr, QStringLiteral("x' OR USERNAME <> '"), AlicePassword,
+                    LoginNoSuchUser, QStringLiteral("User Not found in Master Database!")},
         FailureCase{
             "missing file",
             [](LoginTest& t) { ASSERT_TRUE(QFile::rename(t.databaseFile(Alice), t.databaseFile(Alice) + ".away")); },
