@@ -38,7 +38,8 @@ clsStack& SubFormStack();
 // pushed and shown modal (returns after it has closed); 0: shown modeless, or only created when showIt is
 // False. Identifiers outside 0 to 16 (and 6) show "Form not defined!" and open nothing.
 void OpenSubForm(qint32 formId, qint16 pushAndModal, qint32 reasonCode, bool showIt);
-// Ends the registration of formId; with unloadIt the window is unloaded (closed) first.
+// Ends the registration of formId; with unloadIt the window is unloaded (closed) first. A window no longer
+// registered is destroyed once it is hidden.
 void CloseSubForm(qint32 formId, bool unloadIt);
 // The lock: every registered window, the stack's top first, is hidden (a modal one's show then ends).
 void HideOpenSubForms();
