@@ -17,4 +17,6 @@ qint64 RoundHalfEven(double number);
 // -1/0 truth values as stored and returned where callers depend on them.
 constexpr qint16 vbTrue = -1;
 constexpr qint16 vbFalse = 0;
-constexpr qint16 vbBool(bool value) { return value ? vbTrue : vbFalse; }
+constexpr qint16 vbBool(bool value) {
+    return value ? vbTrue : vbFalse;
+}
