@@ -46,6 +46,8 @@ QPushButton* pictureButton(const QString& caption, const QString& toolTip) {
 void setBackColour(QWidget* control, const QColor& colour) {
     QPalette palette = control->palette();
     palette.setColor(QPalette::Base, colour);
+    // On the grey of a disabled box the usual disabled text would vanish, and it says "NO ACCOUNTS SET UP".
+    palette.setColor(QPalette::Disabled, QPalette::Text, palette.color(QPalette::Active, QPalette::Text));
     control->setPalette(palette);
 }
 
