@@ -1,6 +1,6 @@
 #include "shell/CheckUserPassword.h"
 
-#include "shell/SecretText.h"
+#include "base/SecretText.h"
 #include "shell/SessionState.h"
 #include "storage/modEncryptionFunctions.h"
 

@@ -1,6 +1,6 @@
 #include "shell/SessionState.h"
 
-#include "shell/SecretText.h"
+#include "base/SecretText.h"
 #include "storage/modEncryptionFunctions.h"
 #include "userdb/FormFillerRecord.h"
 #include "userdb/ServiceRecord.h"

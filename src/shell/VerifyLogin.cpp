@@ -1,7 +1,7 @@
 #include "shell/VerifyLogin.h"
 
+#include "base/SecretText.h"
 #include "platform/desktop/MsgBox.h"
-#include "shell/SecretText.h"
 #include "shell/SessionState.h"
 #include "storage/UserDBHeader.h"
 #include "storage/basErrorReporting.h"

@@ -1,11 +1,11 @@
 #include "shell/frmLogin.h"
 
+#include "base/SecretText.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/MsgBox.h"
 #include "shell/LoginDialogs.h"
 #include "shell/MainWindows.h"
 #include "shell/ProgramVersion.h"
-#include "shell/SecretText.h"
 #include "shell/SessionState.h"
 #include "shell/VerifyLogin.h"
 #include "shell/basHTMLHelpDisplay03.h"

@@ -1,8 +1,8 @@
 #include "shell/frmPwdChange.h"
 
+#include "base/SecretText.h"
 #include "platform/desktop/MsgBox.h"
 #include "shell/CheckUserPassword.h"
-#include "shell/SecretText.h"
 #include "shell/SessionState.h"
 #include "shell/basHTMLHelpDisplay03.h"
 #include "shell/frmImages.h"

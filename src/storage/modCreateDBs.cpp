@@ -3,6 +3,7 @@
 #include "base/DayCount.h"
 #include "base/ProgramFolder.h"
 #include "base/RuntimeError.h"
+#include "base/SecretText.h"
 #include "base/VbText.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/MsgBox.h"
@@ -73,12 +74,6 @@ RowValues headerRow(const UserDBHeader& h) {
         {"SpareInt1", 0},
         {"SpareInt2", 0},
     };
-}
-
-// Key material is overwritten before it is let go.
-void wipe(QString& secret) {
-    secret.fill(QChar(u'\0'));
-    secret.clear();
 }
 
 void removeFile(const QString& path) {
@@ -152,12 +147,12 @@ qint16 CreateNewUserAccount(const QString& username, const QString& password, QS
         dbPassword = Sanitize(OneWayHash(passwordKey, OWH_MD5_PRINTABLE));
         QString randomText = GeneratePassword(14, vbTrue, vbTrue, vbTrue);
         dataKey = OneWayHash(randomText, OWH_MD5_PRINTABLE);
-        wipe(randomText);
+        WipeText(randomText);
         SetEncryptionKey(ENC_BLOWFISH, passwordKey);
         const QString wrappedKey = EncryptString(dataKey, ENC_BLOWFISH);
         ClearEncryptionKey(ENC_BLOWFISH);
-        wipe(dataKey);
-        wipe(passwordKey);
+        WipeText(dataKey);
+        WipeText(passwordKey);
 
         const double now = toDayCount(QDateTime::currentDateTime());
         header.Username = username;
@@ -168,7 +163,7 @@ qint16 CreateNewUserAccount(const QString& username, const QString& password, QS
         header.Version = QStringLiteral("200A");
         if (!CreateUserDatabase(newLocation, newFileName, dbPassword, header))
             throw RuntimeError(kCalleeFailed, QStringLiteral("The user database could not be created"));
-        wipe(dbPassword);
+        WipeText(dbPassword);
         createdPath = folder + newFileName;
 
         UserAccountRecord account;
@@ -186,9 +181,9 @@ qint16 CreateNewUserAccount(const QString& username, const QString& password, QS
         fileName = newFileName;
         return AccountCreated;
     } catch (const RuntimeError& e) {
-        wipe(passwordKey);
-        wipe(dbPassword);
-        wipe(dataKey);
+        WipeText(passwordKey);
+        WipeText(dbPassword);
+        WipeText(dataKey);
         ClearHeaderRecord(header);
         // An account without its row is no account: its new database goes too.
         removeFile(createdPath);
