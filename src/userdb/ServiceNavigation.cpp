@@ -79,6 +79,43 @@ void showWrittenService(ServiceRecord& rec, jet::Recordset& details, jet::Record
     GoToServiceRecordByName(rec, rec);
 }
 
+// A new service has recorded no auto-login steps yet.
+void zeroAutoLoginColumns(jet::Recordset& details2) {
+    for (int n = FirstAutoLoginColumn; n <= LastAutoLoginColumn; ++n)
+        details2.SetField(n, 0);
+}
+
+// An edit keeps the service's auto-login settings and empties the spare columns.
+void clearSpareColumns(jet::Recordset& details2) {
+    for (int n = LastAutoLoginColumn + 1; n < Details2Columns; ++n)
+        details2.SetField(n, QString());
+}
+
+// Both halves of the service are written in one transaction: startRow begins a new row or an edit of the
+// current one in each table, and finishSecondHalf sets the second table's columns beyond the fields.
+qint32 writeService(ServiceRecord& rec, void (jet::Recordset::*startRow)(), void (*finishSecondHalf)(jet::Recordset&)) {
+    try {
+        jet::Recordset& details = requireOpen(gRsISPDetails);
+        jet::Recordset& details2 = requireOpen(gRsISPDetails2);
+        {
+            UserDbTransaction transaction({&details, &details2});
+            (details.*startRow)();
+            writeFirstHalf(details, rec);
+            details.Update();
+            (details2.*startRow)();
+            writeSecondHalfFields(details2, rec);
+            finishSecondHalf(details2);
+            details2.Update();
+            transaction.commit();
+        }
+        showWrittenService(rec, details, details2);
+        return 0;
+    } catch (const RuntimeError& e) {
+        ShowErrorDetailsBox(QStringLiteral("Error Updating Record!"), e);
+        return 1;
+    }
+}
+
 } // namespace
 
 void MoveNextServiceRecord(ServiceRecord& rec) {
@@ -138,51 +175,11 @@ qint32 GetCurrentServiceRecordIndex() {
 }
 
 qint32 InsertServiceRecord(ServiceRecord& rec) {
-    try {
-        jet::Recordset& details = requireOpen(gRsISPDetails);
-        jet::Recordset& details2 = requireOpen(gRsISPDetails2);
-        {
-            UserDbTransaction transaction({&details, &details2});
-            details.AddNew();
-            writeFirstHalf(details, rec);
-            details.Update();
-            details2.AddNew();
-            writeSecondHalfFields(details2, rec);
-            for (int n = FirstAutoLoginColumn; n <= LastAutoLoginColumn; ++n)
-                details2.SetField(n, 0);
-            details2.Update();
-            transaction.commit();
-        }
-        showWrittenService(rec, details, details2);
-        return 0;
-    } catch (const RuntimeError& e) {
-        ShowErrorDetailsBox(QStringLiteral("Error Updating Record!"), e);
-        return 1;
-    }
+    return writeService(rec, &jet::Recordset::AddNew, zeroAutoLoginColumns);
 }
 
 qint32 UpdateCurrentServiceRecord(ServiceRecord& rec) {
-    try {
-        jet::Recordset& details = requireOpen(gRsISPDetails);
-        jet::Recordset& details2 = requireOpen(gRsISPDetails2);
-        {
-            UserDbTransaction transaction({&details, &details2});
-            details.Edit();
-            writeFirstHalf(details, rec);
-            details.Update();
-            details2.Edit();
-            writeSecondHalfFields(details2, rec);
-            for (int n = LastAutoLoginColumn + 1; n < Details2Columns; ++n)
-                details2.SetField(n, QString());
-            details2.Update();
-            transaction.commit();
-        }
-        showWrittenService(rec, details, details2);
-        return 0;
-    } catch (const RuntimeError& e) {
-        ShowErrorDetailsBox(QStringLiteral("Error Updating Record!"), e);
-        return 1;
-    }
+    return writeService(rec, &jet::Recordset::Edit, clearSpareColumns);
 }
 
 bool DeleteCurrentServiceRecord(ServiceRecord& rec) {
