@@ -1,5 +1,6 @@
 #include "shell/frmAbout.h"
 
+#include "shell/DialogLayout.h"
 #include "shell/ProgramVersion.h"
 #include "shell/SessionState.h"
 #include "shell/basBrowserHandling.h"
@@ -7,7 +8,6 @@
 #include "shell/frmImages.h"
 
 #include <QCloseEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -44,17 +44,12 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     title->addWidget(new QLabel(QStringLiteral("<b>Tarvik</b>")));
     title->addWidget(lblVersion);
     header->addLayout(title, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdGoTarvikWebSite);
-    buttons->addWidget(cmdGoQuenbarWebSite);
-    buttons->addStretch();
-    buttons->addWidget(cmdDone);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(header);
     layout->addWidget(Text1);
     layout->addWidget(Text2);
     layout->addWidget(Text3);
-    layout->addLayout(buttons);
+    layout->addLayout(splitRow({cmdGoTarvikWebSite, cmdGoQuenbarWebSite}, {cmdDone}));
 
     connect(cmdGoTarvikWebSite, &QPushButton::clicked, this, &frmAbout::cmdGoTarvikWebSite_Click);
     connect(cmdGoQuenbarWebSite, &QPushButton::clicked, this, &frmAbout::cmdGoQuenbarWebSite_Click);

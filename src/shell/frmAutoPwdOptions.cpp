@@ -2,6 +2,7 @@
 
 #include "base/VbText.h"
 #include "platform/desktop/MsgBox.h"
+#include "shell/DialogLayout.h"
 #include "shell/SessionState.h"
 #include "shell/basHTMLHelpDisplay03.h"
 #include "shell/frmImages.h"
@@ -66,16 +67,11 @@ frmAutoPwdOptions::frmAutoPwdOptions(QWidget* parent) : QDialog(parent) {
     classes->addWidget(chkUpperCaseAlpha, 1, 0);
     classes->addWidget(chkLowerCaseAlpha, 2, 0);
     classes->addWidget(btnTest, 2, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdHelp);
-    buttons->addStretch();
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
     layout->addWidget(Frame1);
     layout->addWidget(Frame2);
-    layout->addLayout(buttons);
+    layout->addLayout(splitRow({cmdHelp}, {OKButton, CancelButton}));
 
     connect(btnTest, &QPushButton::clicked, this, &frmAutoPwdOptions::btnTest_Click);
     connect(OKButton, &QPushButton::clicked, this, &frmAutoPwdOptions::OKButton_Click);

@@ -1,6 +1,7 @@
 #include "shell/frmGlobalPrefs.h"
 
 #include "platform/desktop/MsgBox.h"
+#include "shell/DialogLayout.h"
 #include "shell/MaintenanceServices.h"
 #include "shell/SessionState.h"
 #include "shell/basHTMLHelpDisplay03.h"
@@ -9,7 +10,6 @@
 #include "storage/modMasterDBDataAccess.h"
 #include "storage/modextra.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -35,26 +35,13 @@ frmGlobalPrefs::frmGlobalPrefs(QWidget* parent) : QDialog(parent) {
     cmdOK = new QPushButton(QStringLiteral("OK"));
     cmdOK->setDefault(true);
 
-    auto* heading = new QHBoxLayout;
-    heading->addWidget(Image1);
-    heading->addWidget(Label1);
-    heading->addStretch();
-    auto* import = new QHBoxLayout;
-    import->addWidget(Label2);
-    import->addWidget(cmdImportV1DB);
-    import->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdHelp);
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(heading);
+    layout->addLayout(splitRow({Image1, Label1}));
     layout->addWidget(chkSystrayIconEnabled);
     layout->addWidget(chkHelpScreenAtStartup);
     layout->addWidget(chkHelpScreenOnEmptyAccount);
-    layout->addLayout(import);
-    layout->addLayout(buttons);
+    layout->addLayout(splitRow({Label2, cmdImportV1DB}));
+    layout->addLayout(splitRow({cmdHelp}, {cmdOK, cmdCancel}));
 
     connect(cmdOK, &QPushButton::clicked, this, &frmGlobalPrefs::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmGlobalPrefs::cmdCancel_Click);

@@ -3,6 +3,7 @@
 #include "base/SecretText.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/MsgBox.h"
+#include "shell/DialogLayout.h"
 #include "shell/LoginDialogs.h"
 #include "shell/MainWindows.h"
 #include "shell/ProgramVersion.h"
@@ -18,7 +19,6 @@
 #include "userdb/UserDatabaseSession.h"
 
 #include <QCloseEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -95,22 +95,13 @@ frmLogin::frmLogin() {
     cmdAboutCredits = pictureButton(QStringLiteral("About"), QStringLiteral("About Tarvik"));
     cmdHelp = pictureButton(QStringLiteral("Help"), QStringLiteral("Display Help Pages"));
 
-    auto* fields = new QGridLayout;
-    fields->addWidget(lblLabels[0], 0, 0);
-    fields->addWidget(cmbUsername, 0, 1);
-    fields->addWidget(lblLabels[1], 1, 0);
-    fields->addWidget(txtPassword, 1, 1);
-    auto* loginButtons = new QHBoxLayout;
-    loginButtons->addStretch();
-    loginButtons->addWidget(cmdOK);
-    loginButtons->addWidget(cmdCancel);
     auto* otherButtons = new QHBoxLayout;
     for (QPushButton* button : {cmdNewAccount, cmdManageBackups, cmdGlobalPrefs, cmdAboutCredits, cmdHelp})
         otherButtons->addWidget(button);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Image1);
-    layout->addLayout(fields);
-    layout->addLayout(loginButtons);
+    layout->addLayout(formGrid({{{lblLabels[0]}, cmbUsername}, {{lblLabels[1]}, txtPassword}}));
+    layout->addLayout(splitRow({}, {cmdOK, cmdCancel}));
     layout->addLayout(otherButtons);
     layout->addWidget(lblVersion);
 

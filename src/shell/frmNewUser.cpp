@@ -1,6 +1,7 @@
 #include "shell/frmNewUser.h"
 
 #include "platform/desktop/MsgBox.h"
+#include "shell/DialogLayout.h"
 #include "shell/ShellRoutines.h"
 #include "shell/basHTMLHelpDisplay03.h"
 #include "shell/frmImages.h"
@@ -9,8 +10,6 @@
 #include "storage/basErrorReporting.h"
 #include "storage/modCreateDBs.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -57,30 +56,12 @@ frmNewUser::frmNewUser(QWidget* parent) : QDialog(parent) {
     setWindowIcon(ImageStore().Picture(frmImages::ProgramIcon));
     ImageFormImage->setPixmap(ImageStore().Picture(frmImages::Logo));
 
-    auto* confirmLabels = new QVBoxLayout;
-    confirmLabels->addWidget(Label3);
-    confirmLabels->addWidget(Label5);
-    auto* fields = new QGridLayout(Frame1);
-    fields->addWidget(Label1, 0, 0);
-    fields->addWidget(txtUsername, 0, 1);
-    fields->addWidget(Label2, 1, 0);
-    fields->addWidget(txtPassword, 1, 1);
-    fields->addLayout(confirmLabels, 2, 0);
-    fields->addWidget(txtConfirmPassword, 2, 1);
-    auto* heading = new QHBoxLayout;
-    heading->addWidget(ImageFormImage);
-    heading->addWidget(Label6);
-    heading->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdHelp);
-    buttons->addStretch();
-    buttons->addWidget(cmdCreate);
-    buttons->addWidget(cmdCancel);
+    formGrid({{{Label1}, txtUsername}, {{Label2}, txtPassword}, {{Label3, Label5}, txtConfirmPassword}}, Frame1);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(heading);
+    layout->addLayout(splitRow({ImageFormImage, Label6}));
     layout->addWidget(Label4);
     layout->addWidget(Frame1);
-    layout->addLayout(buttons);
+    layout->addLayout(splitRow({cmdHelp}, {cmdCreate, cmdCancel}));
 
     for (QLineEdit* box : {txtUsername, txtPassword, txtConfirmPassword})
         box->installEventFilter(this);

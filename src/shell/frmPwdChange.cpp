@@ -3,6 +3,7 @@
 #include "base/SecretText.h"
 #include "platform/desktop/MsgBox.h"
 #include "shell/CheckUserPassword.h"
+#include "shell/DialogLayout.h"
 #include "shell/SessionState.h"
 #include "shell/basHTMLHelpDisplay03.h"
 #include "shell/frmImages.h"
@@ -14,8 +15,6 @@
 #include "userdb/HeaderAccess.h"
 #include "userdb/UserDatabaseSession.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -153,27 +152,13 @@ frmPwdChange::frmPwdChange(QWidget* parent) : QDialog(parent) {
     cmdHelp = new QPushButton(QStringLiteral("Help"));
     cmdHelp->setToolTip(QStringLiteral("Display Help Pages"));
 
-    auto* confirmLabels = new QVBoxLayout;
-    confirmLabels->addWidget(Label3);
-    confirmLabels->addWidget(Label6);
-    auto* fields = new QGridLayout;
-    fields->addWidget(Label5, 0, 0);
-    fields->addWidget(txtUsername, 0, 1);
-    fields->addWidget(Label1, 1, 0);
-    fields->addWidget(txtOldPassword, 1, 1);
-    fields->addWidget(Label2, 2, 0);
-    fields->addWidget(txtNewPassword, 2, 1);
-    fields->addLayout(confirmLabels, 3, 0);
-    fields->addWidget(txtConfirmPassword, 3, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdHelp);
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label4);
-    layout->addLayout(fields);
-    layout->addLayout(buttons);
+    layout->addLayout(formGrid({{{Label5}, txtUsername},
+                                {{Label1}, txtOldPassword},
+                                {{Label2}, txtNewPassword},
+                                {{Label3, Label6}, txtConfirmPassword}}));
+    layout->addLayout(splitRow({cmdHelp}, {cmdOK, cmdCancel}));
 
     connect(cmdOK, &QPushButton::clicked, this, &frmPwdChange::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmPwdChange::cmdCancel_Click);

@@ -3,6 +3,7 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/MsgBox.h"
 #include "shell/CheckUserPassword.h"
+#include "shell/DialogLayout.h"
 #include "shell/MainWindows.h"
 #include "shell/SessionState.h"
 #include "shell/basSystrayWindProc.h"
@@ -12,7 +13,6 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -87,25 +87,12 @@ frmPwdCheck::frmPwdCheck(QWidget* parent) : QDialog(parent) {
     cmdExitApplication = new QPushButton(QStringLiteral("Exit Application"));
     ImageFormLogo = new QLabel;
 
-    auto* fields = new QGridLayout(Frame1);
-    fields->addWidget(Label4, 0, 0);
-    fields->addWidget(lblUser, 0, 1);
-    fields->addWidget(Label3, 1, 0);
-    fields->addWidget(txtPassword, 1, 1);
-    fields->addWidget(txtReason, 2, 0, 1, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdExitApplication);
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    QGridLayout* fields = formGrid({{{Label4}, lblUser}, {{Label3}, txtPassword}}, Frame1);
+    fields->addWidget(txtReason, fields->rowCount(), 0, 1, 2);
     auto* layout = new QVBoxLayout(this);
-    auto* heading = new QHBoxLayout;
-    heading->addWidget(ImageFormLogo);
-    heading->addWidget(Label2);
-    heading->addStretch();
-    layout->addLayout(heading);
+    layout->addLayout(splitRow({ImageFormLogo, Label2}));
     layout->addWidget(Frame1);
-    layout->addLayout(buttons);
+    layout->addLayout(splitRow({cmdExitApplication}, {cmdOK, cmdCancel}));
 
     connect(cmdOK, &QPushButton::clicked, this, &frmPwdCheck::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmPwdCheck::cmdCancel_Click);

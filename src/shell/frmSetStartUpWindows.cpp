@@ -2,6 +2,7 @@
 
 #include "base/RuntimeError.h"
 #include "platform/desktop/MsgBox.h"
+#include "shell/DialogLayout.h"
 #include "shell/OptionGroup.h"
 #include "shell/basHTMLHelpDisplay03.h"
 #include "shell/basOpenSubForm.h"
@@ -59,15 +60,10 @@ frmSetStartUpWindows::frmSetStartUpWindows(QWidget* parent) : QDialog(parent) {
     auto* groups = new QHBoxLayout;
     groups->addWidget(frameSelectStartWins);
     groups->addWidget(framePasswordWinStartSize);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdHelp);
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
     layout->addLayout(groups);
-    layout->addLayout(buttons);
+    layout->addLayout(splitRow({cmdHelp}, {cmdOK, cmdCancel}));
 
     connect(cmdOK, &QPushButton::clicked, this, &frmSetStartUpWindows::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmSetStartUpWindows::cmdCancel_Click);
