@@ -3,7 +3,7 @@
 #include "platform/desktop/MsgBox.h"
 #include "storage/basErrorReporting.h"
 #include "userdb/MappedColumns.h"
-#include "userdb/UserDatabaseSession.h"
+#include "userdb/SingleRowTable.h"
 
 namespace {
 
@@ -28,15 +28,8 @@ const Column Columns[] = {
     MAPPED_COLUMN(UserDBHeader, Spare4),
 };
 
-// The Header table opened on its first row, or null after telling the user it has none.
 std::unique_ptr<jet::Recordset> openHeaderRow() {
-    auto rs = requireUserDB().OpenRecordset(QStringLiteral("Header"));
-    if (rs->RecordCount() == 0) {
-        MsgBox(QStringLiteral("Error - 24463. No Header Records"), mb::OKOnly);
-        return nullptr;
-    }
-    rs->MoveFirst();
-    return rs;
+    return openSingleRow(QStringLiteral("Header"), QStringLiteral("Error - 24463. No Header Records"));
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "platform/desktop/MsgBox.h"
 #include "storage/basErrorReporting.h"
 #include "userdb/MappedColumns.h"
-#include "userdb/UserDatabaseSession.h"
+#include "userdb/SingleRowTable.h"
 
 #include <functional>
 
@@ -72,15 +72,16 @@ UserPreferences defaultsKeepingSession(const UserPreferences& prefs) {
     return fresh;
 }
 
+std::unique_ptr<jet::Recordset> openPreferencesRow(const QString& emptyText) {
+    return openSingleRow(QStringLiteral("Preferences"), emptyText);
+}
+
 // Opens the row, lets assign set its columns, and stores it; nothing reaches the row on a failure.
 qint32 savePreferences(const char* failureText, const std::function<void(jet::Recordset&)>& assign) {
     try {
-        auto rs = requireUserDB().OpenRecordset(QStringLiteral("Preferences"));
-        if (rs->RecordCount() == 0) {
-            MsgBox(QStringLiteral("Error - 23463."), mb::OKOnly);
+        auto rs = openPreferencesRow(QStringLiteral("Error - 23463."));
+        if (!rs)
             return 4;
-        }
-        rs->MoveFirst();
         rs->Edit();
         assign(*rs);
         rs->Update();
@@ -96,13 +97,11 @@ qint32 savePreferences(const char* failureText, const std::function<void(jet::Re
 qint32 LoadUserPreferences(UserPreferences& prefs) {
     UserPreferences loaded = defaultsKeepingSession(prefs);
     try {
-        auto rs = requireUserDB().OpenRecordset(QStringLiteral("Preferences"));
-        if (rs->RecordCount() == 0) {
-            MsgBox(QStringLiteral("Error - No preferences found. 23463."), mb::OKOnly);
+        auto rs = openPreferencesRow(QStringLiteral("Error - No preferences found. 23463."));
+        if (!rs) {
             prefs = loaded;
             return 4;
         }
-        rs->MoveFirst();
         readColumns(*rs, AllColumns, loaded);
         prefs = loaded;
         return 0;
