@@ -83,6 +83,20 @@ QString Str(double number) {
     return number >= 0 ? QStringLiteral(" ") + text : text;
 }
 
+QString LTrim(const QString& text) {
+    qsizetype start = 0;
+    while (start < text.size() && text.at(start) == u' ')
+        ++start;
+    return text.mid(start);
+}
+
+QString Trim(const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == u' ')
+        --end;
+    return LTrim(text.left(end));
+}
+
 qint64 RoundHalfEven(double number) {
     return static_cast<qint64>(std::nearbyint(number));
 }

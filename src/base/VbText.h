@@ -11,6 +11,10 @@ double Val(const QString& text);
 // A number as text with a leading blank when it is zero or positive ("9997" gives " 9997").
 QString Str(double number);
 
+// Blanks (spaces) removed at the start, or at both ends; other white space stays, as in the stored formats.
+QString LTrim(const QString& text);
+QString Trim(const QString& text);
+
 // Rounding to a whole number, half to even (2.5 gives 2, 3.5 gives 4).
 qint64 RoundHalfEven(double number);
 

@@ -6,7 +6,6 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/MsgBox.h"
 #include "platform/jet/JetError.h"
-#include "storage/TextTrim.h"
 #include "storage/basErrorReporting.h"
 #include "storage/basFileHandling.h"
 #include "storage/modCreateDBs.h"

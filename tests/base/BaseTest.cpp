@@ -25,6 +25,24 @@ TEST(Str, PutsABlankBeforeNonNegativeNumbers) {
     EXPECT_EQ(Str(2.5), " 2.5");
 }
 
+TEST(Trim, RemovesOnlyBlanks) {
+    const struct {
+        const char* text;
+        const char* left;
+        const char* both;
+    } cases[] = {
+        {"", "", ""},
+        {"   ", "", ""},
+        {"  a b  ", "a b  ", "a b"},
+        {"\ta \n", "\ta \n", "\ta \n"},
+        {" \t a\t ", "\t a\t ", "\t a\t"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LTrim(QString::fromUtf8(c.text)), QString::fromUtf8(c.left)) << c.text;
+        EXPECT_EQ(Trim(QString::fromUtf8(c.text)), QString::fromUtf8(c.both)) << c.text;
+    }
+}
+
 TEST(RoundHalfEven, RoundsHalvesToEven) {
     const struct {
         double in;
