@@ -6,6 +6,7 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/MsgBox.h"
 #include "platform/jet/JetError.h"
+#include "storage/MappedColumns.h"
 #include "storage/basErrorReporting.h"
 #include "storage/basFileHandling.h"
 #include "storage/modCreateDBs.h"
@@ -149,71 +150,39 @@ bool isNormalFile(const QString& path) {
 
 // ---- Users rows ----
 
-void writeAllColumns(jet::Recordset& rs, const UserAccountRecord& r) {
-    rs.SetField(QStringLiteral("Username"), r.USERNAME);
-    rs.SetField(QStringLiteral("Real_Username"), r.Real_Username);
-    rs.SetField(QStringLiteral("Date_Last_Opened"), jet::Value::date(r.Date_Last_Opened));
-    rs.SetField(QStringLiteral("Main_File_Location"), r.Main_File_Location);
-    rs.SetField(QStringLiteral("Main_File_Name"), r.Main_File_Name);
-    rs.SetField(QStringLiteral("Backup_Location"), r.Backup_Location);
-    rs.SetField(QStringLiteral("Backup_Name"), r.Backup_Name);
-    rs.SetField(QStringLiteral("File_Size"), r.File_Size);
-    rs.SetField(QStringLiteral("Comments"), r.Comments);
-    rs.SetField(QStringLiteral("Date_Created_or_Imported"), jet::Value::date(r.Date_Created_or_Imported));
-    rs.SetField(QStringLiteral("Imported"), r.Imported);
-    rs.SetField(QStringLiteral("Raw_Password"), r.Raw_Password);
-    rs.SetField(QStringLiteral("Password_On_Startup"), r.Password_On_Startup);
-    rs.SetField(QStringLiteral("Spare1"), r.Spare1);
-    rs.SetField(QStringLiteral("Spare2"), r.Spare2);
-    rs.SetField(QStringLiteral("Spare3"), r.Spare3);
-    rs.SetField(QStringLiteral("Spare4"), r.Spare4);
-}
+using UserColumn = MappedColumn<UserAccountRecord>;
 
+const UserColumn UserColumns[] = {
+    {"Username", &UserAccountRecord::USERNAME},
+    MAPPED_COLUMN(UserAccountRecord, Real_Username),
+    MAPPED_COLUMN(UserAccountRecord, Date_Last_Opened),
+    MAPPED_COLUMN(UserAccountRecord, Main_File_Location),
+    MAPPED_COLUMN(UserAccountRecord, Main_File_Name),
+    MAPPED_COLUMN(UserAccountRecord, Backup_Location),
+    MAPPED_COLUMN(UserAccountRecord, Backup_Name),
+    MAPPED_COLUMN(UserAccountRecord, File_Size),
+    MAPPED_COLUMN(UserAccountRecord, Comments),
+    MAPPED_COLUMN(UserAccountRecord, Date_Created_or_Imported),
+    MAPPED_COLUMN(UserAccountRecord, Imported),
+    MAPPED_COLUMN(UserAccountRecord, Raw_Password),
+    MAPPED_COLUMN(UserAccountRecord, Password_On_Startup),
+    MAPPED_COLUMN(UserAccountRecord, Spare1),
+    MAPPED_COLUMN(UserAccountRecord, Spare2),
+    MAPPED_COLUMN(UserAccountRecord, Spare3),
+    MAPPED_COLUMN(UserAccountRecord, Spare4),
+};
+
+const std::span<const UserColumn> AllUserColumns(UserColumns);
+// Username to Date_Created_or_Imported, and the spares: the columns an update writes when they are set.
+const std::span<const UserColumn> UpdatableUserColumns[] = {AllUserColumns.subspan(0, 10), AllUserColumns.subspan(13)};
+
+// Writes only what the caller filled in: text that is not empty, numbers and dates that are not zero.
 void writeSetColumns(jet::Recordset& rs, const UserAccountRecord& r) {
-    const auto text = [&rs](const char* column, const QString& value) {
-        if (!value.isEmpty())
-            rs.SetField(QString::fromLatin1(column), value);
-    };
-    const auto date = [&rs](const char* column, double value) {
-        if (value != 0)
-            rs.SetField(QString::fromLatin1(column), jet::Value::date(value));
-    };
-    text("Username", r.USERNAME);
-    text("Real_Username", r.Real_Username);
-    date("Date_Last_Opened", r.Date_Last_Opened);
-    text("Main_File_Location", r.Main_File_Location);
-    text("Main_File_Name", r.Main_File_Name);
-    text("Backup_Location", r.Backup_Location);
-    text("Backup_Name", r.Backup_Name);
-    if (r.File_Size != 0)
-        rs.SetField(QStringLiteral("File_Size"), r.File_Size);
-    text("Comments", r.Comments);
-    date("Date_Created_or_Imported", r.Date_Created_or_Imported);
-    text("Spare1", r.Spare1);
-    text("Spare2", r.Spare2);
-    text("Spare3", r.Spare3);
-    text("Spare4", r.Spare4);
-}
-
-void readAllColumns(const jet::Recordset& rs, UserAccountRecord& r) {
-    const auto text = [&rs](const char* column) { return rs.Field(QString::fromLatin1(column)).toText(); };
-    r.USERNAME = text("Username");
-    r.Real_Username = text("Real_Username");
-    r.Date_Last_Opened = rs.Field(QStringLiteral("Date_Last_Opened")).toDouble();
-    r.Main_File_Location = text("Main_File_Location");
-    r.Main_File_Name = text("Main_File_Name");
-    r.Backup_Location = text("Backup_Location");
-    r.Backup_Name = text("Backup_Name");
-    r.File_Size = rs.Field(QStringLiteral("File_Size")).toInteger();
-    r.Comments = text("Comments");
-    r.Date_Created_or_Imported = rs.Field(QStringLiteral("Date_Created_or_Imported")).toDouble();
-    r.Imported = rs.Field(QStringLiteral("Imported")).toBool();
-    r.Raw_Password = text("Raw_Password");
-    r.Password_On_Startup = rs.Field(QStringLiteral("Password_On_Startup")).toBool();
-    r.Spare1 = text("Spare1");
-    r.Spare2 = text("Spare2");
-    r.Spare3 = text("Spare3");
-    r.Spare4 = text("Spare4");
+    const auto isSet = [&r](auto member) { return r.*member != std::remove_cvref_t<decltype(r.*member)>{}; };
+    for (const auto columns : UpdatableUserColumns)
+        for (const UserColumn& column : columns)
+            if (std::visit(isSet, column.member))
+                writeColumn(rs, column, r);
 }
 
 // ---- Installation-wide preferences ----
@@ -481,7 +450,7 @@ bool InsertUserRow(const UserAccountRecord& record) {
     try {
         jet::Recordset& rs = users();
         rs.AddNew();
-        writeAllColumns(rs, record);
+        writeColumns(rs, AllUserColumns, record);
         rs.Update();
         return true;
     } catch (const RuntimeError& e) {
@@ -521,7 +490,7 @@ qint16 GetUserRow(UserAccountRecord& record) {
             return RowNoRows;
         if (!findUser(rs, record.USERNAME))
             return RowNotFound;
-        readAllColumns(rs, record);
+        readColumns(rs, AllUserColumns, record);
         return RowDone;
     } catch (const RuntimeError& e) {
         ShowApplicationError(QStringLiteral("Error Checking if Users Exisits!"), 9997, e, mb::Critical);

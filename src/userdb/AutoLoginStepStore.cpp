@@ -1,9 +1,9 @@
 #include "userdb/AutoLoginStepStore.h"
 
 #include "platform/desktop/MsgBox.h"
+#include "storage/MappedColumns.h"
 #include "storage/basErrorReporting.h"
 #include "storage/modEncryptionFunctions.h"
-#include "userdb/MappedColumns.h"
 #include "userdb/UserDatabaseSession.h"
 #include "userdb/UserDbTransaction.h"
 

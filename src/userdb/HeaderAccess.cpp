@@ -1,8 +1,8 @@
 #include "userdb/HeaderAccess.h"
 
 #include "platform/desktop/MsgBox.h"
+#include "storage/MappedColumns.h"
 #include "storage/basErrorReporting.h"
-#include "userdb/MappedColumns.h"
 #include "userdb/SingleRowTable.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "userdb/UserPreferences.h"
 
 #include "platform/desktop/MsgBox.h"
+#include "storage/MappedColumns.h"
 #include "storage/basErrorReporting.h"
-#include "userdb/MappedColumns.h"
 #include "userdb/SingleRowTable.h"
 
 #include <functional>
