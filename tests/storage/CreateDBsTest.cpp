@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <gmock/gmock.h>
+#include <utility>
+#include <vector>
 
 using testing::ElementsAre;
 
@@ -171,43 +173,34 @@ TEST_F(CreateUserDatabaseTest, KeepsTheColumnOrdersTheAccessCodeReliesOn) {
     UserDBHeader h = header();
     ASSERT_TRUE(CreateUserDatabase(".\\", "u.eud", "dbpass", h));
     auto db = openForTest(folder.file("databasesV2/u.eud"), "dbpass");
-    const QStringList isp2 = columnNames(*db, "ISPDetails2");
-    ASSERT_EQ(isp2.size(), 18);
-    EXPECT_EQ(isp2[11], "AutoFillStatus");
-    EXPECT_EQ(isp2[17], "Spare2");
-    const QStringList isp = columnNames(*db, "ISPDetails");
-    ASSERT_EQ(isp.size(), 25);
-    EXPECT_EQ(isp[0], "isp_name");
-    EXPECT_EQ(isp[9], "dailup_user_id");
-    EXPECT_EQ(isp[24], "free_url_address");
-    const QStringList personal = columnNames(*db, "Personal_Details");
-    ASSERT_EQ(personal.size(), 29);
-    EXPECT_EQ(personal[19].trimmed(), "Middle_Initial");
-    EXPECT_EQ(personal[25], "Personal_Record_Identifier");
-    EXPECT_EQ(personal[28], "EveningPhoneOption");
-    const QStringList card = columnNames(*db, "Credit_card_details");
-    ASSERT_EQ(card.size(), 15);
-    EXPECT_EQ(card[9], "Card_Identifier");
-    EXPECT_EQ(card[10], "Bank_Contant_No");
-    const QStringList misc = columnNames(*db, "Misc_details");
-    ASSERT_EQ(misc.size(), 18);
-    EXPECT_EQ(misc[6], "Misc_5");
-    EXPECT_EQ(misc[17], "Misc_16");
-    const QStringList prefs = columnNames(*db, "Preferences");
-    ASSERT_EQ(prefs.size(), 44);
-    EXPECT_EQ(prefs[0], "SAVE_PASSWORD");
-    EXPECT_EQ(prefs[26], "AVAIL_SCREENS_ON_RESIZE");
-    EXPECT_EQ(prefs[43], "LAST_FF_CCARD_RECORD_NO_ON_EXIT");
+    const struct {
+        const char* table;
+        qsizetype columns;
+        std::vector<std::pair<int, const char*>> named; // ordinal, name
+    } cases[] = {
+        {"ISPDetails2", 18, {{11, "AutoFillStatus"}, {17, "Spare2"}}},
+        {"ISPDetails", 25, {{0, "isp_name"}, {9, "dailup_user_id"}, {24, "free_url_address"}}},
+        {"Personal_Details",
+         29,
+         {{19, "Middle_Initial "}, {25, "Personal_Record_Identifier"}, {28, "EveningPhoneOption"}}},
+        {"Credit_card_details", 15, {{9, "Card_Identifier"}, {10, "Bank_Contant_No"}}},
+        {"Misc_details", 18, {{6, "Misc_5"}, {17, "Misc_16"}}},
+        {"Preferences",
+         44,
+         {{0, "SAVE_PASSWORD"}, {26, "AVAIL_SCREENS_ON_RESIZE"}, {43, "LAST_FF_CCARD_RECORD_NO_ON_EXIT"}}},
+        {"AutoFillFields", 18, {{8, "Checkbox_Value"}, {10, "Parent_Frame_Number"}, {17, "Parent_Form_Action"}}},
+    };
+    for (const auto& c : cases) {
+        const QStringList names = columnNames(*db, c.table);
+        ASSERT_EQ(names.size(), c.columns) << c.table;
+        for (const auto& [ordinal, name] : c.named)
+            EXPECT_EQ(names[ordinal], name) << c.table;
+    }
     EXPECT_THAT(columnNames(*db, "Header"),
                 ElementsAre("Username", "Which_OWH_Used", "Main_Encryption_Method_used", "Date_Created", "Actual_Name",
                             "Short_Description", "Last_Date_Changed", "Last_Known_Backup_Date", "Checksum",
                             "Last_Recorded_backup_Location", "Actual_Pwd", "Version", "Spare1", "Spare2", "Spare3",
                             "Spare4", "SpareInt1", "SpareInt2"));
-    const QStringList steps = columnNames(*db, "AutoFillFields");
-    ASSERT_EQ(steps.size(), 18);
-    EXPECT_EQ(steps[8], "Checkbox_Value");
-    EXPECT_EQ(steps[10], "Parent_Frame_Number");
-    EXPECT_EQ(steps[17], "Parent_Form_Action");
 }
 
 TEST_F(CreateUserDatabaseTest, WritesTheDefaultPreferences) {
