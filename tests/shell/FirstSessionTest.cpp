@@ -1,16 +1,12 @@
 #include "ShellFixture.h"
 
-#include "base/ProgramFolder.h"
 #include "shell/MainWindows.h"
 #include "shell/SessionState.h"
 #include "shell/basOpenSubForm.h"
 #include "shell/frmNewUser.h"
 #include "shell/frmPwdCheck.h"
-#include "storage/basFileHandling.h"
-#include "storage/modMasterDBDataAccess.h"
 
 #include <QApplication>
-#include <QFile>
 
 namespace {
 
@@ -18,12 +14,7 @@ using FirstSessionTest = ShellTest;
 
 // A new installation from the first start to the log-out, as a person goes through it.
 TEST_F(FirstSessionTest, CreateAnAccountLogInLockUnlockUseTheTrayAndLogOut) {
-    QFile::remove(toLocalPath(DataFilePath()));
-    QFile::remove(toLocalPath(DefaultMasterDBPath()));
-    gLocationCache = {};
-    QFile marker(toLocalPath(FirstUseMarkerPath()));
-    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
-    marker.close();
+    makeFirstUse();
     user.answerNextBox(mb::OK, QStringLiteral("Initialising Tarvik for first time use."));
     frmLogin& login = startUp();
     ASSERT_FALSE(login.cmbUsername->isEnabled());

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QTimer>
 
 namespace {
@@ -91,6 +92,15 @@ void ShellTest::storeGlobalPrefs(const std::function<void(GlobalPrefsRecord&)>& 
     ASSERT_EQ(SetGlobalPrefs(gGlobalPrefs, PrefsGroupGeneral), 0);
     gRsUsers.reset();
     gMasterDB.reset();
+}
+
+void ShellTest::makeFirstUse() {
+    QFile::remove(toLocalPath(DataFilePath()));
+    QFile::remove(toLocalPath(DefaultMasterDBPath()));
+    gLocationCache = {};
+    QFile marker(toLocalPath(FirstUseMarkerPath()));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
 }
 
 frmLogin& ShellTest::startUp() {

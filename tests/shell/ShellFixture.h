@@ -32,6 +32,9 @@ public:
                           const std::function<void(UserPreferences&)>& change);
     // Changes the stored installation-wide preferences before the start-up.
     void storeGlobalPrefs(const std::function<void(GlobalPrefsRecord&)>& change);
+    // Makes the machine one the program has never run on: no data file, no master database, and the
+    // first-use marker in place.
+    void makeFirstUse();
     // Runs the start-up of the login window.
     frmLogin& startUp();
     // Logs in through the login window; the login must succeed.

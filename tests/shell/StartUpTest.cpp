@@ -61,12 +61,7 @@ TEST_F(StartUpTest, ASecondInstanceSaysSoAndEndsWithoutOpeningTheMasterDatabase)
 }
 
 TEST_F(StartUpTest, OnANewMachineTheFirstUseSetUpAsksNothingAndTheAccountCanBeCreated) {
-    QFile::remove(toLocalPath(DataFilePath()));
-    QFile::remove(toLocalPath(DefaultMasterDBPath()));
-    gLocationCache = {};
-    QFile marker(toLocalPath(FirstUseMarkerPath()));
-    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
-    marker.close();
+    makeFirstUse();
     user.answerNextBox(mb::OK, QStringLiteral("Initialising Tarvik for first time use."));
 
     frmLogin& login = startUp();
