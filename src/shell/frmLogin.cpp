@@ -3,6 +3,7 @@
 #include "base/SecretText.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/MsgBox.h"
+#include "shell/AccountPassword.h"
 #include "shell/DialogLayout.h"
 #include "shell/LoginDialogs.h"
 #include "shell/MainWindows.h"
@@ -77,7 +78,7 @@ frmLogin::frmLogin() {
     cmbUsername->setObjectName(QStringLiteral("cmbUsername"));
     txtPassword = new QLineEdit;
     txtPassword->setEchoMode(QLineEdit::Password);
-    txtPassword->setMaxLength(15);
+    txtPassword->setMaxLength(MaxPasswordLength);
     lblLabels[0] = new QLabel(QStringLiteral("&User Name"));
     lblLabels[1] = new QLabel(QStringLiteral("&Password"));
     lblLabels[0]->setBuddy(cmbUsername);

@@ -1,6 +1,7 @@
 #include "shell/frmNewUser.h"
 
 #include "platform/desktop/MsgBox.h"
+#include "shell/AccountPassword.h"
 #include "shell/DialogLayout.h"
 #include "shell/ShellRoutines.h"
 #include "shell/basHTMLHelpDisplay03.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr int MaxLength = 15;
-constexpr int MinPasswordLength = 3;
 
 QLineEdit* boundedBox(bool password) {
     auto* box = new QLineEdit;
@@ -96,18 +96,11 @@ void frmNewUser::cmdCreate_Click() {
             MsgBox(problem, mb::Exclamation);
             return;
         }
-        if (txtPassword->text() != txtConfirmPassword->text()) {
-            MsgBox(QStringLiteral("The password and confirm password boxes do not match. Please try again!"),
-                   mb::Exclamation);
-            txtPassword->clear();
-            txtConfirmPassword->clear();
+        if (!NewPasswordConfirmed(
+                *txtPassword, *txtConfirmPassword,
+                QStringLiteral("The password and confirm password boxes do not match. Please try again!"),
+                QStringLiteral("Password must be between 3 and 15 characters long")))
             return;
-        }
-        const qsizetype length = txtConfirmPassword->text().size();
-        if (length < MinPasswordLength || length > MaxLength) {
-            MsgBox(QStringLiteral("Password must be between 3 and 15 characters long"), mb::Exclamation);
-            return;
-        }
         QString location;
         QString fileName;
         switch (CreateNewUserAccount(username, txtPassword->text(), location, fileName, false,

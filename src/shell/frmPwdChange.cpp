@@ -2,6 +2,7 @@
 
 #include "base/SecretText.h"
 #include "platform/desktop/MsgBox.h"
+#include "shell/AccountPassword.h"
 #include "shell/CheckUserPassword.h"
 #include "shell/DialogLayout.h"
 #include "shell/SessionState.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-constexpr int MinPasswordLength = 3;
-constexpr int MaxPasswordLength = 15;
 // The data key is a printable hash of this length; anything else was not unwrapped.
 constexpr qsizetype DataKeyLength = 16;
 constexpr qint32 HelpTopic = 6100;
@@ -180,21 +179,10 @@ void frmPwdChange::cmdOK_Click() {
             txtOldPassword->clear();
             return;
         }
-        if (txtNewPassword->text() != txtConfirmPassword->text()) {
-            MsgBox(QStringLiteral("New password and confirm new password do not match. Please Re-enter"),
-                   mb::Exclamation);
-            txtNewPassword->clear();
-            txtConfirmPassword->clear();
+        if (!NewPasswordConfirmed(*txtNewPassword, *txtConfirmPassword,
+                                  QStringLiteral("New password and confirm new password do not match. Please Re-enter"),
+                                  QStringLiteral("Password must be between 3 and 15 characters long!")))
             return;
-        }
-        const qsizetype length = txtNewPassword->text().size();
-        if (length < MinPasswordLength || length > MaxPasswordLength) {
-            MsgBox(QStringLiteral("Password must be between ") + QString::number(MinPasswordLength) +
-                       QStringLiteral(" and ") + QString::number(MaxPasswordLength) +
-                       QStringLiteral(" characters long!"),
-                   mb::Exclamation);
-            return;
-        }
         const PasswordKeys oldKeys(txtOldPassword->text());
         const PasswordKeys newKeys(txtNewPassword->text());
         UserDBHeader header;

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QString>
+
+// Account passwords are 3 to 15 characters.
+constexpr int MinPasswordLength = 3;
+constexpr int MaxPasswordLength = 15;
+
+// Whether a new password typed into both boxes may be used. When the boxes differ the user is told
+// mismatchText and both are emptied; when its length is outside the limits the user is told lengthText.
+bool NewPasswordConfirmed(QLineEdit& password, QLineEdit& confirm, const QString& mismatchText,
+                          const QString& lengthText);
