@@ -57,6 +57,20 @@ void writeColumns(jet::Recordset& rs, const FormFillerRecord& rec, int codeBase,
     }
 }
 
+// The identity's two rows written in one transaction: startRow begins a new row or an edit of the current one
+// in each table.
+void writeIdentity(jet::Recordset& personal, jet::Recordset& misc, const FormFillerRecord& rec,
+                   void (jet::Recordset::*startRow)()) {
+    UserDbTransaction transaction({&personal, &misc});
+    (personal.*startRow)();
+    writeColumns(personal, rec, 0);
+    personal.Update();
+    (misc.*startRow)();
+    writeColumns(misc, rec, 200);
+    misc.Update();
+    transaction.commit();
+}
+
 // Numbers the rows 1, 2, 3, ... in the order of their present numbers (equal numbers in row order), so rows
 // that shared a number before share one after, whatever order each table keeps its rows in.
 void renumberRows(jet::Recordset& rs) {
@@ -201,16 +215,7 @@ qint32 UpdatePersonalRecord(FormFillerRecord& rec) {
     try {
         jet::Recordset& personal = requireOpen(gRsPersonalDetails);
         jet::Recordset& misc = requireOpen(gRsMiscDetails);
-        {
-            UserDbTransaction transaction({&personal, &misc});
-            personal.Edit();
-            writeColumns(personal, rec, 0);
-            personal.Update();
-            misc.Edit();
-            writeColumns(misc, rec, 200);
-            misc.Update();
-            transaction.commit();
-        }
+        writeIdentity(personal, misc, rec, &jet::Recordset::Edit);
         MoveToPersonalRecordNumber(rec, rec.RecordNumber);
         return 0;
     } catch (const RuntimeError& e) {
@@ -243,16 +248,7 @@ qint32 InsertPersonalRecord(FormFillerRecord& rec) {
         jet::Recordset& personal = requireOpen(gRsPersonalDetails);
         jet::Recordset& misc = requireOpen(gRsMiscDetails);
         rec.RecordNumber = qint16(rec.NumberOfRecords + 1);
-        {
-            UserDbTransaction transaction({&personal, &misc});
-            personal.AddNew();
-            writeColumns(personal, rec, 0);
-            personal.Update();
-            misc.AddNew();
-            writeColumns(misc, rec, 200);
-            misc.Update();
-            transaction.commit();
-        }
+        writeIdentity(personal, misc, rec, &jet::Recordset::AddNew);
         personal.SetBookmark(personal.LastModified());
         misc.SetBookmark(misc.LastModified());
         rec.NumberOfRecords = GetPersonalRecordCount();
