@@ -33,8 +33,10 @@ void buildTable(jet::Database& db, jet::TableDef def) {
     db.AppendTableDef(def);
 }
 
-void addRow(jet::Database& db, const QString& table, const RowValues& row) {
-    auto rs = db.OpenRecordset(table);
+// A table built as every table is, holding the one row it starts with.
+void buildTableWithRow(jet::Database& db, const jet::TableDef& def, const RowValues& row) {
+    buildTable(db, def);
+    auto rs = db.OpenRecordset(def.name);
     rs->AddNew();
     for (const auto& [column, value] : row)
         rs->SetField(column, value);
@@ -107,11 +109,8 @@ bool CreateUsersTable(jet::Database& db) {
 }
 
 bool CreateGlobalPrefsTable(jet::Database& db) {
-    return reportedBuild(QStringLiteral("Error Creating table!"), 9999, [&db] {
-        const jet::TableDef def = GlobalPrefsTableDef();
-        buildTable(db, def);
-        addRow(db, def.name, GlobalPrefsCreationRow());
-    });
+    return reportedBuild(QStringLiteral("Error Creating table!"), 9999,
+                         [&db] { buildTableWithRow(db, GlobalPrefsTableDef(), GlobalPrefsCreationRow()); });
 }
 
 qint16 CreateNewUserAccount(const QString& username, const QString& password, QString& location, QString& fileName,
@@ -255,18 +254,13 @@ bool CreateISPDetails2Table(jet::Database& db) {
 }
 
 bool CreatePreferencesTable(jet::Database& db) {
-    return reportedBuild(QStringLiteral("Error Creating Preferences table!"), 9999, [&db] {
-        const jet::TableDef def = PreferencesTableDef();
-        buildTable(db, def);
-        addRow(db, def.name, PreferencesCreationRow());
-    });
+    return reportedBuild(QStringLiteral("Error Creating Preferences table!"), 9999,
+                         [&db] { buildTableWithRow(db, PreferencesTableDef(), PreferencesCreationRow()); });
 }
 
 bool CreateHeaderTable(jet::Database& db, UserDBHeader& header) {
     return reportedBuild(QStringLiteral("Error Creating Header table!"), 9999, [&db, &header] {
-        const jet::TableDef def = HeaderTableDef();
-        buildTable(db, def);
-        addRow(db, def.name, headerRow(header));
+        buildTableWithRow(db, HeaderTableDef(), headerRow(header));
         ClearHeaderRecord(header);
     });
 }
