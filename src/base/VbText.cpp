@@ -31,6 +31,14 @@ double radixValue(const QString& digits, int base) {
     return value;
 }
 
+// Moves i past the ASCII digits that stand at it; how many there were.
+qsizetype skipDigits(const QString& s, qsizetype& i) {
+    const qsizetype start = i;
+    while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128)
+        ++i;
+    return i - start;
+}
+
 } // namespace
 
 double Val(const QString& text) {
@@ -46,17 +54,10 @@ double Val(const QString& text) {
     qsizetype i = 0;
     if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
         ++i;
-    qsizetype digits = 0;
-    while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128) {
-        ++i;
-        ++digits;
-    }
+    qsizetype digits = skipDigits(s, i);
     if (i < s.size() && s[i] == u'.') {
         ++i;
-        while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128) {
-            ++i;
-            ++digits;
-        }
+        digits += skipDigits(s, i);
     }
     if (digits == 0)
         return 0;
@@ -65,12 +66,7 @@ double Val(const QString& text) {
         qsizetype j = i + 1;
         if (j < s.size() && (s[j] == u'+' || s[j] == u'-'))
             ++j;
-        qsizetype expDigits = 0;
-        while (j < s.size() && s[j].isDigit() && s[j].unicode() < 128) {
-            ++j;
-            ++expDigits;
-        }
-        if (expDigits > 0)
+        if (skipDigits(s, j) > 0)
             end = j;
     }
     QString number = s.left(end);
