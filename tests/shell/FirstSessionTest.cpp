@@ -3,10 +3,7 @@
 #include "shell/MainWindows.h"
 #include "shell/SessionState.h"
 #include "shell/basOpenSubForm.h"
-#include "shell/frmNewUser.h"
 #include "shell/frmPwdCheck.h"
-
-#include <QApplication>
 
 namespace {
 
@@ -19,14 +16,7 @@ TEST_F(FirstSessionTest, CreateAnAccountLogInLockUnlockUseTheTrayAndLogOut) {
     frmLogin& login = startUp();
     ASSERT_FALSE(login.cmbUsername->isEnabled());
 
-    whenModal([] {
-        auto* window = qobject_cast<frmNewUser*>(QApplication::activeModalWidget());
-        ASSERT_NE(window, nullptr);
-        window->txtUsername->setText(QStringLiteral("pat"));
-        window->txtPassword->setText(QStringLiteral("open sesame"));
-        window->txtConfirmPassword->setText(QStringLiteral("open sesame"));
-        window->cmdCreate_Click();
-    });
+    whenModalCreateAccount(QStringLiteral("pat"), QStringLiteral("open sesame"));
     user.answerNextBox(mb::OK, QStringLiteral("New User account Created!"));
     login.cmdNewAccount_Click();
     ASSERT_TRUE(login.cmbUsername->isEnabled());

@@ -106,14 +106,7 @@ TEST_F(NewUserTest, TheBoxesTakeAtMostFifteenCharacters) {
 
 TEST_F(NewUserTest, TheLoginWindowListsTheNewAccountOnceTheWindowCloses) {
     frmLogin& login = LoginWindow();
-    whenModal([] {
-        auto* created = qobject_cast<frmNewUser*>(QApplication::activeModalWidget());
-        ASSERT_NE(created, nullptr);
-        created->txtUsername->setText(QStringLiteral("erin"));
-        created->txtPassword->setText(QStringLiteral("secret"));
-        created->txtConfirmPassword->setText(QStringLiteral("secret"));
-        created->cmdCreate_Click();
-    });
+    whenModalCreateAccount(QStringLiteral("erin"), QStringLiteral("secret"));
     user.answerNextBox(mb::OK, QStringLiteral("New User account Created!"));
 
     login.cmdNewAccount_Click();

@@ -6,6 +6,7 @@
 #include "shell/SessionState.h"
 #include "shell/basHTMLHelpDisplay03.h"
 #include "shell/basOpenSubForm.h"
+#include "shell/frmNewUser.h"
 #include "storage/basFileHandling.h"
 #include "storage/modCreateDBs.h"
 #include "storage/modEncryptionFunctions.h"
@@ -130,6 +131,17 @@ QString ShellTest::databaseFile(const QString& name) const {
 
 void whenModal(std::function<void()> action) {
     QTimer::singleShot(0, std::move(action));
+}
+
+void whenModalCreateAccount(const QString& name, const QString& password) {
+    whenModal([name, password] {
+        auto* window = qobject_cast<frmNewUser*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        window->txtUsername->setText(name);
+        window->txtPassword->setText(password);
+        window->txtConfirmPassword->setText(password);
+        window->cmdCreate_Click();
+    });
 }
 
 QWidget* visibleWindowTitled(const QString& title) {

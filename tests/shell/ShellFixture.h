@@ -66,5 +66,8 @@ protected:
 // Runs action on the next pass of the event loop, typically from inside the modal loop the next call opens.
 void whenModal(std::function<void()> action);
 
+// Fills the account window the next call opens modally with the name and the password twice, and presses Create.
+void whenModalCreateAccount(const QString& name, const QString& password);
+
 // The top-level window of that title that is visible, or null.
 QWidget* visibleWindowTitled(const QString& title);
