@@ -1,9 +1,13 @@
 #include "base/DayCount.h"
+#include "base/FileIdentity.h"
 #include "base/ProgramFolder.h"
 #include "base/TextBytes.h"
 #include "base/VbText.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 TEST(Val, TakesTheLeadingNumber) {
     const struct {
@@ -90,4 +94,22 @@ TEST(ProgramFolder, StoredLocationsBecomeLocalPaths) {
     EXPECT_EQ(programFolder(), "/tmp/somewhere");
     setProgramFolder(QString());
     EXPECT_TRUE(programFolder().endsWith("/Tarvik"));
+}
+
+TEST(IsSameFile, KnowsAFileByItsIdentityNotItsSpelling) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("a.db"));
+    const QString link = dir.filePath(QStringLiteral("hard-link.db"));
+    const QString other = dir.filePath(QStringLiteral("b.db"));
+    for (const QString& path : {file, other}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(link).constData()), 0);
+
+    EXPECT_TRUE(isSameFile(file, dir.path() + QStringLiteral("/./a.db")));
+    EXPECT_TRUE(isSameFile(file, link));
+    EXPECT_FALSE(isSameFile(file, other));
+    EXPECT_FALSE(isSameFile(file, dir.filePath(QStringLiteral("missing.db"))));
 }
