@@ -1,4 +1,5 @@
 #include "base/ProgramFolder.h"
+#include "maintenance/basConvertV1toV2.h"
 #include "platform/desktop/MsgBox.h"
 #include "shell/DefaultForms.h"
 #include "shell/frmImages.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     if (newInstallation)
         markFirstUse();
     RegisterDefaultForms();
+    RegisterConvertV1toV2();
     QApplication::setWindowIcon(ImageStore().Picture(frmImages::ProgramIcon));
 
     frmLogin& login = LoginWindow();
