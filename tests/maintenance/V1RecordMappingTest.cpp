@@ -1,0 +1,279 @@
+#include "V1Fixtures.h"
+
+#include "maintenance/V1Databases.h"
+#include "maintenance/V1RecordMapping.h"
+#include "platform/desktop/MsgBox.h"
+#include "storage/modEncryptionFunctions.h"
+#include "storage/modMasterDBDataAccess.h"
+#include "userdb/FormFillerNavigation.h"
+#include "userdb/FormFillerRecord.h"
+#include "userdb/HeaderAccess.h"
+#include "userdb/ServiceNavigation.h"
+#include "userdb/UserDatabaseSession.h"
+
+namespace {
+
+TEST(RightSplit, TheLastCharactersAreTheMainPart) {
+    const struct {
+        QString value;
+        int n;
+        QString prefix;
+        QString main;
+    } cases[] = {
+        {QString(), 8, QString(), QString()},
+        {QStringLiteral("1234567"), 8, QString(), QStringLiteral("1234567")},
+        {QStringLiteral("12345678"), 8, QString(), QStringLiteral("12345678")},
+        {QStringLiteral("AB12345678"), 8, QStringLiteral("AB"), QStringLiteral("12345678")},
+        {QStringLiteral("0044 1234567890123456"), 16, QStringLiteral("0044 "), QStringLiteral("1234567890123456")},
+    };
+    for (const auto& c : cases) {
+        const RightSplitText split = RightSplit(c.value, c.n);
+        EXPECT_EQ(split.prefix, c.prefix) << c.value.toStdString();
+        EXPECT_EQ(split.main, c.main) << c.value.toStdString();
+    }
+}
+
+TEST(V1RecordIdentifier, NumberColonNameCutAndCleaned) {
+    const struct {
+        jet::Value number;
+        jet::Value name;
+        QString identifier;
+    } cases[] = {
+        {3, "O'Brien", QStringLiteral(" 3:O-Brien")},
+        {3, jet::Value::null(), QStringLiteral(" 3")},
+        {jet::Value::null(), "Bank", QStringLiteral(" 0:Bank")},
+        {12, "", QStringLiteral(" 12:")},
+        {-4, "[x]*|?#", QStringLiteral("-4:-x-----")},
+        {7, QString(60, u'a'), QStringLiteral(" 7:") + QString(53, u'a')},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(V1RecordIdentifier(c.number, c.name), c.identifier) << c.identifier.toStdString();
+}
+
+// A new account's database open as the conversion leaves it for the copying: record sets open, its data
+// key the process-wide key.
+class MappingTest : public ConversionTest {
+protected:
+    void SetUp() override {
+        ConversionTest::SetUp();
+        createAccount(QStringLiteral("target"), QStringLiteral("pw"));
+        UserAccountRecord row;
+        row.USERNAME = QStringLiteral("target");
+        ASSERT_EQ(GetUserRow(row), RowDone);
+        ASSERT_EQ(OpenUserDatabase(row.Main_File_Location, row.Main_File_Name, QStringLiteral("pw"), true), 0);
+        ASSERT_EQ(OpenServiceRecordsets(), 0);
+        ASSERT_EQ(OpenFormFillerRecordsets(), 0);
+        SetEncryptionKey(ENC_BLOWFISH, OneWayHash(QStringLiteral("pw"), OWH_MD5_PRINTABLE));
+        SetEncryptionKey(ENC_BLOWFISH, DecryptString(GetHeaderActualPwd(), ENC_BLOWFISH));
+    }
+
+    static void useV1Tables(const QList<jet3::Table>& tables) {
+        gV1UserTables = std::make_unique<V1UserTables>(V1UserTables{
+            v1::recordset(tables[0]), v1::recordset(tables[1]), v1::recordset(tables[2]), v1::recordset(tables[3])});
+    }
+
+    // Service n (1-based) as stored.
+    static ServiceRecord service(int n) {
+        ServiceRecord rec;
+        EXPECT_EQ(MoveToServiceRecordPosition(rec, qint16(n)), 0);
+        return rec;
+    }
+
+    static FormFillerRecord identity(int n) {
+        FormFillerRecord rec;
+        rec.NumberOfRecords = GetPersonalRecordCount();
+        MoveToPersonalRecordNumber(rec, qint16(n));
+        return rec;
+    }
+
+    static FormFillerRecord card(int n) {
+        FormFillerRecord rec;
+        rec.NumberOfCCRecords = GetCreditCardRecordCount();
+        MoveToCreditCardRecordNumber(rec, qint16(n));
+        return rec;
+    }
+};
+
+TEST_F(MappingTest, ServiceFieldsAreEncryptedAndLongCommentsSplitAt248) {
+    jet3::Row full{QStringLiteral("Mail")};
+    for (int i = 1; i <= 24; ++i)
+        full.append(QStringLiteral("value %1").arg(i));
+    const QString c248 = QString(247, u'a') + u'b';
+    const QString c249 = c248 + u'c';
+    useV1Tables(v1::userDatabase({full,
+                                  {QStringLiteral("Nulls")},
+                                  {QStringLiteral("Exact"), {}, {}, {}, {}, {}, {}, {}, c248},
+                                  {QStringLiteral("Longer"), {}, {}, {}, {}, {}, {}, {}, c249}}));
+    ASSERT_EQ(ImportV1ISPRecords(), 0);
+    ASSERT_EQ(GetServiceRecordCount(), 4);
+
+    const ServiceRecord mail = service(1);
+    EXPECT_EQ(mail.isp_name, QStringLiteral("Mail"));
+    for (int i = 1; i <= 24; ++i) {
+        EXPECT_NE(mail.field(i), QStringLiteral("value %1").arg(i)) << "stored plain: field " << i;
+        EXPECT_EQ(GetServiceFieldDecrypted(mail, qint16(i), ENC_BLOWFISH), QStringLiteral("value %1").arg(i)) << i;
+    }
+    EXPECT_EQ(GetServiceFieldDecrypted(mail, 27, ENC_BLOWFISH), QString());
+
+    const struct {
+        int position;
+        QString comments;
+        QString extra;
+    } comments[] = {{2, QString(), QString()}, {3, c248, QString()}, {4, c248, QStringLiteral("c")}};
+    for (const auto& c : comments) {
+        const ServiceRecord rec = service(c.position);
+        EXPECT_EQ(GetServiceFieldDecrypted(rec, 8, ENC_BLOWFISH), c.comments) << c.position;
+        EXPECT_EQ(GetServiceFieldDecrypted(rec, 27, ENC_BLOWFISH), c.extra) << c.position;
+    }
+    for (int i = 1; i < ServiceRecord::FieldCount; ++i)
+        EXPECT_EQ(service(2).field(i), QString()) << "a Null column stores nothing: field " << i;
+}
+
+TEST_F(MappingTest, ServiceNamesFollowTheNameRules) {
+    useV1Tables(v1::userDatabase({{QStringLiteral("Bank's [site]")},
+                                  {QStringLiteral("bank-S -site-")},
+                                  {QVariant()},
+                                  {QString(60, u'n')},
+                                  {QString(60, u'n')}}));
+    ASSERT_EQ(ImportV1ISPRecords(), 0);
+    QStringList names;
+    for (int i = 1; i <= 5; ++i)
+        names.append(service(i).isp_name);
+    EXPECT_EQ(names, QStringList({QStringLiteral("Bank-s -site-"), QStringLiteral("bank-S -site--001"),
+                                  QStringLiteral("Unnamed Service"), QString(56, u'n'),
+                                  QString(52, u'n') + QStringLiteral("-001")}));
+}
+
+TEST_F(MappingTest, IdentityValuesAreCutAsTheNewFieldsHoldThem) {
+    // Record_number, Full_Name, email, Phone, Work_Phone, Mobile, Address1, Address2, Town, City, Postcode,
+    // Country, Company_Name, Date_of_Birth, Sex, Web_Site
+    const QString name200 = QString(152, u'f') + QString(48, u'l');
+    useV1Tables(v1::userDatabase(
+        {}, {
+                {3, QStringLiteral("O'Brien"), QStringLiteral("ob@example.org"), QStringLiteral("1234567890123456"),
+                 QStringLiteral("00441234567890123456"), QStringLiteral("555"), QStringLiteral("1 Road"),
+                 QStringLiteral("Flat 2"), QStringLiteral("Town"), QStringLiteral("City"), QStringLiteral("AB1 2CD"),
+                 QStringLiteral("UK"), QStringLiteral("Co"), QStringLiteral("19700101"), QStringLiteral("M"),
+                 QStringLiteral("w.example")},
+                {4,
+                 name200,
+                 {},
+                 {},
+                 {},
+                 {},
+                 {},
+                 {},
+                 {},
+                 {},
+                 QStringLiteral("AB12345678"),
+                 {},
+                 {},
+                 QStringLiteral("DDDDmmmmmmmmYYYYYYYY")},
+                {5,
+                 QVariant(),
+                 {},
+                 {},
+                 {},
+                 {},
+                 {},
+                 {},
+                 {},
+                 {},
+                 {},
+                 {},
+                 {},
+                 QStringLiteral("ddddddddmmmmmmmmyyyyyyyyXXXXXX")},
+            }));
+    // No cards and no miscellaneous rows: the row counts differ.
+    user.answerNextBox(mb::Yes, QStringLiteral("An error has been detected in the Form Filler Version 1 Database."));
+    ASSERT_EQ(ImportV1FormFillerRecords(), 0);
+    ASSERT_EQ(GetPersonalRecordCount(), 3);
+
+    const FormFillerPersonalDetails first = identity(1).PersonalDetails;
+    EXPECT_EQ(first.Personal_Record_Identifier, QStringLiteral(" 3:O-Brien"));
+    EXPECT_EQ(first.First_Name, QStringLiteral("O'Brien"));
+    EXPECT_EQ(first.Last_Name, QString());
+    EXPECT_EQ(first.email, QStringLiteral("ob@example.org"));
+    EXPECT_EQ(first.Phone, QStringLiteral("1234567890123456"));
+    EXPECT_EQ(first.Phone_AreaCode1, QString());
+    EXPECT_EQ(first.Work_Phone, QStringLiteral("1234567890123456"));
+    EXPECT_EQ(first.Work_Phone_AreaCode1, QStringLiteral("0044"));
+    EXPECT_EQ(first.Mobile, QStringLiteral("555"));
+    EXPECT_EQ(first.Postcode_2, QStringLiteral("AB1 2CD"));
+    EXPECT_EQ(first.Postcode, QString());
+    EXPECT_EQ(first.Date_of_Birth_Y, QStringLiteral("19700101"));
+    EXPECT_EQ(first.Date_of_Birth_M, QString());
+    EXPECT_EQ(first.Date_of_Birth_D, QString());
+    EXPECT_EQ(first.Address2, QStringLiteral("Flat 2"));
+    EXPECT_EQ(first.Web_Site, QStringLiteral("w.example"));
+
+    const FormFillerPersonalDetails second = identity(2).PersonalDetails;
+    EXPECT_EQ(second.First_Name, QString(152, u'f'));
+    EXPECT_EQ(second.Last_Name, QString(48, u'l'));
+    EXPECT_EQ(second.Postcode, QStringLiteral("AB"));
+    EXPECT_EQ(second.Postcode_2, QStringLiteral("12345678"));
+    EXPECT_EQ(second.Date_of_Birth_D, QStringLiteral("DDDD"));
+    EXPECT_EQ(second.Date_of_Birth_M, QStringLiteral("mmmmmmmm"));
+    EXPECT_EQ(second.Date_of_Birth_Y, QStringLiteral("YYYYYYYY"));
+    EXPECT_EQ(second.Phone, QString());
+
+    const FormFillerPersonalDetails third = identity(3).PersonalDetails;
+    EXPECT_EQ(third.Personal_Record_Identifier, QStringLiteral(" 5"));
+    EXPECT_EQ(third.First_Name, QString());
+    EXPECT_EQ(third.Date_of_Birth_D, QStringLiteral("dddddddd"));
+    EXPECT_EQ(third.Date_of_Birth_M, QStringLiteral("mmmmmmmm"));
+    EXPECT_EQ(third.Date_of_Birth_Y, QStringLiteral("yyyyyyyy"));
+}
+
+TEST_F(MappingTest, CardsAndMiscellaneousParts) {
+    useV1Tables(v1::userDatabase(
+        {}, {{1, QStringLiteral("Ann")}},
+        {{7, QStringLiteral("Ann's Bank"), QStringLiteral("Visa"), QStringLiteral("ANN"), QStringLiteral("4111"),
+          QStringLiteral("2"), QStringLiteral("01/2020"), QStringLiteral("Month 12/2030")}},
+        {{1, QString(300, u'c'), QStringLiteral("one"), QVariant(), QStringLiteral("three")}}));
+    ASSERT_EQ(ImportV1FormFillerRecords(), 0);
+    const FormFillerCardDetails c = card(1).CreditCardDetails;
+    EXPECT_EQ(c.Card_Identifier, QStringLiteral(" 7:Ann-s Bank"));
+    EXPECT_EQ(c.Issuing_Bank, QStringLiteral("Ann's Bank"));
+    EXPECT_EQ(c.Card_Number, QStringLiteral("4111"));
+    EXPECT_EQ(c.Start_Date_Year, QStringLiteral("01/2020"));
+    EXPECT_EQ(c.Start_Date, QString());
+    EXPECT_EQ(c.Expiry_Date_Year, QStringLiteral(" 12/2030"));
+    EXPECT_EQ(c.Expiry_Date, QStringLiteral("Month"));
+    const FormFillerMiscDetails m = identity(1).MiscDeatils;
+    EXPECT_EQ(m.Comments, QString(248, u'c'));
+    EXPECT_EQ(m.Misc_1, QStringLiteral("one"));
+    EXPECT_EQ(m.Misc_2, QString());
+    EXPECT_EQ(m.Misc_3, QStringLiteral("three"));
+}
+
+TEST_F(MappingTest, EmptyTablesCopyNothing) {
+    useV1Tables(v1::userDatabase({}, {}, {{1, QStringLiteral("Bank")}}, {}));
+    EXPECT_EQ(ImportV1ISPRecords(), 2);
+    EXPECT_EQ(ImportV1FormFillerRecords(), 2);
+    EXPECT_EQ(GetCreditCardRecordCount(), 0);
+}
+
+TEST_F(MappingTest, UnequalTablesAskAndYesCopiesWhatThereIs) {
+    const auto tables =
+        v1::userDatabase({}, {{1, QStringLiteral("A")}, {2, QStringLiteral("B")}, {3, QStringLiteral("C")}},
+                         {{1, QStringLiteral("Bank 1")}, {2, QStringLiteral("Bank 2")}},
+                         {{1, QStringLiteral("misc A")}, {2, QStringLiteral("misc B")}});
+    useV1Tables(tables);
+    user.answerNextBox(mb::No, QStringLiteral("An error has been detected in the Form Filler Version 1 Database."));
+    EXPECT_EQ(ImportV1FormFillerRecords(), 4);
+    EXPECT_EQ(GetPersonalRecordCount(), 0);
+    EXPECT_EQ(GetCreditCardRecordCount(), 0);
+
+    useV1Tables(tables);
+    user.answerNextBox(mb::Yes, QStringLiteral("select \"Yes\""));
+    ASSERT_EQ(ImportV1FormFillerRecords(), 0);
+    ASSERT_EQ(GetPersonalRecordCount(), 3);
+    ASSERT_EQ(GetCreditCardRecordCount(), 2);
+    EXPECT_EQ(identity(2).MiscDeatils.Comments, QStringLiteral("misc B"));
+    EXPECT_EQ(identity(3).PersonalDetails.First_Name, QStringLiteral("C"));
+    EXPECT_EQ(identity(3).MiscDeatils.Comments, QString());
+    EXPECT_EQ(card(2).CreditCardDetails.Issuing_Bank, QStringLiteral("Bank 2"));
+}
+
+} // namespace
