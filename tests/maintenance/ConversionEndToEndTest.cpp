@@ -1,0 +1,158 @@
+#include "V1Fixtures.h"
+
+#include "base/ProgramFolder.h"
+#include "maintenance/basConvertV1toV2.h"
+#include "platform/desktop/MsgBox.h"
+#include "shell/MaintenanceServices.h"
+#include "shell/SessionState.h"
+#include "shell/VerifyLogin.h"
+#include "storage/basFileHandling.h"
+#include "storage/modEncryptionFunctions.h"
+#include "userdb/FormFillerNavigation.h"
+#include "userdb/FormFillerRecord.h"
+#include "userdb/ServiceNavigation.h"
+#include "userdb/UserDatabaseSession.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+struct V1Account {
+    QString name;
+    QString password;
+    QString fileName;
+    QString filePassword;
+    bool encrypted;
+    QList<jet3::Row> services;
+    QList<jet3::Row> identities;
+    QList<jet3::Row> cards;
+    QList<jet3::Row> misc;
+};
+
+const QList<V1Account>& accounts() {
+    static const QList<V1Account> list = {
+        {QStringLiteral("anna"),
+         QStringLiteral("anna-V1-pass"),
+         QStringLiteral("anna.mdb"),
+         QStringLiteral("fp-anna"),
+         false,
+         {{QStringLiteral("Web mail"), QStringLiteral("https://mail.example"), QStringLiteral("anna"),
+           QStringLiteral("s3cret!")},
+          {QStringLiteral("Bank"), QStringLiteral("https://bank.example"), QStringLiteral("anna.b"),
+           QStringLiteral("b4nk")}},
+         {{1, QStringLiteral("Anna Smith"), QStringLiteral("anna@example.org")}},
+         {{1, QStringLiteral("First Bank"), QStringLiteral("Visa"), QStringLiteral("A SMITH"),
+           QStringLiteral("4111111111111111")}},
+         {{1, QStringLiteral("prefers email")}}},
+        {QStringLiteral("bert"),
+         QStringLiteral("Bert's pw"),
+         QStringLiteral("bert.mdb"),
+         QStringLiteral("fp-bert"),
+         true,
+         {{QStringLiteral("Forum"), QStringLiteral("https://forum.example"), QStringLiteral("bertie"),
+           QStringLiteral("pa55")}},
+         {{1, QStringLiteral("Bert Jones")}, {2, QStringLiteral("Bert at work")}},
+         {{1, QStringLiteral("Second Bank"), QStringLiteral("Amex")}, {2, QStringLiteral("Third Bank")}},
+         {{1}, {2, QStringLiteral("work")}}},
+        {QStringLiteral("cleo"),
+         QStringLiteral("cleo"),
+         QStringLiteral("cleo.mdb"),
+         QStringLiteral("fp-cleo"),
+         false,
+         {{QStringLiteral("Shop"), QVariant(), QStringLiteral("cleo"), QStringLiteral("shop-pw")}},
+         {},
+         {},
+         {}},
+    };
+    return list;
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+class ConversionEndToEndTest : public ConversionTest {
+protected:
+    void SetUp() override {
+        ConversionTest::SetUp();
+        RegisterConvertV1toV2();
+    }
+    void TearDown() override {
+        RegisterConvertV1DatabasesToV2(nullptr);
+        ResetSessionState(false);
+        ConversionTest::TearDown();
+    }
+
+    QString localSetFile(const QString& name) const { return toLocalPath(setFolder() + name); }
+};
+
+TEST_F(ConversionEndToEndTest, ConvertedAccountsLogInWithTheirOldPasswordsAndShowTheirRecords) {
+    QList<jet3::Row> users{v1::userRow(QString::fromLatin1(V1ReservedUsername), "x", "none", "x")};
+    for (const V1Account& a : accounts()) {
+        users.append(v1::userRow(a.name, a.password, a.fileName, a.filePassword));
+        jet3::File file{v1::userDatabase(a.services, a.identities, a.cards, a.misc), a.filePassword, a.encrypted};
+        ASSERT_TRUE(jet3::write(localSetFile(a.fileName), file));
+    }
+    ASSERT_TRUE(jet3::write(localSetFile(QString::fromLatin1(V1MasterFileName)),
+                            {{v1::usersTable(users)}, QString::fromLatin1(V1MasterPassword), true}));
+    QMap<QString, QByteArray> before;
+    for (const QString& name : QDir(toLocalPath(setFolder())).entryList(QDir::Files))
+        before.insert(name, contents(localSetFile(name)));
+
+    expectStart();
+    for (const V1Account& a : accounts())
+        user.answerNextBox(mb::OK,
+                           QStringLiteral("User >%1< from Version 1 Database successfully imported").arg(a.name));
+    expectCompletion();
+    QString folder = setFolder();
+    ASSERT_EQ(ConvertV1DatabasesToV2(folder), 0);
+
+    for (const QString& name : before.keys())
+        EXPECT_EQ(contents(localSetFile(name)), before[name]) << "a version-1 file changed: " << name.toStdString();
+
+    for (const V1Account& a : accounts()) {
+        SCOPED_TRACE(a.name.toStdString());
+        QString name = a.name;
+        QString password = a.password;
+        ASSERT_EQ(VerifyLoginAndOpenUserDB(name, password), LoginDone);
+        ASSERT_EQ(OpenServiceRecordsets(), 0);
+        ASSERT_EQ(OpenFormFillerRecordsets(), 0);
+
+        ASSERT_EQ(GetServiceRecordCount(), a.services.size());
+        for (int i = 0; i < a.services.size(); ++i) {
+            ServiceRecord rec;
+            ASSERT_EQ(MoveToServiceRecordPosition(rec, qint16(i + 1)), 0);
+            EXPECT_EQ(rec.isp_name, a.services[i][0].toString());
+            for (int field = 1; field <= 3; ++field)
+                EXPECT_EQ(GetServiceFieldDecrypted(rec, qint16(field), ENC_BLOWFISH),
+                          a.services[i].value(field).toString());
+        }
+
+        FormFillerRecord ff;
+        ff.NumberOfRecords = GetPersonalRecordCount();
+        ff.NumberOfCCRecords = GetCreditCardRecordCount();
+        ASSERT_EQ(ff.NumberOfRecords, a.identities.size());
+        ASSERT_EQ(ff.NumberOfCCRecords, a.cards.size());
+        for (int i = 0; i < a.identities.size(); ++i) {
+            MoveToPersonalRecordNumber(ff, qint16(i + 1));
+            EXPECT_EQ(ff.PersonalDetails.First_Name, a.identities[i][1].toString());
+            EXPECT_EQ(ff.PersonalDetails.email, a.identities[i].value(2).toString());
+            EXPECT_EQ(ff.MiscDeatils.Comments, a.misc[i].value(1).toString());
+        }
+        for (int i = 0; i < a.cards.size(); ++i) {
+            MoveToCreditCardRecordNumber(ff, qint16(i + 1));
+            EXPECT_EQ(ff.CreditCardDetails.Issuing_Bank, a.cards[i][1].toString());
+            EXPECT_EQ(ff.CreditCardDetails.Card_Type, a.cards[i].value(2).toString());
+            EXPECT_EQ(ff.CreditCardDetails.Card_Number, a.cards[i].value(4).toString());
+        }
+        CloseFormFillerRecordsets();
+        CloseServiceRecordsets();
+        CloseUserDatabase();
+        ResetSessionState(false);
+    }
+}
+
+} // namespace
