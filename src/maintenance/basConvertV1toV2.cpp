@@ -5,6 +5,8 @@
 #include "base/SecretText.h"
 #include "maintenance/V1RecordMapping.h"
 #include "platform/desktop/MsgBox.h"
+#include "platform/jet/EngineErrors.h"
+#include "platform/jet/JetError.h"
 #include "shell/MaintenanceServices.h"
 #include "shell/ShellRoutines.h"
 #include "storage/AccountName.h"
@@ -99,15 +101,18 @@ bool markImported(const QString& name, const QString& v1Name, const QString& loc
     row.Main_File_Name = fileName;
     try {
         gMasterDB->BeginTrans();
-        bool done = EditUserRow(row, name);
-        if (done) {
-            gRsUsers->FindFirst(QStringLiteral("USERNAME"), name);
-            gRsUsers->Edit();
-            gRsUsers->SetField(QStringLiteral("Imported"), true);
-            gRsUsers->Update();
+        if (!EditUserRow(row, name)) {
+            gMasterDB->Rollback();
+            return false;
         }
-        done ? gMasterDB->CommitTrans() : gMasterDB->Rollback();
-        return done;
+        gRsUsers->FindFirst(QStringLiteral("USERNAME"), name);
+        if (gRsUsers->NoMatch())
+            jet::raise(jet::err::NoCurrentRecord);
+        gRsUsers->Edit();
+        gRsUsers->SetField(QStringLiteral("Imported"), true);
+        gRsUsers->Update();
+        gMasterDB->CommitTrans();
+        return true;
     } catch (const RuntimeError& e) {
         if (gRsUsers && gRsUsers->GetEditMode() != jet::EditMode::None)
             gRsUsers->CancelUpdate();

@@ -174,10 +174,10 @@ TEST_F(ConversionTest, ANameTakenHereIsNumberedAndTheRowTellsWhereItCameFrom) {
 TEST_F(ConversionTest, AnAccountWhoseFilesFailIsAbandonedAndTheOthersGoOn) {
     FakeV1Files files;
     files.add(Master, MasterPassword,
-              {v1::usersTable({v1::userRow("wrongpw", "pw", "wrong.mdb", "stored"),
-                               v1::userRow("nofile", "pw", "absent.mdb", "x"),
-                               v1::userRow("escape", "pw", "..\\v1set\\wrong.mdb", "stored"),
-                               v1::userRow("good", "pw", "good.mdb", "g")})});
+              {v1::usersTable(
+                  {v1::userRow("wrongpw", "pw", "wrong.mdb", "stored"), v1::userRow("nofile", "pw", "absent.mdb", "x"),
+                   v1::userRow("escape", "pw", "..\\v1set\\wrong.mdb", "stored"),
+                   v1::userRow(QString(), "pw", "good.mdb", "g"), v1::userRow("good", "pw", "good.mdb", "g")})});
     files.add(QStringLiteral("wrong.mdb"), QStringLiteral("the real one"), v1::userDatabase({}));
     files.add(QStringLiteral("good.mdb"), QStringLiteral("g"), v1::userDatabase({}));
     expectStart();
@@ -185,6 +185,7 @@ TEST_F(ConversionTest, AnAccountWhoseFilesFailIsAbandonedAndTheOthersGoOn) {
     user.answerNextBox(mb::OK, QStringLiteral("Problem Importing User >wrongpw< from Version 1 Database."));
     user.answerNextBox(mb::OK, QStringLiteral("Error Locating Version 1 User Database for user >nofile<."));
     user.answerNextBox(mb::OK, QStringLiteral("Error Locating Version 1 User Database for user >escape<."));
+    user.answerNextBox(mb::OK, QStringLiteral("The import of user >< will be abandoned."));
     user.answerNextBox(mb::OK, QStringLiteral("User >good< from Version 1 Database successfully imported"));
     expectCompletion();
     QString folder = setFolder();
