@@ -82,6 +82,8 @@ public:
         if (!def || !mdb_read_columns(def.get()))
             jet::raise(jet::err::InputTableNotFound, table);
         const unsigned columnCount = def->num_cols;
+        if (columnCount > MDB_MAX_COLS)
+            jet::raise(jet::err::CorruptDatabase, table);
         QStringList names;
         std::vector<std::vector<char>> bound(columnCount, std::vector<char>(m_mdb->bind_size + 1, '\0'));
         std::vector<int> lengths(columnCount, 0);
