@@ -80,6 +80,11 @@ bool createSubForm(qint32 formId, qint32 reasonCode) {
     return true;
 }
 
+void bringToFront(QWidget& form) {
+    form.raise();
+    form.activateWindow();
+}
+
 // A window no longer registered is destroyed once closed; one still on screen goes when the user closes it.
 void release(QWidget* form) {
     if (form->isVisible())
@@ -121,6 +126,12 @@ void OpenSubForm(qint32 formId, qint16 pushAndModal, qint32 reasonCode, bool sho
         formNotDefined();
         return;
     }
+    // A window already on screen is only brought to the front: a second modal show of it would be refused,
+    // and its ending would then unregister the window that is still open.
+    if (QWidget* open = gSubForms[formId]; open && open->isVisible()) {
+        bringToFront(*open);
+        return;
+    }
     if (!gSubForms[formId] && !createSubForm(formId, reasonCode))
         return;
     QPointer<QWidget> form = gSubForms[formId];
@@ -131,8 +142,7 @@ void OpenSubForm(qint32 formId, qint16 pushAndModal, qint32 reasonCode, bool sho
             ShowModal(*form);
         } else {
             form->show();
-            form->raise();
-            form->activateWindow();
+            bringToFront(*form);
         }
     }
     // A lock ends the modal show too; the window then stays registered and stacked for the unlock.
