@@ -19,6 +19,7 @@
 #include "storage/modMasterDBDataAccess.h"
 #include "userdb/UserDatabaseSession.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -197,8 +198,12 @@ void frmLogin::showEvent(QShowEvent* event) {
 
 void frmLogin::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        Form_Activate();
+    if (event->type() == QEvent::ActivationChange) {
+        // The program's active window is already the new one here: none when the user went to another program.
+        if (isActiveWindow() && !m_activeAmongOwnWindows)
+            Form_Activate();
+        m_activeAmongOwnWindows = isActiveWindow() || !QApplication::activeWindow();
+    }
     // Minimised with the tray icon on, the window lives on as the icon. Hidden once the minimising is over,
     // which may still show the window.
     if (event->type() == QEvent::WindowStateChange && isMinimized() && TrayIconInUse()) {
