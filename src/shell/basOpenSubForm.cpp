@@ -15,6 +15,7 @@ bool gKeepSubFormLoaded = false;
 
 namespace {
 
+constexpr qint32 PreferencesWindow = 2;
 constexpr qint32 UnlockDialog = 4;
 constexpr qint32 NoWindowId = 6;
 constexpr qint32 PasswordCheck = 10;
@@ -154,6 +155,18 @@ void OpenSubForm(qint32 formId, qint16 pushAndModal, qint32 reasonCode, bool sho
     SubFormStack().Pop();
     if (SubFormStack().IsStackEmpty())
         giveKeepOnTopBack();
+}
+
+void OpenPreferencesSubForm() {
+    if (gRecordingStatus != 0) {
+        MsgBox(QStringLiteral("Cannot change Preference settings whilst Auto Login Recording in process."),
+               mb::Information);
+    } else if (gSessionLocked != 0) {
+        OpenSubForm(UnlockDialog, 0, 0, true);
+    } else {
+        ResetInactivityTimer();
+        OpenSubForm(PreferencesWindow, 1, 0, true);
+    }
 }
 
 void CloseSubForm(qint32 formId, bool unloadIt) {

@@ -481,15 +481,7 @@ void frmLogin::LoggedInMenu_Click(int index) {
             ShowMainWindow(MainWindowId::FormFiller);
         break;
     case 5:
-        if (gRecordingStatus != 0) {
-            MsgBox(QStringLiteral("Cannot change Preference settings whilst Auto Login Recording in process."),
-                   mb::Information);
-        } else if (gSessionLocked != 0) {
-            OpenSubForm(4, 0, 0, true);
-        } else {
-            ResetInactivityTimer();
-            OpenSubForm(2, 1, 0, true);
-        }
+        OpenPreferencesSubForm();
         break;
     case 6:
         ResetInactivityTimer();
