@@ -72,6 +72,7 @@ void addMenuEntries(QMenu& menu, std::array<QAction*, N>& entries, const char* c
 
 frmLogin::frmLogin() {
     theLoginWindow = this;
+    qApp->installEventFilter(this);
     setWindowTitle(QStringLiteral("Tarvik - Login v2.0"));
 
     cmbUsername = new QComboBox;
@@ -198,11 +199,9 @@ void frmLogin::showEvent(QShowEvent* event) {
 
 void frmLogin::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange) {
-        // The program's active window is already the new one here: none when the user went to another program.
-        if (isActiveWindow() && !m_activeAmongOwnWindows)
-            Form_Activate();
-        m_activeAmongOwnWindows = isActiveWindow() || !QApplication::activeWindow();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_activeAmongOwnWindows) {
+        m_activeAmongOwnWindows = true;
+        Form_Activate();
     }
     // Minimised with the tray icon on, the window lives on as the icon. Hidden once the minimising is over,
     // which may still show the window.
@@ -212,6 +211,14 @@ void frmLogin::changeEvent(QEvent* event) {
                 hide();
         });
     }
+}
+
+bool frmLogin::eventFilter(QObject* watched, QEvent* event) {
+    // Another of the program's windows became the active one; another program's windows are never seen here.
+    if (event->type() == QEvent::WindowActivate && watched != this && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isWindow())
+        m_activeAmongOwnWindows = false;
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmLogin::closeEvent(QCloseEvent* event) {

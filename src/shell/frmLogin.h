@@ -88,6 +88,7 @@ public:
     void Unload();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -97,7 +98,8 @@ private:
     void closeProgramFromTray();
 
     bool m_trayHooked = false;
-    // True from the window's activation until another of the program's windows is activated.
+    // True from the window's activation until another of the program's windows is activated: a return from
+    // another program finds it still set.
     bool m_activeAmongOwnWindows = false;
 };
 

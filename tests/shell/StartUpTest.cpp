@@ -55,18 +55,20 @@ TEST_F(StartUpTest, ThePasswordBoxEmptiesWhenTheWindowTakesOverFromAnotherOfTheP
     otherWindow.show();
     const struct {
         const char* name;
-        QWidget* activeMeanwhile; // null: another program was used meanwhile
+        QList<QWidget*> activeMeanwhile; // null: another program
         QString left;
     } cases[] = {
-        {"back from another program", nullptr, QStringLiteral("half-typed")},
-        {"back from another window of the program", &otherWindow, QString()},
+        {"back from another program", {nullptr}, QStringLiteral("half-typed")},
+        {"back from another window of the program", {&otherWindow}, QString()},
+        {"back from another program through another window", {nullptr, &otherWindow}, QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QApplication::setActiveWindow(&login);
         login.txtPassword->setText(QStringLiteral("half-typed"));
 
-        QApplication::setActiveWindow(c.activeMeanwhile);
+        for (QWidget* window : c.activeMeanwhile)
+            QApplication::setActiveWindow(window);
         QApplication::setActiveWindow(&login);
 
         EXPECT_EQ(login.txtPassword->text(), c.left);
