@@ -15,6 +15,7 @@ bool gKeepSubFormLoaded = false;
 
 namespace {
 
+constexpr qint32 PreferencesWindow = 2;
 constexpr qint32 UnlockDialog = 4;
 constexpr qint32 NoWindowId = 6;
 constexpr qint32 PasswordCheck = 10;
@@ -80,6 +81,11 @@ bool createSubForm(qint32 formId, qint32 reasonCode) {
     return true;
 }
 
+void bringToFront(QWidget& form) {
+    form.raise();
+    form.activateWindow();
+}
+
 // A window no longer registered is destroyed once closed; one still on screen goes when the user closes it.
 void release(QWidget* form) {
     if (form->isVisible())
@@ -121,6 +127,12 @@ void OpenSubForm(qint32 formId, qint16 pushAndModal, qint32 reasonCode, bool sho
         formNotDefined();
         return;
     }
+    // A window already on screen is only brought to the front: a second modal show of it would be refused,
+    // and its ending would then unregister the window that is still open.
+    if (QWidget* open = gSubForms[formId]; open && open->isVisible()) {
+        bringToFront(*open);
+        return;
+    }
     if (!gSubForms[formId] && !createSubForm(formId, reasonCode))
         return;
     QPointer<QWidget> form = gSubForms[formId];
@@ -131,8 +143,7 @@ void OpenSubForm(qint32 formId, qint16 pushAndModal, qint32 reasonCode, bool sho
             ShowModal(*form);
         } else {
             form->show();
-            form->raise();
-            form->activateWindow();
+            bringToFront(*form);
         }
     }
     // A lock ends the modal show too; the window then stays registered and stacked for the unlock.
@@ -144,6 +155,18 @@ void OpenSubForm(qint32 formId, qint16 pushAndModal, qint32 reasonCode, bool sho
     SubFormStack().Pop();
     if (SubFormStack().IsStackEmpty())
         giveKeepOnTopBack();
+}
+
+void OpenPreferencesSubForm() {
+    if (gRecordingStatus != 0) {
+        MsgBox(QStringLiteral("Cannot change Preference settings whilst Auto Login Recording in process."),
+               mb::Information);
+    } else if (gSessionLocked != 0) {
+        OpenSubForm(UnlockDialog, 0, 0, true);
+    } else {
+        ResetInactivityTimer();
+        OpenSubForm(PreferencesWindow, 1, 0, true);
+    }
 }
 
 void CloseSubForm(qint32 formId, bool unloadIt) {

@@ -36,8 +36,12 @@ clsStack& SubFormStack();
 
 // Opens the window of formId, creating and registering it when it is not registered. pushAndModal 1:
 // pushed and shown modal (returns after it has closed); 0: shown modeless, or only created when showIt is
-// False. Identifiers outside 0 to 16 (and 6) show "Form not defined!" and open nothing.
+// False. A window already on screen is brought to the front and nothing else changes. Identifiers outside
+// 0 to 16 (and 6) show "Form not defined!" and open nothing.
 void OpenSubForm(qint32 formId, qint16 pushAndModal, qint32 reasonCode, bool showIt);
+// The user's preferences window, modal, as the tray menu and the main windows open it: refused while a login is
+// being recorded, and the unlock dialog instead while the session is locked.
+void OpenPreferencesSubForm();
 // Ends the registration of formId; with unloadIt the window is unloaded (closed) first. A window no longer
 // registered is destroyed once it is hidden.
 void CloseSubForm(qint32 formId, bool unloadIt);

@@ -19,6 +19,7 @@
 #include "storage/modMasterDBDataAccess.h"
 #include "userdb/UserDatabaseSession.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -71,6 +72,7 @@ void addMenuEntries(QMenu& menu, std::array<QAction*, N>& entries, const char* c
 
 frmLogin::frmLogin() {
     theLoginWindow = this;
+    qApp->installEventFilter(this);
     setWindowTitle(QStringLiteral("Tarvik - Login v2.0"));
 
     cmbUsername = new QComboBox;
@@ -197,8 +199,10 @@ void frmLogin::showEvent(QShowEvent* event) {
 
 void frmLogin::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_activeAmongOwnWindows) {
+        m_activeAmongOwnWindows = true;
         Form_Activate();
+    }
     // Minimised with the tray icon on, the window lives on as the icon. Hidden once the minimising is over,
     // which may still show the window.
     if (event->type() == QEvent::WindowStateChange && isMinimized() && TrayIconInUse()) {
@@ -207,6 +211,14 @@ void frmLogin::changeEvent(QEvent* event) {
                 hide();
         });
     }
+}
+
+bool frmLogin::eventFilter(QObject* watched, QEvent* event) {
+    // Another of the program's windows became the active one; another program's windows are never seen here.
+    if (event->type() == QEvent::WindowActivate && watched != this && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isWindow())
+        m_activeAmongOwnWindows = false;
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmLogin::closeEvent(QCloseEvent* event) {
@@ -476,15 +488,7 @@ void frmLogin::LoggedInMenu_Click(int index) {
             ShowMainWindow(MainWindowId::FormFiller);
         break;
     case 5:
-        if (gRecordingStatus != 0) {
-            MsgBox(QStringLiteral("Cannot change Preference settings whilst Auto Login Recording in process."),
-                   mb::Information);
-        } else if (gSessionLocked != 0) {
-            OpenSubForm(4, 0, 0, true);
-        } else {
-            ResetInactivityTimer();
-            OpenSubForm(2, 1, 0, true);
-        }
+        OpenPreferencesSubForm();
         break;
     case 6:
         ResetInactivityTimer();

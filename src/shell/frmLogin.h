@@ -47,6 +47,8 @@ public:
 
     // The start-up sequence. It may end the program (the window is then unloaded, or the desktop asked to end).
     void Form_Load();
+    // Runs when the window is shown and when it takes over from another of the program's windows; coming back
+    // from another program does not run it.
     void Form_Activate();
 
     void cmdOK_Click();
@@ -86,6 +88,7 @@ public:
     void Unload();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -95,6 +98,9 @@ private:
     void closeProgramFromTray();
 
     bool m_trayHooked = false;
+    // True from the window's activation until another of the program's windows is activated: a return from
+    // another program finds it still set.
+    bool m_activeAmongOwnWindows = false;
 };
 
 // The one start-up window, created on first reference.

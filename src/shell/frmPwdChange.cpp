@@ -201,12 +201,18 @@ void frmPwdChange::cmdOK_Click() {
             return;
         }
         gCurrentUser.SessionHash = newKeys.checkHash;
-        if (gCurrentUser.SAVE_PASSWORD)
-            SetStoredPassword(txtNewPassword->text(), true, gCurrentUser.UserName);
+        const bool storedPasswordFollowed =
+            !gCurrentUser.SAVE_PASSWORD ||
+            SetStoredPassword(txtNewPassword->text(), true, gCurrentUser.UserName) == RowDone;
         txtOldPassword->clear();
         txtNewPassword->clear();
         txtConfirmPassword->clear();
-        MsgBox(QStringLiteral("Password Change Confirmed!"), mb::Information);
+        if (storedPasswordFollowed)
+            MsgBox(QStringLiteral("Password Change Confirmed!"), mb::Information);
+        else
+            MsgBox(QStringLiteral("The password has been changed, but the password stored for logging in without "
+                                  "typing could not be updated. Type the new password when you next log in."),
+                   mb::Exclamation);
         close();
     } catch (const RuntimeError& e) {
         ShowApplicationError(QStringLiteral("Error while changing password."), 9997, e, mb::Critical);

@@ -62,6 +62,11 @@ QString UserDatabasePassword(const QString& typedPassword) {
 
 qint32 OpenUserDatabase(const QString& folder, const QString& fileName, const QString& password, bool passwordIsRaw) {
     const QString dbPassword = passwordIsRaw ? UserDatabasePassword(password) : password;
+    // One user database at a time: the one open (with its record sets) is closed first, so it holds no lock
+    // that would refuse this open, and no record set is left on it.
+    CloseServiceRecordsets();
+    CloseFormFillerRecordsets();
+    CloseUserDatabase();
     try {
         const QString path = ResolveUserDBLocation(folder + fileName);
         gUserDB = jet::Database::Open(toLocalPath(path), true, false, QStringLiteral(";PWD=") + dbPassword);

@@ -18,8 +18,9 @@ extern std::unique_ptr<jet::Recordset> gRsMiscDetails;
 // Set by the shell while an account is being removed: the record-set closers then only drop their references.
 extern bool gSkipRecordsetClose;
 
-// Opens folder & fileName exclusively as gUserDB. passwordIsRaw: password is the typed one and the database
-// password is derived from it. 0 opened, 1 not found, 3 in use elsewhere, 5 wrong password, 6 other failure.
+// Opens folder & fileName exclusively as gUserDB; a database already open is closed first, with its record
+// sets. passwordIsRaw: password is the typed one and the database password is derived from it.
+// 0 opened, 1 not found, 3 in use elsewhere, 5 wrong password, 6 other failure.
 qint32 OpenUserDatabase(const QString& folder, const QString& fileName, const QString& password, bool passwordIsRaw);
 void CloseUserDatabase();
 bool ChangeUserDatabasePassword(const QString& oldDbPassword, const QString& newDbPassword);

@@ -6,8 +6,14 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <ctime>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <unistd.h>
+
+void PrintTo(const QDateTime& when, std::ostream* os) {
+    *os << when.toString(Qt::ISODateWithMs).toStdString();
+}
 
 TEST(Val, TakesTheLeadingNumber) {
     const struct {
@@ -64,6 +70,56 @@ TEST(DayCount, ConvertsBothWays) {
     EXPECT_EQ(fromDayCount(-1.25), QDateTime(QDate(1899, 12, 29), QTime(6, 0)));
     const QDateTime when(QDate(2026, 12, 12), QTime(15, 48, 17));
     EXPECT_EQ(fromDayCount(toDayCount(when)), when);
+}
+
+// Puts the process in a zone whose clocks go forward on the last Sunday of March and back on the last Sunday
+// of October, for as long as it lives.
+class DaylightSavingZone {
+public:
+    DaylightSavingZone() : m_saved(qgetenv("TZ")), m_wasSet(qEnvironmentVariableIsSet("TZ")) {
+        qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+        tzset();
+    }
+    ~DaylightSavingZone() {
+        if (m_wasSet)
+            qputenv("TZ", m_saved);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    DaylightSavingZone(const DaylightSavingZone&) = delete;
+    DaylightSavingZone& operator=(const DaylightSavingZone&) = delete;
+
+private:
+    QByteArray m_saved;
+    bool m_wasSet;
+};
+
+TEST(DayCount, LocalTimesConvertExactlyOnEveryDayIncludingTheClockChanges) {
+    const DaylightSavingZone zone;
+    ASSERT_TRUE(QDateTime(QDate(2026, 7, 1), QTime(12, 0)).isDaylightTime());
+    ASSERT_FALSE(QDateTime(QDate(2026, 1, 1), QTime(12, 0)).isDaylightTime());
+    const struct {
+        QTime time;
+        double fraction;
+    } times[] = {{QTime(0, 0), 0.0}, {QTime(6, 0), 0.25}, {QTime(12, 0), 0.5}, {QTime(21, 0), 0.875}};
+    const QDate first(2026, 1, 1);
+    const double firstDayCount = 46023.0;
+    for (qint64 day = 0; day < first.daysInYear(); ++day) {
+        for (const auto& t : times) {
+            const QDateTime when(first.addDays(day), t.time);
+            SCOPED_TRACE(when.toString(Qt::ISODate).toStdString());
+            EXPECT_DOUBLE_EQ(toDayCount(when), firstDayCount + day + t.fraction);
+            EXPECT_EQ(fromDayCount(firstDayCount + day + t.fraction), when);
+        }
+    }
+    const double springForward = firstDayCount + QDate(2026, 1, 1).daysTo(QDate(2026, 3, 29));
+    EXPECT_EQ(fromDayCount(springForward + 2.5 / 24), QDateTime(QDate(2026, 3, 29), QTime(3, 30)));
+}
+
+TEST(DayCount, ATimeThatRoundsUpToMidnightIsTheNextDay) {
+    EXPECT_EQ(fromDayCount(25569.0 - 1e-10), QDateTime(QDate(1970, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(fromDayCount(-1.0 - 0.9999999999), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
 }
 
 TEST(DayCount, StampsDayMonthYearThenTime) {

@@ -1,4 +1,3 @@
-#include "shell/ProgramVersion.h"
 #include "shell/SessionState.h"
 #include "shell/basBrowserHandling.h"
 #include "shell/frmAbout.h"
@@ -19,7 +18,7 @@ protected:
 
 TEST_F(AboutWindow, ShowsTheVersionAndCredits) {
     EXPECT_EQ(about.windowTitle(), "Tarvik - About");
-    EXPECT_EQ(about.lblVersion->text(), ProgramVersionText());
+    EXPECT_EQ(about.lblVersion->text(), "2.0.0");
     EXPECT_EQ(about.cmdDone->text(), "Done");
     for (const QPlainTextEdit* text : {about.Text1, about.Text2, about.Text3}) {
         EXPECT_TRUE(text->isReadOnly());

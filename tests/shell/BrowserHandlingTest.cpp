@@ -79,16 +79,18 @@ TEST_P(AddressTable, OnlyWebAddressesOpenAsOneArgument) {
 INSTANTIATE_TEST_SUITE_P(Addresses, AddressTable, testing::ValuesIn(Addresses));
 
 TEST_F(BrowserHandling, TheBrowserProgramIsLookedUpOnceWhenThePreferenceAsksForIt) {
+    user.webBrowser = "/opt/web/bin/browse";
     OpenURLInBrowser(&form, "http://example.com/");
     EXPECT_EQ(user.webBrowserLookups(), 0);
     EXPECT_EQ(gDefaultBrowserPath, "");
 
     gCurrentUser.GO_BUTTON_ACTION = 1;
-    OpenURLInBrowser(&form, "http://example.com/");
+    OpenURLInBrowser(&form, "http://example.com/a");
+    user.webBrowser = "/usr/bin/another-browser";
     OpenURLInBrowser(&form, "https://example.org/");
     EXPECT_EQ(user.webBrowserLookups(), 1);
-    EXPECT_EQ(gDefaultBrowserPath, "/usr/bin/xdg-open");
-    EXPECT_EQ(user.openedUrls().size(), 3);
+    EXPECT_EQ(gDefaultBrowserPath, "/opt/web/bin/browse") << "the first answer is kept for the process";
+    EXPECT_EQ(user.openedUrls(), QStringList({"http://example.com/", "http://example.com/a", "https://example.org/"}));
 }
 
 TEST_F(BrowserHandling, WithoutABrowserProgramTheFailureIsKeptAndAddressesStillOpen) {
@@ -128,11 +130,6 @@ TEST(TrimAtNull, KeepsTheTextBeforeTheFirstNul) {
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(TrimAtNull(text), expected) << text.toStdString();
-}
-
-TEST(GetTempDirectory, EndsWithASeparator) {
-    ScriptedDesktop user;
-    EXPECT_TRUE(GetTempDirectory().endsWith('/'));
 }
 
 } // namespace

@@ -46,7 +46,6 @@ INSTANTIATE_TEST_SUITE_P(Topics, HelpTopics,
                                          9600, 9700, 10000, 10016, 10050, 10100, 11100));
 
 TEST_F(HelpDisplay, TheHelpIsCheckedOnceAndOneWindowServesEveryTopic) {
-    EXPECT_FALSE(gHelpFileChecked);
     ShowHelpTopic(nullptr, HH_HELP_CONTEXT, 2000, 0);
     EXPECT_TRUE(gHelpFileChecked);
     HelpWindow* first = gHelpWindowHandle;

@@ -6,6 +6,7 @@
 #include "storage/basFileHandling.h"
 #include "storage/modMasterDBDataAccess.h"
 
+#include <QApplication>
 #include <QFile>
 
 namespace {
@@ -45,6 +46,38 @@ TEST_F(StartUpTest, ALastUserNoLongerListedIsStillPutIntoTheBox) {
 
     EXPECT_EQ(login.cmbUsername->count(), 1);
     EXPECT_EQ(login.cmbUsername->currentText(), QStringLiteral("gone"));
+}
+
+TEST_F(StartUpTest, ThePasswordBoxEmptiesWhenTheWindowTakesOverFromAnotherOfTheProgramsWindowsOnly) {
+    createAccount(QStringLiteral("alice"), QStringLiteral("pw-alice"));
+    frmLogin& login = startUp();
+    QWidget otherWindow;
+    otherWindow.show();
+    const struct {
+        const char* name;
+        QList<QWidget*> activeMeanwhile; // null: another program
+        QString left;
+    } cases[] = {
+        {"back from another program", {nullptr}, QStringLiteral("half-typed")},
+        {"back from another window of the program", {&otherWindow}, QString()},
+        {"back from another program through another window", {nullptr, &otherWindow}, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QApplication::setActiveWindow(&login);
+        login.txtPassword->setText(QStringLiteral("half-typed"));
+
+        for (QWidget* window : c.activeMeanwhile)
+            QApplication::setActiveWindow(window);
+        QApplication::setActiveWindow(&login);
+
+        EXPECT_EQ(login.txtPassword->text(), c.left);
+    }
+
+    login.hide();
+    login.txtPassword->setText(QStringLiteral("half-typed"));
+    login.show();
+    EXPECT_TRUE(login.txtPassword->text().isEmpty()) << "shown again";
 }
 
 TEST_F(StartUpTest, ASecondInstanceSaysSoAndEndsWithoutOpeningTheMasterDatabase) {

@@ -4,6 +4,7 @@
 #include "shell/SessionState.h"
 #include "shell/basOpenSubForm.h"
 #include "shell/clsStack.h"
+#include "shell/frmPMPref.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -140,6 +141,64 @@ TEST_F(SubFormTest, KeepOnTopComesBackOnlyWhenTheStackEmptiesAndOnlyWhereItsBoxI
     EXPECT_FALSE(onTopAfterInnerClosed);
     EXPECT_TRUE(user.isTopMost(&passwords));
     EXPECT_FALSE(user.isTopMost(&filler));
+}
+
+// The tray menu's "Preferences" chosen while the preferences window is already open.
+void openThePreferencesAgain() {
+    OpenSubForm(2, 1, 0, true);
+}
+
+// Ends the modal show of a window its own buttons failed to close, so a failing test does not hang.
+void hideIfStillShown(QWidget* window) {
+    if (window && window->isVisible())
+        window->hide();
+}
+
+TEST_F(SubFormTest, OpeningAWindowThatIsOpenLeavesItRegisteredSoItsButtonsStillCloseIt) {
+    QPointer<QWidget> preferences;
+    bool registeredAfterSecondOpen = false;
+    bool shownAfterSecondOpen = false;
+    bool closedByCancel = false;
+    whenModal([&] {
+        preferences = gSubForms[2];
+        openThePreferencesAgain();
+        registeredAfterSecondOpen = gSubForms[2] == preferences && SubFormStack().QueryStackTop() == 2;
+        shownAfterSecondOpen = shownSubForm(2) == preferences;
+        qobject_cast<frmPMPref*>(preferences.data())->CancelButton_Click();
+        closedByCancel = preferences.isNull() || !preferences->isVisible();
+        hideIfStillShown(preferences);
+    });
+
+    OpenSubForm(2, 1, 0, true);
+    settle();
+
+    EXPECT_TRUE(registeredAfterSecondOpen);
+    EXPECT_TRUE(shownAfterSecondOpen);
+    EXPECT_TRUE(closedByCancel);
+    EXPECT_TRUE(preferences.isNull());
+    EXPECT_EQ(gSubForms[2], nullptr);
+    EXPECT_TRUE(SubFormStack().IsStackEmpty());
+}
+
+TEST_F(SubFormTest, LogOutClosesAWindowThatWasOpenedAgainWhileOpen) {
+    QPointer<QWidget> preferences;
+    bool closedByLogOut = false;
+    whenModal([&] {
+        preferences = gSubForms[2];
+        openThePreferencesAgain();
+        LoginWindow().TimerLogOutUserSub_Timer();
+        closedByLogOut = preferences.isNull() || !preferences->isVisible();
+        hideIfStillShown(preferences);
+    });
+
+    OpenSubForm(2, 1, 0, true);
+    settle();
+
+    EXPECT_TRUE(gLoggedInUserName.isEmpty());
+    EXPECT_TRUE(closedByLogOut);
+    for (const QPointer<QWidget>& form : gSubForms)
+        EXPECT_EQ(form, nullptr);
+    EXPECT_TRUE(SubFormStack().IsStackEmpty());
 }
 
 // An editor holding changes asks before it closes, unless the session is closing every window.

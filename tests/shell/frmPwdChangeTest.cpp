@@ -74,6 +74,21 @@ TEST_F(PasswordChange, TheStoredPasswordFollowsTheChange) {
     EXPECT_EQ(readServices(), expectedServices(Services));
 }
 
+TEST_F(PasswordChange, AStoredPasswordThatCannotFollowTheChangeIsReported) {
+    gCurrentUser.SAVE_PASSWORD = true;
+    ASSERT_EQ(SetStoredPassword(AlicePassword, true, Alice), 0);
+    gMasterDB->Close();
+    user.answerNextBox(mb::OK, "Error Setting Stored Password in Master DB");
+    user.answerNextBox(mb::OK, "the password stored for logging in without typing could not be updated");
+
+    auto window = change(AlicePassword, NewPassword, NewPassword);
+
+    EXPECT_TRUE(user.allAnswersUsed());
+    EXPECT_EQ(user.boxes().last().style, mb::Exclamation);
+    EXPECT_FALSE(window->isVisible()) << "the change itself is done";
+    EXPECT_EQ(gCurrentUser.SessionHash, hashOf(hashOf(hashOf(NewPassword))));
+}
+
 TEST_F(PasswordChange, TheSamePasswordAgainIsAccepted) {
     user.answerNextBox(mb::OK, "Password Change Confirmed!");
     change(AlicePassword, AlicePassword, AlicePassword);

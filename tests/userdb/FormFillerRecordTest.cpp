@@ -81,11 +81,62 @@ FormFillerRecord distinctRecord() {
     return rec;
 }
 
-// Every code the windows show, composite ones joined so each member shows in its place.
-const FormFillerFieldCode ShownCodes[] = {0,   1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,
-                                          12,  14,  15,  17,  18,  20,  21,  22,  23,  24,  25,  30,
-                                          100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111,
-                                          200, 201, 202, 203, 204, 205, 501, 502, 503, 506, 507};
+// What each text box the windows show holds for a record: composite fields joined by blanks in their order.
+QList<std::pair<FormFillerFieldCode, QVariant>> expectedTextBoxes(const FormFillerRecord& rec) {
+    const auto& p = rec.PersonalDetails;
+    const auto& c = rec.CreditCardDetails;
+    const auto& m = rec.MiscDeatils;
+    const auto join = [](const QStringList& parts) { return QVariant(parts.join(QLatin1Char(' '))); };
+    return {
+        {0, rec.RecordNumber},
+        {1, join({p.First_Name, p.Middle_Initial, p.Last_Name})},
+        {2, p.email},
+        {3, join({p.Phone_AreaCode2, p.Phone_AreaCode1, p.Phone})},
+        {4, join({p.Work_Phone_AreaCode2, p.Work_Phone_AreaCode1, p.Work_Phone})},
+        {5, join({p.Mobile_AreaCode2, p.Mobile_AreaCode1, p.Mobile})},
+        {6, p.Address1},
+        {7, p.Address2},
+        {8, p.Town},
+        {9, p.City},
+        {10, join({p.Postcode_2, p.Postcode})},
+        {11, p.Country},
+        {12, p.Company_Name},
+        {14, p.Sex},
+        {15, p.Web_Site},
+        {17, p.State},
+        {18, p.Title},
+        {20, join({p.Fax_Number_AreaCode2, p.Fax_Number_AreaCode1, p.Fax_Number_Main})},
+        {21, p.Age},
+        {22, p.Property_Name},
+        {23, p.Property_Number},
+        {24, p.Flat_Number},
+        {25, p.Personal_Record_Identifier},
+        {30, p.County},
+        {100, c.Record_number},
+        {101, c.Issuing_Bank},
+        {102, c.Card_Type},
+        {103, c.Name_on_Card},
+        {104, c.Card_Number},
+        {105, c.Issue},
+        {106, c.Start_Date},
+        {107, c.Expiry_Date},
+        {108, c.Validation_Code},
+        {109, c.Card_Identifier},
+        {110, c.Bank_Contant_No},
+        {111, c.Pin_Number},
+        {200, rec.RecordNumber},
+        {201, m.Comments},
+        {202, m.Misc_1},
+        {203, m.Misc_2},
+        {204, m.Misc_3},
+        {205, m.Misc_4},
+        {501, p.Date_of_Birth_D},
+        {502, p.Date_of_Birth_M},
+        {503, p.Date_of_Birth_Y},
+        {506, c.Start_Date_Year},
+        {507, c.Expiry_Date_Year},
+    };
+}
 
 class FormFillerRecordTest : public UserDbTest {
 protected:
@@ -103,8 +154,10 @@ TEST_F(FormFillerRecordTest, EveryFieldCodeSurvivesAWriteAndALoad) {
     FormFillerRecord loaded;
     LoadFFRecord(loaded, FFIdentityPart);
     LoadFFRecord(loaded, FFCardPart);
-    for (FormFillerFieldCode code : ShownCodes)
-        EXPECT_EQ(GetFFFieldForTextBox(loaded, code), GetFFFieldForTextBox(written, code)) << code;
+    written.RecordNumber = 1;
+    written.CreditCardDetails.Record_number = 1;
+    for (const auto& [code, expected] : expectedTextBoxes(written))
+        EXPECT_EQ(GetFFFieldForTextBox(loaded, code), expected) << code;
     EXPECT_EQ(loaded.PersonalDetails.DaytimePhoneOption, 2);
     EXPECT_EQ(loaded.PersonalDetails.EveningPhoneOption, 3);
     EXPECT_EQ(loaded.PersonalDetails.Record_number, 1);

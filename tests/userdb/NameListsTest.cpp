@@ -95,8 +95,9 @@ TEST_F(NameListsTest, IdentifiersAreListedInRowOrderAndAnEmptyTableEmptiesTheLis
 
 TEST_F(NameListsTest, CardIdentifiersAreListedInRowOrder) {
     ASSERT_EQ(OpenFormFillerRecordsets(), 0);
+    box.addItem(QStringLiteral("stale"));
     FillCardIdentifierCombo(list);
-    EXPECT_TRUE(entries().isEmpty());
+    EXPECT_TRUE(entries().isEmpty()) << "no cards leave no entries";
     for (const char* identifier : {"Visa", "Store card"}) {
         FormFillerRecord rec;
         rec.NumberOfCCRecords = gFormFillerRecord.NumberOfCCRecords;

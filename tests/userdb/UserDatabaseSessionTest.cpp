@@ -3,10 +3,12 @@
 #include "base/ProgramFolder.h"
 #include "platform/desktop/MsgBox.h"
 #include "storage/basFileHandling.h"
+#include "storage/modCreateDBs.h"
 #include "storage/modMasterDBDataAccess.h"
 #include "userdb/UserDatabaseSession.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 
 namespace {
@@ -142,12 +144,49 @@ TEST_F(UserDatabaseSessionTest, RecordsetsOpenOnTheFirstRowAndClose) {
     EXPECT_TRUE(desktop.boxes().isEmpty());
 }
 
-TEST_F(UserDatabaseSessionTest, SkippedCloseOnlyDropsTheReferences) {
-    ASSERT_EQ(OpenServiceRecordsets(), 0);
-    gSkipRecordsetClose = true;
-    CloseUserDatabase();
-    CloseServiceRecordsets();
-    EXPECT_FALSE(gRsISPDetails || gRsISPDetails2);
+TEST_F(UserDatabaseSessionTest, OpeningWhileADatabaseIsOpenClosesItAndItsRecordsetsFirst) {
+    const QString second = QStringLiteral("TVKV200second.eud");
+    UserDBHeader header;
+    header.Username = QStringLiteral("second");
+    ASSERT_TRUE(CreateUserDatabase(folder(), second, UserDatabasePassword(Password), header));
+    for (const QString& next : {FileName, second}) {
+        SCOPED_TRACE(next.toStdString());
+        closeSession();
+        ASSERT_EQ(OpenUserDatabase(folder(), FileName, Password, true), 0);
+        ASSERT_EQ(OpenServiceRecordsets(), 0);
+        ASSERT_EQ(OpenFormFillerRecordsets(), 0);
+
+        EXPECT_EQ(OpenUserDatabase(folder(), next, Password, true), 0);
+
+        ASSERT_TRUE(gUserDB);
+        EXPECT_EQ(QFileInfo(gUserDB->Name()).fileName(), next);
+        EXPECT_FALSE(gRsISPDetails || gRsISPDetails2 || gRsPersonalDetails || gRsCreditCardDetails || gRsMiscDetails);
+        closeSession();
+        // Nothing of this process holds either file any more.
+        for (const QString& file : {FileName, second}) {
+            EXPECT_NO_THROW(jet::Database::Open(toLocalPath(folder() + file), true, false,
+                                                QStringLiteral(";PWD=") + UserDatabasePassword(Password)));
+        }
+    }
+    EXPECT_TRUE(desktop.boxes().isEmpty());
+}
+
+// Removing an account closes its database before the windows drop their record sets.
+TEST_F(UserDatabaseSessionTest, RecordsetsOfAClosedDatabaseAreDroppedWithoutAReport) {
+    for (const bool skipClose : {true, false}) {
+        SCOPED_TRACE(skipClose);
+        closeSession();
+        ASSERT_EQ(OpenUserDatabase(folder(), FileName, Password, true), 0);
+        ASSERT_EQ(OpenServiceRecordsets(), 0);
+        ASSERT_EQ(OpenFormFillerRecordsets(), 0);
+        gSkipRecordsetClose = skipClose;
+
+        CloseUserDatabase();
+        CloseServiceRecordsets();
+        CloseFormFillerRecordsets();
+
+        EXPECT_FALSE(gRsISPDetails || gRsISPDetails2 || gRsPersonalDetails || gRsCreditCardDetails || gRsMiscDetails);
+    }
     EXPECT_TRUE(desktop.boxes().isEmpty());
 }
 

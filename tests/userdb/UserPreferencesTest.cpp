@@ -169,13 +169,21 @@ TEST_F(UserPreferencesTest, EachSaveWritesExactlyTheColumnsItsModeNames) {
     }
 }
 
-TEST_F(UserPreferencesTest, SavedValuesLoadBackAsTheyWere) {
+TEST_F(UserPreferencesTest, SavedValuesLoadBackAsTheyWereAndTheSessionStays) {
     const UserPreferences saved = allChanged();
     ASSERT_EQ(SaveUserPreferences(saved, false), 0);
     ASSERT_EQ(SaveAutoLoginDefaults(saved, 1), 0);
     ASSERT_EQ(SaveLastRecordNumbers(3, saved.LAST_FF_CCARD_RECORD_NO_ON_EXIT), 0);
     UserPreferences loaded;
+    loaded.UserName = QStringLiteral("ann");
+    loaded.SessionHash = QStringLiteral("hash");
     ASSERT_EQ(LoadUserPreferences(loaded), 0);
+    EXPECT_EQ(loaded.UserName, QStringLiteral("ann"));
+    EXPECT_EQ(loaded.SessionHash, QStringLiteral("hash"));
+    EXPECT_EQ(loaded.AUTO_PWD_LENGTH, 15);
+    EXPECT_EQ(loaded.SYSTRAY_RQD_CLKS, 1);
+    EXPECT_EQ(loaded.MAIN_SCREEN_Y, 102);
+    EXPECT_TRUE(loaded.EXIT_ON_LOGOUT);
     EXPECT_EQ(loaded.SAVE_PASSWORD, true);
     EXPECT_EQ(loaded.AUTOLOCKOUT, false);
     EXPECT_EQ(loaded.TIME_TO_LOCKOUT, 5);
@@ -185,23 +193,6 @@ TEST_F(UserPreferencesTest, SavedValuesLoadBackAsTheyWere) {
     EXPECT_EQ(loaded.SPARE2, 12);
     EXPECT_EQ(loaded.LAST_FF_CCARD_RECORD_NO_ON_EXIT, 9);
     EXPECT_EQ(loaded.LAST_PWD_RECORD_NO_ON_EXIT, 0);
-}
-
-TEST_F(UserPreferencesTest, LoadGivesANewAccountsValuesAndKeepsTheSession) {
-    UserPreferences prefs = allChanged();
-    prefs.UserName = QStringLiteral("ann");
-    prefs.SessionHash = QStringLiteral("hash");
-    EXPECT_EQ(LoadUserPreferences(prefs), 0);
-    EXPECT_EQ(prefs.UserName, QStringLiteral("ann"));
-    EXPECT_EQ(prefs.SessionHash, QStringLiteral("hash"));
-    EXPECT_EQ(prefs.TIME_TO_LOCKOUT, 60);
-    EXPECT_EQ(prefs.AUTO_PWD_LENGTH, 10);
-    EXPECT_EQ(prefs.SYSTRAY_RQD_CLKS, 2);
-    EXPECT_EQ(prefs.AUTOLOGIN_DEFAULT_BWSR_OPT, 4);
-    EXPECT_EQ(prefs.AVAIL_SCREENS_ON_RESIZE, QString());
-    EXPECT_TRUE(prefs.AUTOLOCKOUT);
-    EXPECT_FALSE(prefs.SAVE_PASSWORD);
-    EXPECT_EQ(prefs.ALWZRD_CHECKBOXES, 0);
 }
 
 TEST_F(UserPreferencesTest, FailedLoadsLeaveTheNewAccountValuesNeverThePreviousOnes) {

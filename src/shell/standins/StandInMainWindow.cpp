@@ -15,6 +15,9 @@ StandInMainWindow::StandInMainWindow(const QString& title, bool& loadedFlag) : m
     auto* layout = new QVBoxLayout(this);
     auto* menuBar = new QMenuBar;
     QMenu* session = menuBar->addMenu(QStringLiteral("&Session"));
+    // Until the real windows bring their own options button, this reaches the preferences without a tray.
+    connect(session->addAction(QStringLiteral("&Preferences...")), &QAction::triggered, this, &OpenPreferencesSubForm);
+    session->addSeparator();
     connect(session->addAction(QStringLiteral("&Lock")), &QAction::triggered, this, &StandInMainWindow::mnuLock_Click);
     connect(session->addAction(QStringLiteral("Log &Out")), &QAction::triggered, this,
             &StandInMainWindow::mnuLogOut_Click);

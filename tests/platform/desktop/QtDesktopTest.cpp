@@ -1,7 +1,15 @@
 #include "platform/desktop/QtDesktop.h"
+#include "platform/desktop/MsgBox.h"
 #include "support/TempProgramFolder.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -51,13 +59,15 @@ TEST(QtDesktop, WindowStateChangesKeepTheWindowShown) {
     real.setVisibleInTaskBar(nullptr, false);
 }
 
-TEST(QtDesktop, WithoutATrayNoIconIsAdded) {
-    // The offscreen platform, like many Linux desktops, has no tray.
+TEST(QtDesktop, AnIconIsAddedOnlyWhereTheDesktopHasATrayAndOnlyOnce) {
+    const bool trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
     QtDesktop real;
     int messages = 0;
-    EXPECT_FALSE(real.addTrayIcon("Tarvik", [&](int) { ++messages; }));
-    EXPECT_FALSE(real.trayIconPresent());
+    EXPECT_EQ(real.addTrayIcon("Tarvik", [&](int) { ++messages; }), trayAvailable);
+    EXPECT_EQ(real.trayIconPresent(), trayAvailable);
+    EXPECT_FALSE(real.addTrayIcon("Tarvik", [&](int) { ++messages; })) << "one icon at most";
     real.removeTrayIcon();
+    EXPECT_FALSE(real.trayIconPresent());
     EXPECT_EQ(messages, 0);
 }
 
@@ -70,5 +80,73 @@ TEST(QtDesktop, ClipboardAndTemporaryFolder) {
     QtDesktop real;
     real.setClipboardText("user name");
     EXPECT_EQ(real.clipboardText(), "user name");
-    EXPECT_TRUE(real.tempDirectory().endsWith('/'));
+
+    const QTemporaryDir temp;
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().toLocal8Bit());
+    const QString folder = real.tempDirectory();
+    qputenv("TMPDIR", saved);
+    EXPECT_EQ(folder, temp.path() + '/');
+}
+
+struct BoxCase {
+    int style;
+    int key; // Qt::Key_Return presses the default button
+    int answer;
+    QMessageBox::StandardButtons buttons;
+};
+
+// What the user sees and what each key answers: the buttons of the style, the default button it names,
+// and Escape taking the Cancel button, or the only button, or No, or Abort.
+const BoxCase BoxCases[] = {
+    {mb::OKOnly, Qt::Key_Return, mb::OK, QMessageBox::Ok},
+    {mb::OKOnly, Qt::Key_Escape, mb::OK, QMessageBox::Ok},
+    {mb::OKCancel, Qt::Key_Return, mb::OK, QMessageBox::Ok | QMessageBox::Cancel},
+    {mb::OKCancel + mb::DefaultButton2, Qt::Key_Return, mb::Cancel, QMessageBox::Ok | QMessageBox::Cancel},
+    {mb::OKCancel, Qt::Key_Escape, mb::Cancel, QMessageBox::Ok | QMessageBox::Cancel},
+    {mb::AbortRetryIgnore, Qt::Key_Return, mb::Abort, QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore},
+    {mb::AbortRetryIgnore + mb::DefaultButton2, Qt::Key_Return, mb::Retry,
+     QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore},
+    {mb::AbortRetryIgnore + mb::DefaultButton3, Qt::Key_Return, mb::Ignore,
+     QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore},
+    {mb::AbortRetryIgnore + mb::DefaultButton3, Qt::Key_Escape, mb::Abort,
+     QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore},
+    {mb::YesNoCancel, Qt::Key_Return, mb::Yes, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel},
+    {mb::YesNoCancel + mb::DefaultButton2, Qt::Key_Return, mb::No,
+     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel},
+    {mb::YesNoCancel + mb::DefaultButton3, Qt::Key_Return, mb::Cancel,
+     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel},
+    {mb::YesNoCancel, Qt::Key_Escape, mb::Cancel, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel},
+    {mb::YesNo, Qt::Key_Return, mb::Yes, QMessageBox::Yes | QMessageBox::No},
+    {mb::YesNo + mb::DefaultButton2, Qt::Key_Return, mb::No, QMessageBox::Yes | QMessageBox::No},
+    {mb::YesNo, Qt::Key_Escape, mb::No, QMessageBox::Yes | QMessageBox::No},
+    {mb::RetryCancel, Qt::Key_Return, mb::Retry, QMessageBox::Retry | QMessageBox::Cancel},
+    {mb::RetryCancel + mb::DefaultButton2, Qt::Key_Return, mb::Cancel, QMessageBox::Retry | QMessageBox::Cancel},
+    {mb::RetryCancel, Qt::Key_Escape, mb::Cancel, QMessageBox::Retry | QMessageBox::Cancel},
+};
+
+TEST(QtDesktop, TheMessageBoxShowsTheStylesButtonsAndAnswersTheKeyPressed) {
+    QtDesktop real;
+    for (const BoxCase& c : BoxCases) {
+        SCOPED_TRACE(testing::Message() << "style " << c.style << ", key " << c.key);
+        QMessageBox::StandardButtons shown;
+        QString title;
+        bool closedByKey = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shown = box->standardButtons();
+            title = box->windowTitle();
+            QTest::keyClick(box, Qt::Key(c.key));
+            closedByKey = !box->isVisible();
+            // A key that closed nothing would leave the box waiting: close it so the case fails, not hangs.
+            if (!closedByKey)
+                box->done(-1);
+        });
+
+        EXPECT_EQ(real.messageBox("Sure?", c.style + mb::Question, "Title"), c.answer);
+        EXPECT_EQ(shown, c.buttons);
+        EXPECT_EQ(title, "Title");
+        EXPECT_TRUE(closedByKey);
+    }
 }
