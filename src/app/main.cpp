@@ -14,7 +14,7 @@ namespace {
 // A program folder made by this start is a new installation: its first-use set-up asks nothing.
 void markFirstUse() {
     QFile marker(toLocalPath(FirstUseMarkerPath()));
-    if (marker.open(QIODevice::WriteOnly))
+    if (marker.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         marker.close();
 }
 

@@ -1,5 +1,7 @@
 #include "base/ProgramFolder.h"
 
+#include "base/PrivateFiles.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -24,13 +26,20 @@ void setProgramFolder(const QString& folder) {
 }
 
 bool ensureProgramFolder() {
-    return QDir().mkpath(programFolder());
+    return makePrivateFolder(programFolder());
 }
 
 QString toLocalPath(const QString& storedPath) {
-    QString path = storedPath;
+    // The program folder is a real path, in which a backslash is an ordinary character: only what follows
+    // it is in the stored form.
+    const QString folder = programFolder();
+    const bool inProgramFolder =
+        storedPath.startsWith(folder) &&
+        (storedPath.size() == folder.size() || storedPath[folder.size()] == u'\\' || storedPath[folder.size()] == u'/');
+    const qsizetype kept = inProgramFolder ? folder.size() : 0;
+    QString path = storedPath.mid(kept);
     path.replace(u'\\', u'/');
     while (path.contains(QStringLiteral("//")))
         path.replace(QStringLiteral("//"), QStringLiteral("/"));
-    return path;
+    return storedPath.left(kept) + path;
 }

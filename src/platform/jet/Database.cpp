@@ -1,5 +1,6 @@
 #include "platform/jet/Database.h"
 
+#include "base/PrivateFiles.h"
 #include "platform/jet/DatabaseState.h"
 #include "platform/jet/EngineErrors.h"
 #include "platform/jet/JetError.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <sqlite3.h>
 
 namespace jet {
@@ -116,13 +118,12 @@ Database::~Database() {
 
 std::unique_ptr<Database> Database::Create(const QString& path, const QString& password) {
     checkFolder(path);
-    QFile file(path);
     if (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
         raise(err::DatabaseExists);
-    // NewOnly refuses a file that appeared meanwhile, so an existing file is never touched.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        raise(file.exists() ? err::DatabaseExists : err::CannotOpenFile, path);
-    file.close();
+    // Made here, private to its owner, so the engine opens an empty file that nobody else could read; the
+    // exclusive creation refuses a file that appeared meanwhile, so an existing file is never touched.
+    if (!createPrivateFile(path))
+        raise(errno == EEXIST ? err::DatabaseExists : err::CannotOpenFile, path);
     try {
         return std::unique_ptr<Database>(new Database(connectFile(path, password, true, false, true)));
     } catch (...) {
