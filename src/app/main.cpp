@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdlib>
 
 namespace {
 
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
     const bool newInstallation = !QFileInfo::exists(programFolder());
     if (!ensureProgramFolder()) {
         MsgBox(QStringLiteral("Tarvik cannot create its folder ") + programFolder(), mb::Critical);
-        return 1;
+        return EXIT_FAILURE;
     }
     if (newInstallation)
         markFirstUse();
@@ -38,8 +39,9 @@ int main(int argc, char** argv) {
     frmLogin& login = LoginWindow();
     QObject::connect(&login, &QObject::destroyed, &app, &QCoreApplication::quit);
     login.Form_Load();
+    // The start-up unloads the login window only when the program cannot run (another copy holds the folder).
     if (!LoginWindowIfLoaded())
-        return 0;
+        return EXIT_FAILURE;
     login.show();
     return app.exec();
 }

@@ -2,7 +2,9 @@
 #include "support/TempProgramFolder.h"
 
 #include <QDialog>
+#include <QFile>
 #include <QWidget>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -15,6 +17,18 @@ TEST(QtDesktop, OneCopyHoldsTheProgramFolderUntilItEnds) {
     EXPECT_TRUE(second.anotherInstanceRunning());
     first.reset();
     EXPECT_FALSE(second.anotherInstanceRunning());
+}
+
+TEST(QtDesktopDeathTest, TheImmediateEndReportsFailureAndFreesTheProgramFolder) {
+    TempProgramFolder folder;
+    EXPECT_EXIT(
+        {
+            QtDesktop real;
+            if (!real.anotherInstanceRunning() && QFile::exists(folder.file("Tarvik.lock")))
+                real.endProgram();
+        },
+        testing::ExitedWithCode(EXIT_FAILURE), "");
+    EXPECT_FALSE(QFile::exists(folder.file("Tarvik.lock")));
 }
 
 TEST(QtDesktop, WindowStateChangesKeepTheWindowShown) {
