@@ -16,6 +16,12 @@ QString errnoText() {
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+// A link is written through: the file it points to gets the new contents, and the link stays.
+QString writtenPath(const QString& path) {
+    const QFileInfo info(path);
+    return info.isSymLink() ? info.symLinkTarget() : path;
+}
+
 } // namespace
 
 bool makePrivateFolder(const QString& path) {
@@ -38,8 +44,8 @@ bool createPrivateFile(const QString& path) {
 }
 
 PrivateSaveFile::PrivateSaveFile(const QString& path)
-    : m_path(path), m_file(QFileInfo(path).absolutePath() + QStringLiteral("/.") + QFileInfo(path).fileName() +
-                           QStringLiteral(".XXXXXX")) {}
+    : m_path(writtenPath(path)), m_file(QFileInfo(m_path).absolutePath() + QStringLiteral("/.") +
+                                        QFileInfo(m_path).fileName() + QStringLiteral(".XXXXXX")) {}
 
 bool PrivateSaveFile::open() {
     // A temporary file is made 0600 from the start.

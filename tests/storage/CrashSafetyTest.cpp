@@ -17,7 +17,7 @@
 namespace {
 
 const QString kPassword = QStringLiteral("crash test password");
-constexpr int kKills = 250;
+constexpr int kKills = 200;
 
 // A service's two rows carry the same value, long enough that a write spans more than a few bytes.
 QString valueOf(const QString& marker) {

@@ -102,6 +102,17 @@ TEST_F(PrivateFiles, ARewrittenDataFileStaysPrivate) {
                 testing::ElementsAre("TVKV2.ini"));
 }
 
+TEST_F(PrivateFiles, ACopyOntoALinkWritesTheLinkedFile) {
+    ScriptedDesktop user;
+    writeFile(temp.file("source"), "new");
+    writeFile(temp.file("kept/target"), "old");
+    ASSERT_TRUE(QFile::link(temp.file("kept/target"), temp.file("link")));
+    ASSERT_EQ(CopyFileChecked(temp.file("source"), temp.file("link")), 0);
+    EXPECT_TRUE(QFileInfo(temp.file("link")).isSymLink());
+    EXPECT_EQ(readFile(temp.file("kept/target")), "new");
+    EXPECT_EQ(modeOf(temp.file("kept/target")), 0600u);
+}
+
 // A backslash is an ordinary character of a folder name here; only the stored locations use it as a separator.
 TEST_F(PrivateFiles, AProgramFolderWithABackslashInItsPathIsKept) {
     const QString odd = temp.file("a\\b/Tarvik");
