@@ -20,7 +20,7 @@ QString programFolder() {
 
 void setProgramFolder(const QString& folder) {
     QString cleaned = folder;
-    while (cleaned.size() > 1 && (cleaned.endsWith(u'/') || cleaned.endsWith(u'\\')))
+    while (cleaned.size() > 1 && cleaned.endsWith(u'/'))
         cleaned.chop(1);
     overriddenFolder() = cleaned;
 }

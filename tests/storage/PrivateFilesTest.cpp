@@ -1,5 +1,6 @@
 #include "StorageFixtures.h"
 
+#include "base/FileIdentity.h"
 #include "base/ProgramFolder.h"
 #include "platform/desktop/MsgBox.h"
 #include "storage/basFileHandling.h"
@@ -114,24 +115,30 @@ TEST_F(PrivateFiles, ACopyOntoALinkWritesTheLinkedFile) {
 }
 
 // A backslash is an ordinary character of a folder name here; only the stored locations use it as a separator.
-TEST_F(PrivateFiles, AProgramFolderWithABackslashInItsPathIsKept) {
-    const QString odd = temp.file("a\\b/Tarvik");
+class BackslashInProgramFolder : public PrivateFiles, public testing::WithParamInterface<const char*> {};
+
+TEST_P(BackslashInProgramFolder, IsKeptAndFoundAgain) {
+    const QString odd = temp.file(GetParam());
     setProgramFolder(odd);
     installWithAccount("carol");
     EXPECT_TRUE(QFileInfo(odd + "/databasesV2/TVKV2MasterDB.emd").isFile());
     EXPECT_TRUE(QFileInfo(odd + "/databasesV2/TVKV200carol.eud").isFile());
     EXPECT_TRUE(QFileInfo(odd + "/TVKdata/TVKV2.ini").isFile());
-    EXPECT_FALSE(QFileInfo::exists(temp.file("a")));
+    EXPECT_THAT(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                testing::ElementsAre(QString(GetParam()).section(u'/', 0, 0)));
 
     // The next start finds everything again.
     resetMasterDBState();
     ScriptedDesktop user;
     OpenMasterDBAndLoadGlobalPrefs();
     ASSERT_TRUE(gMasterDB);
-    EXPECT_EQ(GetUsersRecordCount(), 1);
     const QList<UsernameLocationEntry> accounts = GetUsernameLocationList();
     ASSERT_EQ(accounts.size(), 1);
-    EXPECT_TRUE(QFileInfo(toLocalPath(accounts[0].Main_File_Location + accounts[0].Main_File_Name)).isFile());
+    EXPECT_TRUE(isSameFile(toLocalPath(accounts[0].Main_File_Location + accounts[0].Main_File_Name),
+                           odd + "/databasesV2/TVKV200carol.eud"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Folders, BackslashInProgramFolder,
+                         testing::Values("a\\b/Tarvik", "share/Tarvik\\", "\\lead/Tarvik"));
 
 } // namespace
