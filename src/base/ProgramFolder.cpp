@@ -2,7 +2,6 @@
 
 #include "base/PrivateFiles.h"
 
-#include <QDir>
 #include <QStandardPaths>
 
 namespace {
