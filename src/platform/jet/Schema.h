@@ -10,7 +10,8 @@ struct sqlite3;
 namespace jet {
 
 // Tables hold exactly their declared columns; record sets reach rows through SQLite's hidden rowid,
-// which keeps insertion order. This is the name they use for it, so no column may take it.
+// which keeps insertion order (a VACUUM would renumber it, so none is ever run). This is the name they use
+// for it, so no column may take it.
 inline const QString kRowIdColumn = QStringLiteral("_rowid_");
 
 // The name as an SQL identifier.
