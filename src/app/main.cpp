@@ -9,13 +9,14 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdlib>
 
 namespace {
 
 // A program folder made by this start is a new installation: its first-use set-up asks nothing.
 void markFirstUse() {
     QFile marker(toLocalPath(FirstUseMarkerPath()));
-    if (marker.open(QIODevice::WriteOnly))
+    if (marker.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         marker.close();
 }
 
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
     const bool newInstallation = !QFileInfo::exists(programFolder());
     if (!ensureProgramFolder()) {
         MsgBox(QStringLiteral("Tarvik cannot create its folder ") + programFolder(), mb::Critical);
-        return 1;
+        return EXIT_FAILURE;
     }
     if (newInstallation)
         markFirstUse();
@@ -40,8 +41,9 @@ int main(int argc, char** argv) {
     frmLogin& login = LoginWindow();
     QObject::connect(&login, &QObject::destroyed, &app, &QCoreApplication::quit);
     login.Form_Load();
+    // The start-up unloads the login window only when the program cannot run (another copy holds the folder).
     if (!LoginWindowIfLoaded())
-        return 0;
+        return EXIT_FAILURE;
     login.show();
     return app.exec();
 }

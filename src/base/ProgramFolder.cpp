@@ -1,6 +1,7 @@
 #include "base/ProgramFolder.h"
 
-#include <QDir>
+#include "base/PrivateFiles.h"
+
 #include <QStandardPaths>
 
 namespace {
@@ -18,19 +19,26 @@ QString programFolder() {
 
 void setProgramFolder(const QString& folder) {
     QString cleaned = folder;
-    while (cleaned.size() > 1 && (cleaned.endsWith(u'/') || cleaned.endsWith(u'\\')))
+    while (cleaned.size() > 1 && cleaned.endsWith(u'/'))
         cleaned.chop(1);
     overriddenFolder() = cleaned;
 }
 
 bool ensureProgramFolder() {
-    return QDir().mkpath(programFolder());
+    return makePrivateFolder(programFolder());
 }
 
 QString toLocalPath(const QString& storedPath) {
-    QString path = storedPath;
+    // The program folder is a real path, in which a backslash is an ordinary character: only what follows
+    // it is in the stored form.
+    const QString folder = programFolder();
+    const bool inProgramFolder =
+        storedPath.startsWith(folder) &&
+        (storedPath.size() == folder.size() || storedPath[folder.size()] == u'\\' || storedPath[folder.size()] == u'/');
+    const qsizetype kept = inProgramFolder ? folder.size() : 0;
+    QString path = storedPath.mid(kept);
     path.replace(u'\\', u'/');
     while (path.contains(QStringLiteral("//")))
         path.replace(QStringLiteral("//"), QStringLiteral("/"));
-    return path;
+    return storedPath.left(kept) + path;
 }

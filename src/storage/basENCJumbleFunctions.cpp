@@ -1,5 +1,6 @@
 #include "storage/basENCJumbleFunctions.h"
 
+#include "base/SecretText.h"
 #include "base/TextBytes.h"
 
 QString BytesToRawString(const QByteArray& bytes) {
@@ -7,7 +8,11 @@ QString BytesToRawString(const QByteArray& bytes) {
 }
 
 QString BytesToHex(const QByteArray& bytes) {
-    return QString::fromLatin1(bytes.toHex().toUpper());
+    QByteArray hex = bytes.toHex();
+    hex = std::move(hex).toUpper();
+    const QString text = QString::fromLatin1(hex);
+    WipeBytes(hex);
+    return text;
 }
 
 QString BytesToPrintable(const QByteArray& bytes) {
@@ -27,6 +32,7 @@ QString BytesToPrintable(const QByteArray& bytes) {
 }
 
 QString BytesToStringToNul(const QByteArray& bytes) {
+    // Read in place: the bytes are decrypted text, and a copy of them would outlive the caller's wipe.
     const qsizetype end = bytes.indexOf('\0');
-    return bytesToPlainText(end < 0 ? bytes : bytes.left(end));
+    return bytesToPlainText(QByteArray::fromRawData(bytes.constData(), end < 0 ? bytes.size() : end));
 }

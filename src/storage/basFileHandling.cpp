@@ -1,6 +1,8 @@
 #include "storage/basFileHandling.h"
 
 #include "base/DayCount.h"
+#include "base/FileIdentity.h"
+#include "base/PrivateFiles.h"
 #include "base/ProgramFolder.h"
 #include "base/RuntimeError.h"
 #include "base/VbText.h"
@@ -16,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 #include <cerrno>
 #include <cstdio>
@@ -133,21 +134,22 @@ qint32 copyFileChecked(const QString& source, const QString& destination, Runtim
         const QFileInfo to(toLocalPath(destination));
         if (!from.isFile())
             throw RuntimeError(rterr::FileNotFound, QStringLiteral("File not found: ") + source);
-        if (to.exists() && from.canonicalFilePath() == to.canonicalFilePath())
+        // One file under two spellings (another case, a hard link, a bind mount) would be emptied by its own copy.
+        if (isSameFile(from.filePath(), to.filePath()))
             throw RuntimeError(rterr::PathFileAccessError,
                                QStringLiteral("The destination is the source file itself: ") + destination);
         QFile in(from.filePath());
         if (!in.open(QIODevice::ReadOnly))
             throw RuntimeError(rterr::PathFileAccessError, in.errorString());
         // Written aside and put in place whole, so a failed copy leaves any earlier destination as it was.
-        QSaveFile out(to.filePath());
-        if (!out.open(QIODevice::WriteOnly))
+        PrivateSaveFile out(to.filePath());
+        if (!out.open())
             throw RuntimeError(rterr::PathFileAccessError, out.errorString());
         while (!in.atEnd()) {
             const QByteArray chunk = in.read(1 << 20);
             if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
                 throw RuntimeError(rterr::PathFileAccessError, in.errorString());
-            if (out.write(chunk) != chunk.size())
+            if (!out.write(chunk))
                 throw RuntimeError(rterr::PathFileAccessError, out.errorString());
         }
         if (!out.commit())
@@ -218,13 +220,13 @@ qint32 WriteDataFile(const QString& master, const QString& localBackup, const QS
                 throw RuntimeError(rterr::InvalidProcedureCall,
                                    QStringLiteral("A location may not contain a line break: ") + value);
         MakeFolder(DataFolder());
-        QSaveFile file(toLocalPath(DataFilePath()));
-        if (!file.open(QIODevice::WriteOnly))
+        PrivateSaveFile file(toLocalPath(DataFilePath()));
+        if (!file.open())
             throw RuntimeError(rterr::PathFileAccessError, file.errorString());
         const QString text = QStringLiteral("MasterDBMainLoc=") + master + CRLF + QStringLiteral("MDBLocalBULoc=") +
                              localBackup + CRLF + QStringLiteral("MDBNetBULoc=") + networkBackup + CRLF;
         const QByteArray bytes = text.toUtf8();
-        if (file.write(bytes) != bytes.size() || !file.commit())
+        if (!file.write(bytes) || !file.commit())
             throw RuntimeError(rterr::PathFileAccessError, file.errorString());
         return 0;
     } catch (const RuntimeError& e) {
@@ -423,7 +425,7 @@ QString TrimAtNul(const QString& text) {
 }
 
 void MakeFolder(const QString& path) {
-    if (!QDir().mkpath(toLocalPath(path)))
+    if (!makePrivateFolder(toLocalPath(path)))
         throw RuntimeError(rterr::PathFileAccessError, QStringLiteral("Cannot create the folder ") + path);
 }
 

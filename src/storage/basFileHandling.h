@@ -42,7 +42,8 @@ bool RenameOldMasterDB();
 // Creates the data folder when it is missing; False (reported) when it cannot be created.
 bool EnsureDataFolder();
 
-// Copies a file, replacing an existing destination; a destination that is the source itself is refused.
+// Copies a file into a new 0600 file, replacing an existing destination; a destination that is the source
+// itself under any spelling (same device and inode) is refused before anything is written.
 // 0 done, 3 failed (reported).
 qint32 CopyFileChecked(const QString& source, const QString& destination);
 // Copies, then deletes the source. 0 done, 3 failed (reported; the source is kept when the copy failed).
@@ -54,7 +55,8 @@ QString GetRelativePath(const QString& fromFolder, const QString& toFolder);
 
 QString TrimAtNul(const QString& text);
 
-// Creates a folder with its missing parents unless it exists; raises a RuntimeError when it cannot.
+// Creates a folder with its missing parents (each 0700, private to the user) unless it exists; raises a
+// RuntimeError when it cannot.
 void MakeFolder(const QString& path);
 // Renames a file, never replacing an existing one; raises a RuntimeError when it cannot.
 void RenameFileNoReplace(const QString& from, const QString& to);

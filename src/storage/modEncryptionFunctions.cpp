@@ -1,6 +1,7 @@
 #include "storage/modEncryptionFunctions.h"
 
 #include "base/RuntimeError.h"
+#include "base/SecretText.h"
 #include "base/TextBytes.h"
 #include "base/VbText.h"
 #include "platform/desktop/MsgBox.h"
@@ -41,14 +42,17 @@ qint16 setupBlowfishKeyFrom(const QString& rawKey, QByteArray (*toKeyBytes)(cons
     const auto count = static_cast<qint16>(std::min<qsizetype>(key.size(), std::numeric_limits<qint16>::max()));
     if (BlowfishSetupKeyFromRawKey(gBlowfishKeySchedule.data(), bytesIn(key), count) != 0)
         MsgBox(QStringLiteral("Blowfish Key initilisation error!"), mb::Exclamation);
-    key.fill('\0');
+    WipeBytes(key);
     return 0;
 }
 
+// Copied into a buffer of the whole size at once, so no outgrown buffer is freed with the text still in it;
+// the given bytes are wiped.
 QByteArray withZeroBytes(QByteArray bytes, qsizetype pad) {
-    if (pad > 0)
-        bytes.append(pad, '\0');
-    return bytes;
+    QByteArray padded(bytes.size() + std::max<qsizetype>(pad, 0), '\0');
+    std::copy(bytes.cbegin(), bytes.cend(), padded.begin());
+    WipeBytes(bytes);
+    return padded;
 }
 
 QByteArray encipher(const QByteArray& input) {
@@ -136,13 +140,21 @@ void ClearBlowfishKey() {
 QString BlowfishEncryptString(const QString& text) {
     if (text.isEmpty())
         return {};
-    return BytesToRawString(encipher(StringToPaddedBytes(text, blockPadding(StringToBytes(text).size()))));
+    QByteArray plain = StringToBytes(text);
+    const qsizetype pad = blockPadding(plain.size());
+    plain = withZeroBytes(std::move(plain), pad);
+    const QString cipherText = BytesToRawString(encipher(plain));
+    WipeBytes(plain);
+    return cipherText;
 }
 
 QString BlowfishEncryptHex(const QString& hexText) {
     if (hexText.isEmpty())
         return {};
-    return BytesToHex(encipher(HexToPaddedBytes(hexText, blockPadding(hexText.size() / 2))));
+    QByteArray plain = HexToPaddedBytes(hexText, blockPadding(hexText.size() / 2));
+    const QString cipherText = BytesToHex(encipher(plain));
+    WipeBytes(plain);
+    return cipherText;
 }
 
 QString BlowfishDecryptString(const QString& text) {
@@ -153,29 +165,40 @@ QString BlowfishDecryptString(const QString& text) {
     QByteArray output(input.size(), '\0');
     BlowfishDecryptText(bytesIn(input), bytesOut(output), static_cast<std::int32_t>(input.size()),
                         gBlowfishKeySchedule.data());
-    return BytesToStringToNul(output);
+    const QString plainText = BytesToStringToNul(output);
+    WipeBytes(output);
+    return plainText;
 }
 
 QString MD5Hash(const QString& text, qint16 hashType) {
     QByteArray digest(DigestSize, '\0');
     if (!text.isEmpty()) {
-        const QByteArray input = hashType == OWH_MD5_HEX ? HexToBytes(text) : StringToBytes(text);
-        if (GenerateMD5Hash(bytesIn(input), static_cast<std::int32_t>(input.size()), bytesOut(digest)) != 0) {
+        QByteArray input = hashType == OWH_MD5_HEX ? HexToBytes(text) : StringToBytes(text);
+        const bool hashed =
+            GenerateMD5Hash(bytesIn(input), static_cast<std::int32_t>(input.size()), bytesOut(digest)) == 0;
+        WipeBytes(input);
+        if (!hashed) {
             ShowApplicationError(QStringLiteral("Error Returning String during MD5"), 9999,
                                  RuntimeError(rterr::InvalidProcedureCall, "Invalid procedure call or argument"),
                                  mb::Critical);
             return {};
         }
     }
+    // The digest is key material: the printable form is the password key and the database password.
+    QString hash;
     switch (hashType) {
     case OWH_MD5_RAW:
-        return BytesToRawString(digest);
+        hash = BytesToRawString(digest);
+        break;
     case OWH_MD5_HEX:
-        return BytesToHex(digest);
+        hash = BytesToHex(digest);
+        break;
     case OWH_MD5_PRINTABLE:
-        return BytesToPrintable(digest);
+        hash = BytesToPrintable(digest);
+        break;
     }
-    return {};
+    WipeBytes(digest);
+    return hash;
 }
 
 QByteArray StringToBytes(const QString& s) {

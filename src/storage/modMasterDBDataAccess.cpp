@@ -144,6 +144,15 @@ void openMasterDB(const QString& path, const QString& password) {
         gRsUsers->MoveLast();
 }
 
+// The engine error that decides what the start-up does. A file the engine cannot use as a master database
+// (another program's file, a wrong password, a damaged file, one without a Users table, one that cannot be
+// written) lets the user choose another rather than stopping the program at every start.
+qint32 openFailure(const RuntimeError& e) {
+    if (!dynamic_cast<const jet::Error*>(&e) || e.number() == jet::err::InUseExclusively)
+        return e.number();
+    return jet::err::UnrecognizedFormat;
+}
+
 bool isNormalFile(const QString& path) {
     return !path.isEmpty() && QFileInfo(toLocalPath(path)).isFile();
 }
@@ -249,11 +258,8 @@ void OpenMasterDatabase(const QString& folder, const QString& fileName, const QS
             }
         } catch (const RuntimeError& e) {
             releaseMasterDB();
-            switch (e.number()) {
-            // Another program's file (a database with another password, or none at all) is no master
-            // database: the user may choose another rather than be stopped at every start.
+            switch (openFailure(e)) {
             case jet::err::UnrecognizedFormat:
-            case jet::err::NotValidPassword:
                 if (MsgBox(QStringLiteral("Selected MasterDB file is not a valid Master Db file!") + CRLF +
                                QStringLiteral("Do you wish to select another? Selecting No will close the program"),
                            mb::YesNo + mb::Critical) == mb::Yes) {

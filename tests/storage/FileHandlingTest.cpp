@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -96,7 +97,12 @@ TEST(CopyFileChecked, RefusesTheSourceUnderAnotherSpelling) {
     ScriptedDesktop user;
     writeFile(folder.file("dir/a"), "keep me");
     ASSERT_TRUE(QFile::link(folder.file("dir"), folder.file("alias")));
-    for (const QString& other : {folder.file("dir/./a"), folder.file("alias/a"), stored(folder.file("dir/../dir/a"))}) {
+    // A hard link is one file under a name no path cleaning can map back to the first.
+    ASSERT_EQ(::link(QFile::encodeName(folder.file("dir/a")).constData(),
+                     QFile::encodeName(folder.file("dir/hard")).constData()),
+              0);
+    for (const QString& other : {folder.file("dir/./a"), folder.file("alias/a"), stored(folder.file("dir/../dir/a")),
+                                 folder.file("dir/hard")}) {
         user.answerNextBox(mb::OK, "Error while copying file.");
         EXPECT_EQ(CopyFileChecked(folder.file("dir/a"), other), 3) << other.toStdString();
     }
@@ -124,10 +130,14 @@ TEST(MoveFile, OntoItselfIsRefusedBeforeAnythingIsDeleted) {
     TempProgramFolder folder;
     ScriptedDesktop user;
     writeFile(folder.file("a"), "data");
-    user.answerNextBox(mb::OK, "Error while copying file.");
-    user.answerNextBox(mb::OK, "Error while moving file.");
-    EXPECT_EQ(MoveFile(folder.file("a"), folder.file("./a")), 3);
-    EXPECT_EQ(readFile(folder.file("a")), "data");
+    ASSERT_EQ(::link(QFile::encodeName(folder.file("a")).constData(), QFile::encodeName(folder.file("b")).constData()),
+              0);
+    for (const QString& other : {folder.file("./a"), folder.file("b")}) {
+        user.answerNextBox(mb::OK, "Error while copying file.");
+        user.answerNextBox(mb::OK, "Error while moving file.");
+        EXPECT_EQ(MoveFile(folder.file("a"), other), 3) << other.toStdString();
+        EXPECT_EQ(readFile(folder.file("a")), "data");
+    }
 }
 
 TEST(RenameFileNoReplace, NeverOverwrites) {

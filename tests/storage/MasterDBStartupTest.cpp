@@ -221,10 +221,21 @@ class UnusableRecordedFile : public StartUp, public testing::WithParamInterface<
 
 TEST_P(UnusableRecordedFile, OffersAnotherFileOrEnds) {
     const QString recorded = folder.file("recorded.emd");
-    if (QString(GetParam().what) == "not a database")
+    const QString what = GetParam().what;
+    if (what == "not a database") {
         writeFile(recorded, QByteArray(4096, 'x'));
-    else
+    } else if (what == "another password") {
         makeForeignDatabase(recorded, "another program's password");
+    } else if (what == "no Users table") {
+        makeForeignDatabase(recorded, MasterDBPassword);
+    } else {
+        // Damaged past its first page: it opens, but its tables cannot be read.
+        makeMaster(recorded);
+        QByteArray bytes = readFile(recorded);
+        for (qsizetype i = 1024; i < bytes.size(); ++i)
+            bytes[i] = char(i * 31);
+        writeFile(recorded, bytes);
+    }
     const QString other = folder.file("other.emd");
     makeMaster(other);
     recordMaster(recorded);
@@ -239,11 +250,12 @@ TEST_P(UnusableRecordedFile, OffersAnotherFileOrEnds) {
     EXPECT_EQ(recordedMaster(), GetParam().ends ? recorded : other);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, UnusableRecordedFile,
-                         testing::Values(UnusableCase{"not a database", mb::Yes, false},
-                                         UnusableCase{"not a database", mb::No, true},
-                                         UnusableCase{"another password", mb::Yes, false},
-                                         UnusableCase{"another password", mb::No, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnusableRecordedFile,
+    testing::Values(UnusableCase{"not a database", mb::Yes, false}, UnusableCase{"not a database", mb::No, true},
+                    UnusableCase{"another password", mb::Yes, false}, UnusableCase{"another password", mb::No, true},
+                    UnusableCase{"no Users table", mb::Yes, false}, UnusableCase{"no Users table", mb::No, true},
+                    UnusableCase{"damaged", mb::Yes, false}, UnusableCase{"damaged", mb::No, true}));
 
 TEST_F(StartUp, AMasterDatabaseHeldByAnotherProcessCanBeLeftOrReplaced) {
     makeMaster(defaultMaster());

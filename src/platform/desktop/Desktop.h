@@ -21,9 +21,9 @@ public:
     // The folder chooser; the chosen folder's path, or "" when the user cancels.
     virtual QString browseForFolder(const QString& title) = 0;
 
-    // Ends the program at once: no window gets its unload handling and nothing is saved. The real
-    // desktop never returns from it; a scripted one records the request and returns, so the caller
-    // must return straight after the call.
+    // Ends the program at once, with a failure status: no window gets its unload handling and nothing is
+    // saved; the single-instance lock is released. The real desktop never returns from it; a scripted one
+    // records the request and returns, so the caller must return straight after the call.
     virtual void endProgram() = 0;
 
     // True once endProgram was called (only ever seen by callers of a scripted desktop), so that

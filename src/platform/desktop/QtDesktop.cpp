@@ -90,9 +90,11 @@ QString QtDesktop::browseForFolder(const QString& title) {
 }
 
 void QtDesktop::endProgram() {
-    // The immediate end: open databases are left to the process end, as nothing is pending in them.
+    // The immediate end of a program that cannot go on: open databases are left to the process end, as
+    // nothing is pending in them. The folder is freed for the next start, and the status says it failed.
+    m_instanceLock.reset();
     std::fflush(nullptr);
-    std::_Exit(EXIT_SUCCESS);
+    std::_Exit(EXIT_FAILURE);
 }
 
 bool QtDesktop::addTrayIcon(const QString& tip, std::function<void(int mouseMessage)> onMessage) {

@@ -1,5 +1,7 @@
 #include "platform/jet/Database.h"
 
+#include "base/PrivateFiles.h"
+#include "base/SecretText.h"
 #include "platform/jet/DatabaseState.h"
 #include "platform/jet/EngineErrors.h"
 #include "platform/jet/JetError.h"
@@ -9,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <sqlite3.h>
 
 namespace jet {
@@ -28,23 +31,20 @@ QByteArray keyFor(const QString& password) {
     return password.isEmpty() ? kNoPasswordKey : password.toUtf8();
 }
 
-void wipe(QByteArray& bytes) {
-    bytes.fill('\0');
-}
-
 void applyKey(sqlite3* db, const QString& password, int (*keyFunction)(sqlite3*, const void*, int)) {
     QByteArray key = keyFor(password);
     const int rc = keyFunction(db, key.constData(), int(key.size()));
-    wipe(key);
+    WipeBytes(key);
     if (rc != SQLITE_OK)
         raiseSqlite(db, rc);
 }
 
-// The value of PWD= in a connect text such as ";PWD=secret"; the empty text when there is none.
+// The value of PWD= in a connect text such as ";PWD=secret"; the empty text when there is none. The parts
+// are read in place, so the one copy of the password is the result, which the caller wipes.
 QString passwordFromConnect(const QString& connect) {
-    for (const QString& part : connect.split(u';'))
+    for (const QStringView part : QStringView(connect).split(u';'))
         if (part.startsWith(QLatin1String("PWD="), Qt::CaseInsensitive))
-            return part.mid(4);
+            return part.mid(4).toString();
     return {};
 }
 
@@ -116,13 +116,12 @@ Database::~Database() {
 
 std::unique_ptr<Database> Database::Create(const QString& path, const QString& password) {
     checkFolder(path);
-    QFile file(path);
     if (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
         raise(err::DatabaseExists);
-    // NewOnly refuses a file that appeared meanwhile, so an existing file is never touched.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        raise(file.exists() ? err::DatabaseExists : err::CannotOpenFile, path);
-    file.close();
+    // Made here, private to its owner, so the engine opens an empty file that nobody else could read; the
+    // exclusive creation refuses a file that appeared meanwhile, so an existing file is never touched.
+    if (!createPrivateFile(path))
+        raise(errno == EEXIST ? err::DatabaseExists : err::CannotOpenFile, path);
     try {
         return std::unique_ptr<Database>(new Database(connectFile(path, password, true, false, true)));
     } catch (...) {
@@ -140,8 +139,15 @@ std::unique_ptr<Database> Database::Open(const QString& path, bool exclusive, bo
         raise(err::CannotOpenFile, path);
     if (info.size() == 0)
         raise(err::UnrecognizedFormat, path);
-    return std::unique_ptr<Database>(
-        new Database(connectFile(path, passwordFromConnect(connect), exclusive, readOnly, false)));
+    QString password = passwordFromConnect(connect);
+    try {
+        auto state = connectFile(path, password, exclusive, readOnly, false);
+        WipeText(password);
+        return std::unique_ptr<Database>(new Database(std::move(state)));
+    } catch (...) {
+        WipeText(password);
+        throw;
+    }
 }
 
 QString Database::Name() const {

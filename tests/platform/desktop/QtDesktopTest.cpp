@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSystemTrayIcon>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -23,6 +25,18 @@ TEST(QtDesktop, OneCopyHoldsTheProgramFolderUntilItEnds) {
     EXPECT_TRUE(second.anotherInstanceRunning());
     first.reset();
     EXPECT_FALSE(second.anotherInstanceRunning());
+}
+
+TEST(QtDesktopDeathTest, TheImmediateEndReportsFailureAndFreesTheProgramFolder) {
+    TempProgramFolder folder;
+    EXPECT_EXIT(
+        {
+            QtDesktop real;
+            if (!real.anotherInstanceRunning() && QFile::exists(folder.file("Tarvik.lock")))
+                real.endProgram();
+        },
+        testing::ExitedWithCode(EXIT_FAILURE), "");
+    EXPECT_FALSE(QFile::exists(folder.file("Tarvik.lock")));
 }
 
 TEST(QtDesktop, WindowStateChangesKeepTheWindowShown) {
