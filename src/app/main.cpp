@@ -1,6 +1,8 @@
 #include "base/ProgramFolder.h"
+#include "maintenance/frmManageBackups.h"
 #include "platform/desktop/MsgBox.h"
 #include "shell/DefaultForms.h"
+#include "shell/LoginDialogs.h"
 #include "shell/frmImages.h"
 #include "shell/frmLogin.h"
 #include "storage/basFileHandling.h"
@@ -33,6 +35,7 @@ int main(int argc, char** argv) {
     if (newInstallation)
         markFirstUse();
     RegisterDefaultForms();
+    RegisterLoginDialogFactory(LoginDialogId::ManageBackups, [] { return new frmManageBackups; });
     QApplication::setWindowIcon(ImageStore().Picture(frmImages::ProgramIcon));
 
     frmLogin& login = LoginWindow();
