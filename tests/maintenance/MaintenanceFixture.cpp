@@ -123,7 +123,8 @@ QString MaintenanceTest::databaseFileOf(const QString& name) {
     row.USERNAME = name;
     if (GetUserRow(row) != RowDone)
         return QString();
-    return toLocalPath(ResolveUserDBLocation(EnsureTrailingSeparator(row.Main_File_Location)) + row.Main_File_Name);
+    return QDir::cleanPath(
+        toLocalPath(ResolveUserDBLocation(EnsureTrailingSeparator(row.Main_File_Location)) + row.Main_File_Name));
 }
 
 QString MaintenanceTest::storedLocationOf(const QString& name) {
