@@ -123,6 +123,15 @@ QStringList AccountsUsingFile(const QString& path) {
     return accounts;
 }
 
+qint16 RecordMasterDBForNextStart(const QString& path) {
+    QString master;
+    QString localBackup;
+    QString networkBackup;
+    if (ReadDataFile(master, localBackup, networkBackup, true) != 0)
+        return 1;
+    return WriteDataFile(path, localBackup, networkBackup) == 0 ? 0 : 1;
+}
+
 void ReopenMasterDB(const QString& localPath) {
     const QFileInfo file(localPath);
     OpenMasterDatabase(file.absolutePath() + u'/', file.fileName(), MasterDBPassword);

@@ -44,5 +44,9 @@ const UsernameLocationEntry* FindAccountEntry(const QList<UsernameLocationEntry>
 // named by "" when it is that file. Empty when no account uses it.
 QStringList AccountsUsingFile(const QString& path);
 
+// Records path in the data file as the master database of the next start, leaving this run on the master
+// database it has open (where every location is still worked out from). 0 done, 1 failed (reported).
+qint16 RecordMasterDBForNextStart(const QString& path);
+
 // Opens the master database at localPath again as the one of this run.
 void ReopenMasterDB(const QString& localPath);

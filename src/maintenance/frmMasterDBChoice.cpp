@@ -83,8 +83,7 @@ bool frmImportMasterDB::SetFileAsMasterDatabase() {
             MsgBox(QStringLiteral("The chosen file is not a valid Master Database."), mb::Exclamation);
             return false;
         }
-        QString location = AbsoluteLocalPath(path);
-        if (SetMasterDBLocation(LocMasterDB, location, QString(), true) == 1) {
+        if (RecordMasterDBForNextStart(AbsoluteLocalPath(path)) != 0) {
             MsgBox(QStringLiteral("Unable to set new Master Database location due to error."), mb::Exclamation);
             return false;
         }
