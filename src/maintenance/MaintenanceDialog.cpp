@@ -6,8 +6,6 @@
 #include "shell/frmLogin.h"
 #include "storage/modMasterDBDataAccess.h"
 
-#include <QComboBox>
-
 MaintenanceDialog::MaintenanceDialog(const QString& title, qint32 helpTopic, QWidget* parent)
     : QDialog(parent), m_helpTopic(helpTopic) {
     setWindowTitle(title);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,6 +44,5 @@ struct CommonDialog {
     void ShowOpen();
 };
 
-class QComboBox;
 // Fills an account combo box with the accounts of the master database, none of them chosen yet.
 void FillAccountCombo(QComboBox& combo);

@@ -99,10 +99,9 @@ void frmExportUserDB::ShowUserExportFilename() {
 
 void frmExportUserDB::chkCreateExportFolder_Click() {
     const bool shown = chkCreateExportFolder->isChecked();
-    for (QWidget* control :
-         {static_cast<QWidget*>(txtExportFolderFileName), static_cast<QWidget*>(cmdDefaultExpFolderName),
-          static_cast<QWidget*>(lblExportNewFolderName)})
-        control->setVisible(shown);
+    txtExportFolderFileName->setVisible(shown);
+    cmdDefaultExpFolderName->setVisible(shown);
+    lblExportNewFolderName->setVisible(shown);
 }
 
 void frmExportUserDB::cmdBrowse_Click() {
