@@ -1,8 +1,11 @@
 #include "MaintenanceFixture.h"
 
 #include "base/DayCount.h"
+#include "maintenance/frmExportMasterDB.h"
 #include "maintenance/frmManageBackups.h"
 #include "platform/desktop/MsgBox.h"
+#include "shell/MaintenanceServices.h"
+#include "shell/basHTMLHelpDisplay03.h"
 #include "storage/modMasterDBDataAccess.h"
 
 #include <QRegularExpression>
@@ -115,4 +118,72 @@ TEST_F(BackupsWindowTest, DoneAsksFirstWhenAVersionOneFolderWasTypedButNotImport
     user.answerNextBox(mb::Yes, QStringLiteral("Are you sure you want to close this form?"));
     window.cmdDone_Click();
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(BackupsWindowTest, TheVersionOneButtonHandsTheFolderToTheConversion) {
+    struct Case {
+        QString folder;
+        qint16 result;
+        QString message; // "" for none
+        bool closes;
+    };
+    const QList<Case> cases = {
+        {QString(), 0, QStringLiteral("You have not entered a location from where to import the V1 databases."), false},
+        {QStringLiteral("/old/set"), 0, QStringLiteral("Import Completed Successfully."), true},
+        {QStringLiteral("/old/set"), 4, QStringLiteral("Import Operation Cancelled by user."), false},
+        {QStringLiteral("/old/set"), 6, QString(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        QStringList handed;
+        RegisterConvertV1DatabasesToV2([&handed, &c](QString& folder) {
+            handed.append(folder);
+            return c.result;
+        });
+        frmManageBackups window;
+        window.show();
+        window.txtV1DBToImportLocation->setText(c.folder);
+        if (!c.message.isEmpty())
+            user.answerNextBox(mb::OK, c.message);
+        window.cmdImportV1_Click();
+        EXPECT_TRUE(user.allAnswersUsed());
+        EXPECT_EQ(handed, c.folder.isEmpty() ? QStringList() : QStringList({c.folder}));
+        EXPECT_EQ(window.isVisible(), !c.closes);
+    }
+    RegisterConvertV1DatabasesToV2(nullptr);
+}
+
+TEST_F(BackupsWindowTest, HelpOpensTheTopicOfTheTabShowing) {
+    frmManageBackups window;
+    for (const auto& [tab, topic] : {std::pair{0, 9000}, std::pair{1, 9100}}) {
+        window.SSTabMain->setCurrentIndex(tab);
+        window.cmdHelp_Click();
+        ASSERT_TRUE(gHelpWindowHandle);
+        EXPECT_EQ(gHelpWindowHandle->CurrentTopic(), topic);
+    }
+    CloseAllHelpWindows(nullptr);
+}
+
+TEST_F(BackupsWindowTest, TheMasterExportDialogExportsIntoTheProgramFolderByDefault) {
+    const TestAccount alice{QStringLiteral("alice"), QStringLiteral("Alice-pw1"), {QStringLiteral("bank")}};
+    createAccount(alice);
+    frmExportMasterDB dialog;
+    dialog.show();
+    EXPECT_EQ(dialog.txtExportLocation->text(), folder.path());
+    EXPECT_TRUE(dialog.txtExportNewFolderName->text().startsWith(QStringLiteral("TVKV2Export")));
+    dialog.txtExportNewFolderName->setText(QStringLiteral("exported"));
+    user.answerNextBox(mb::OK, QStringLiteral("Export completed!\r\nFiles Exported to:") + folder.path() +
+                                   QStringLiteral("\\exported"));
+    dialog.cmdExport_Click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(entriesOf(local(QStringLiteral("exported/databasesV2"))),
+              QStringList({QStringLiteral("TVKV200alice.eud")}));
+
+    // A failed export keeps the dialog open for another try.
+    frmExportMasterDB again;
+    again.show();
+    again.txtExportLocation->setText(local(QStringLiteral("missing")));
+    again.cmdExport_Click();
+    EXPECT_TRUE(again.isVisible());
+    expectAccountsRead({alice});
 }

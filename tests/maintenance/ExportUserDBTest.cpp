@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QTest>
 
 namespace {
 
@@ -46,7 +47,12 @@ TEST_F(ExportUserDBTest, SuggestsAFolderNamedAfterTheAccountAndShowsItsFileName)
             << dialog.txtExportFolderFileName->text().toStdString();
         EXPECT_EQ(dialog.txtExportedFilename->text(), c.fileName);
     }
+    // Typing a name of one's own is for when the suggestions are off.
+    user.answerNextBox(mb::OK, QStringLiteral("You need to deselect \"Auto Select Exported Filename\""));
+    QTest::keyClick(dialog.txtExportFolderFileName, Qt::Key_M);
+    EXPECT_TRUE(user.allAnswersUsed());
     dialog.chkAutoSelectFilename->setChecked(false);
+    QTest::keyClick(dialog.txtExportFolderFileName, Qt::Key_M);
     dialog.txtExportFolderFileName->setText(QStringLiteral("mine"));
     dialog.cmbUsername->setEditText(QStringLiteral("alice"));
     EXPECT_EQ(dialog.txtExportFolderFileName->text(), QStringLiteral("mine"));
