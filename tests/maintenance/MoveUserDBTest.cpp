@@ -187,3 +187,24 @@ TEST_F(MoveUserDBTest, RefusesIncompleteEntries) {
           {mb::OK, QStringLiteral("The User Database for the selected User does not exist")}});
     expectAccountsRead({Alice});
 }
+
+// The dialog stays open after a move; the account then shows where its file lies now.
+TEST_F(MoveUserDBTest, AfterAMoveTheAccountShowsItsNewFolder) {
+    makeFolder(local(QStringLiteral("sibling")));
+    frmMoveUserDB dialog;
+    dialog.show();
+    dialog.cmbUsername->setEditText(Alice.name);
+    dialog.cmbUsername_Click();
+    dialog.txtNewUserDBLocation->setText(local(QStringLiteral("sibling")));
+    for (const auto& [answer, text] : confirmed())
+        user.answerNextBox(answer, text);
+    dialog.cmdMove_Click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(dialog.cmbUsername->currentText().isEmpty());
+    EXPECT_TRUE(dialog.txtCurrentUserDBLocation->text().isEmpty());
+
+    dialog.cmbUsername->setEditText(Alice.name);
+    dialog.cmbUsername_Click();
+    EXPECT_EQ(QDir::cleanPath(toLocalPath(dialog.txtCurrentUserDBLocation->text())), local(QStringLiteral("sibling")));
+    expectAccountsRead({Alice, Bob});
+}
