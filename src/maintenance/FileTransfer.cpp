@@ -3,11 +3,11 @@
 #include "base/FileIdentity.h"
 #include "base/ProgramFolder.h"
 #include "base/RuntimeError.h"
+#include "storage/basFileHandling.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -29,20 +29,6 @@ RuntimeError errnoError(int code, const QString& path) {
 bool entryExists(const QString& local) {
     struct stat info {};
     return ::lstat(QFile::encodeName(local).constData(), &info) == 0;
-}
-
-// Renames without ever replacing an existing entry.
-void renameNoReplace(const QString& from, const QString& to) {
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-        return;
-    if (errno != EINVAL && errno != ENOSYS)
-        throw errnoError(errno, to);
-    // File systems without the no-replace rename: a hard link fails on an existing name just the same.
-    if (::link(source.constData(), target.constData()) != 0)
-        throw errnoError(errno, to);
-    ::unlink(source.constData());
 }
 
 // A new empty file beside `beside`, open for writing, 0600; its descriptor, and its path in path.
@@ -100,6 +86,14 @@ QString writeTemporaryCopy(const QString& source, const QString& destination) {
     }
 }
 
+// Renames a file set aside back to its own name; when that fails it stays under the aside name, not lost.
+void putBack(const QString& aside, const QString& original) noexcept {
+    try {
+        RenameFileNoReplace(aside, original);
+    } catch (const RuntimeError&) {
+    }
+}
+
 } // namespace
 
 PlacedCopy PlacedCopy::place(const QString& source, const QString& destination, bool replace) {
@@ -119,13 +113,13 @@ PlacedCopy PlacedCopy::place(const QString& source, const QString& destination, 
     try {
         if (replacing) {
             aside = temporary + QStringLiteral(".replaced");
-            renameNoReplace(to, aside);
+            RenameFileNoReplace(to, aside);
         }
-        renameNoReplace(temporary, to);
+        RenameFileNoReplace(temporary, to);
     } catch (const RuntimeError&) {
         ::unlink(QFile::encodeName(temporary).constData());
         if (!aside.isEmpty() && entryExists(aside))
-            renameNoReplace(aside, to);
+            putBack(aside, to);
         throw;
     }
     return PlacedCopy(to, aside);
@@ -156,13 +150,8 @@ void PlacedCopy::undo() noexcept {
         return;
     m_open = false;
     ::unlink(QFile::encodeName(m_destination).constData());
-    if (m_replaced.isEmpty())
-        return;
-    try {
-        renameNoReplace(m_replaced, m_destination);
-    } catch (const RuntimeError&) {
-        // The replaced file stays under its aside name; nothing is lost.
-    }
+    if (!m_replaced.isEmpty())
+        putBack(m_replaced, m_destination);
 }
 
 void CreateNewFolder(const QString& path) {

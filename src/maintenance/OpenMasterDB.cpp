@@ -5,7 +5,6 @@
 #include "base/VbText.h"
 #include "maintenance/PathText.h"
 #include "platform/desktop/MsgBox.h"
-#include "platform/jet/JetError.h"
 #include "storage/basErrorReporting.h"
 #include "storage/basFileHandling.h"
 #include "storage/modCreateDBs.h"
