@@ -1,7 +1,9 @@
 #include "base/ProgramFolder.h"
 #include "maintenance/basConvertV1toV2.h"
+#include "maintenance/frmManageBackups.h"
 #include "platform/desktop/MsgBox.h"
 #include "shell/DefaultForms.h"
+#include "shell/LoginDialogs.h"
 #include "shell/frmImages.h"
 #include "shell/frmLogin.h"
 #include "storage/basFileHandling.h"
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
         markFirstUse();
     RegisterDefaultForms();
     RegisterConvertV1toV2();
+    RegisterLoginDialogFactory(LoginDialogId::ManageBackups, [] { return new frmManageBackups; });
     QApplication::setWindowIcon(ImageStore().Picture(frmImages::ProgramIcon));
 
     frmLogin& login = LoginWindow();

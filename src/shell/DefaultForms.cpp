@@ -1,6 +1,5 @@
 #include "shell/DefaultForms.h"
 
-#include "shell/LoginDialogs.h"
 #include "shell/MainWindows.h"
 #include "shell/PreferenceForms.h"
 #include "shell/basOpenSubForm.h"
@@ -35,7 +34,4 @@ void RegisterDefaultForms() {
     registerStandIn(14, QStringLiteral("Tarvik - Auto Login Settings"));
     registerStandIn(15, QStringLiteral("Tarvik - Auto Login Defaults"));
     registerStandIn(16, QStringLiteral("Tarvik - Fill Web Forms"));
-
-    RegisterLoginDialogFactory(LoginDialogId::ManageBackups,
-                               [] { return NewStandInDialog(QStringLiteral("Tarvik - Backups")); });
 }

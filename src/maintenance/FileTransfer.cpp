@@ -1,0 +1,167 @@
+#include "maintenance/FileTransfer.h"
+
+#include "base/FileIdentity.h"
+#include "base/ProgramFolder.h"
+#include "base/RuntimeError.h"
+#include "storage/basFileHandling.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr qint64 kChunk = 1 << 20;
+
+RuntimeError errnoError(int code, const QString& path) {
+    const qint32 number = code == ENOENT                      ? rterr::PathNotFound
+                          : code == EEXIST                    ? rterr::FileAlreadyExists
+                          : (code == EACCES || code == EPERM) ? rterr::PermissionDenied
+                                                              : rterr::PathFileAccessError;
+    return RuntimeError(number, QString::fromLocal8Bit(std::strerror(code)) + QStringLiteral(": ") + path);
+}
+
+bool entryExists(const QString& local) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(local).constData(), &info) == 0;
+}
+
+// A new empty file beside `beside`, open for writing, 0600; its descriptor, and its path in path.
+int createTemporaryBeside(const QString& beside, QString& path) {
+    QByteArray name = QFile::encodeName(beside) + ".tmp-XXXXXX";
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0)
+        throw errnoError(errno, beside);
+    path = QFile::decodeName(name);
+    return fd;
+}
+
+void writeAll(int fd, const char* data, qint64 size, const QString& path) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            throw errnoError(errno, path);
+        }
+        data += written;
+        size -= written;
+    }
+}
+
+// Copies the source into a new temporary file beside the destination; the temporary file's path.
+QString writeTemporaryCopy(const QString& source, const QString& destination) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw RuntimeError(rterr::PathFileAccessError, in.errorString() + QStringLiteral(": ") + source);
+    QString temporary;
+    const int fd = createTemporaryBeside(destination, temporary);
+    try {
+        for (;;) {
+            const QByteArray chunk = in.read(kChunk);
+            if (chunk.isEmpty()) {
+                if (in.error() != QFileDevice::NoError)
+                    throw RuntimeError(rterr::PathFileAccessError, in.errorString() + QStringLiteral(": ") + source);
+                break;
+            }
+            writeAll(fd, chunk.constData(), chunk.size(), temporary);
+        }
+        if (::fsync(fd) != 0)
+            throw errnoError(errno, temporary);
+        if (::close(fd) != 0) {
+            const int code = errno;
+            ::unlink(QFile::encodeName(temporary).constData());
+            throw errnoError(code, temporary);
+        }
+        return temporary;
+    } catch (const RuntimeError&) {
+        ::close(fd);
+        ::unlink(QFile::encodeName(temporary).constData());
+        throw;
+    }
+}
+
+// Renames a file set aside back to its own name; when that fails it stays under the aside name, not lost.
+void putBack(const QString& aside, const QString& original) noexcept {
+    try {
+        RenameFileNoReplace(aside, original);
+    } catch (const RuntimeError&) {
+    }
+}
+
+} // namespace
+
+PlacedCopy PlacedCopy::place(const QString& source, const QString& destination, bool replace) {
+    const QString from = toLocalPath(source);
+    const QString to = toLocalPath(destination);
+    if (!QFileInfo(from).isFile())
+        throw RuntimeError(rterr::FileNotFound, QStringLiteral("File not found: ") + source);
+    if (isSameFile(from, to))
+        throw RuntimeError(rterr::PathFileAccessError,
+                           QStringLiteral("The destination is the source file itself: ") + destination);
+    const bool replacing = entryExists(to);
+    if (replacing && !replace)
+        throw RuntimeError(rterr::FileAlreadyExists, QStringLiteral("File already exists: ") + destination);
+
+    const QString temporary = writeTemporaryCopy(from, to);
+    QString aside;
+    try {
+        if (replacing) {
+            aside = temporary + QStringLiteral(".replaced");
+            RenameFileNoReplace(to, aside);
+        }
+        RenameFileNoReplace(temporary, to);
+    } catch (const RuntimeError&) {
+        ::unlink(QFile::encodeName(temporary).constData());
+        if (!aside.isEmpty() && entryExists(aside))
+            putBack(aside, to);
+        throw;
+    }
+    return PlacedCopy(to, aside);
+}
+
+PlacedCopy::PlacedCopy(QString destination, QString replaced)
+    : m_destination(std::move(destination)), m_replaced(std::move(replaced)) {}
+
+PlacedCopy::PlacedCopy(PlacedCopy&& other) noexcept
+    : m_destination(std::move(other.m_destination)), m_replaced(std::move(other.m_replaced)), m_open(other.m_open) {
+    other.m_open = false;
+}
+
+PlacedCopy::~PlacedCopy() {
+    undo();
+}
+
+void PlacedCopy::keep() {
+    if (!m_open)
+        return;
+    m_open = false;
+    if (!m_replaced.isEmpty())
+        ::unlink(QFile::encodeName(m_replaced).constData());
+}
+
+void PlacedCopy::undo() noexcept {
+    if (!m_open)
+        return;
+    m_open = false;
+    ::unlink(QFile::encodeName(m_destination).constData());
+    if (!m_replaced.isEmpty())
+        putBack(m_replaced, m_destination);
+}
+
+void CreateNewFolder(const QString& path) {
+    const QString local = toLocalPath(path);
+    if (::mkdir(QFile::encodeName(local).constData(), 0700) != 0)
+        throw errnoError(errno, path);
+}
+
+void DeleteFileAt(const QString& path) {
+    const QString local = toLocalPath(path);
+    if (::unlink(QFile::encodeName(local).constData()) != 0)
+        throw errnoError(errno, path);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+// File work of the maintenance windows. A copy is written whole under a temporary name in the destination's
+// folder and only then renamed into place, so no reader ever sees half a file and a failure leaves the
+// destination as it was. Files are created 0600 and folders 0700. Paths are local or stored ("\") form.
+// Failures raise RuntimeError.
+
+// A copy put in place at its destination. Until keep() the file it replaced (when it was allowed to replace
+// one) is kept aside, so undo() can put everything back as it was.
+class PlacedCopy {
+public:
+    // Copies source to destination. A destination that is the source itself (the same file however it is
+    // spelled) is refused, and so is an existing destination unless replace is set.
+    static PlacedCopy place(const QString& source, const QString& destination, bool replace);
+
+    PlacedCopy(PlacedCopy&& other) noexcept;
+    PlacedCopy& operator=(PlacedCopy&&) = delete;
+    // A copy neither kept nor undone is undone.
+    ~PlacedCopy();
+
+    // The copy stays; the file it replaced is deleted.
+    void keep();
+    // The copy is removed and the replaced file put back; nothing raised.
+    void undo() noexcept;
+
+private:
+    PlacedCopy(QString destination, QString replaced);
+    QString m_destination;
+    QString m_replaced; // local path of the replaced file set aside, "" when none
+    bool m_open = true;
+};
+
+// Creates the folder (its parent must exist); an existing folder is a failure.
+void CreateNewFolder(const QString& path);
+
+// Deletes a file.
+void DeleteFileAt(const QString& path);

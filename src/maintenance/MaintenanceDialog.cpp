@@ -1,0 +1,57 @@
+#include "maintenance/MaintenanceDialog.h"
+
+#include "platform/desktop/Desktop.h"
+#include "shell/basHTMLHelpDisplay03.h"
+#include "shell/frmImages.h"
+#include "shell/frmLogin.h"
+#include "storage/modMasterDBDataAccess.h"
+
+MaintenanceDialog::MaintenanceDialog(const QString& title, qint32 helpTopic, QWidget* parent)
+    : QDialog(parent), m_helpTopic(helpTopic) {
+    setWindowTitle(title);
+    setWindowIcon(ImageStore().Picture(frmImages::ProgramIcon));
+    ImageFormImage = new QLabel;
+    ImageFormImage->setPixmap(ImageStore().Picture(frmImages::Logo));
+    cmdHelp = new QPushButton(QStringLiteral("Help"));
+    connect(cmdHelp, &QPushButton::clicked, this, &MaintenanceDialog::cmdHelp_Click);
+}
+
+void MaintenanceDialog::cmdHelp_Click() {
+    ShowHelpTopic(LoginWindowIfLoaded(), HH_HELP_CONTEXT, helpTopic(), 0);
+}
+
+QHBoxLayout* MaintenanceDialog::headingRow(QLabel* heading) {
+    QFont font = heading->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.4);
+    heading->setFont(font);
+    auto* row = new QHBoxLayout;
+    row->addWidget(ImageFormImage);
+    row->addWidget(heading, 1);
+    return row;
+}
+
+QHBoxLayout* browseRow(QLineEdit* box, QPushButton* browse) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(box, 1);
+    row->addWidget(browse);
+    return row;
+}
+
+QLabel* explanation(const QString& text) {
+    auto* label = new QLabel(text);
+    label->setWordWrap(true);
+    return label;
+}
+
+void CommonDialog::ShowOpen() {
+    const QString chosen = desktop().openFileName(QStringLiteral("Open"));
+    if (!chosen.isEmpty())
+        FileName = chosen;
+}
+
+void FillAccountCombo(QComboBox& combo) {
+    FillLoginUsernameCombo(combo);
+    if (combo.count() > 0)
+        combo.setCurrentIndex(-1);
+}

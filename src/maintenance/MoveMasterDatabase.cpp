@@ -1,0 +1,99 @@
+#include "maintenance/MoveMasterDatabase.h"
+
+#include "base/FileIdentity.h"
+#include "base/VbText.h"
+#include "maintenance/FileTransfer.h"
+#include "maintenance/OpenMasterDB.h"
+#include "maintenance/PathText.h"
+#include "platform/desktop/MsgBox.h"
+#include "platform/jet/Database.h"
+#include "storage/basErrorReporting.h"
+#include "storage/modCreateDBs.h"
+#include "storage/modMasterDBDataAccess.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+// Points every relative location of the master database at localPath, which held them relative to
+// oldFolder, at the same folders relative to newFolder.
+void rebaseRelativeLocations(const QString& localPath, const QString& oldFolder, const QString& newFolder) {
+    auto db =
+        jet::Database::Open(localPath, true, false, QStringLiteral(";PWD=") + QString::fromLatin1(MasterDBPassword));
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT Username, Main_File_Location FROM Users"),
+                                jet::RecordsetType::Snapshot);
+    db->BeginTrans();
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const QString location = rs->Field(QStringLiteral("Main_File_Location")).toText();
+        if (!IsRelativeLocation(location))
+            continue;
+        const QString folder = ResolveLocation(location, oldFolder);
+        QString rebased = RelativeLocation(newFolder, folder);
+        if (rebased.isEmpty())
+            rebased = EnsureTrailingSeparator(folder);
+        db->Execute(QStringLiteral("UPDATE Users SET Main_File_Location = ? WHERE Username = ?"),
+                    {rebased, rs->Field(QStringLiteral("Username"))});
+    }
+    db->CommitTrans();
+    rs->Close();
+    db->Close();
+}
+
+// Why the master database cannot be moved to newFolder (typed as typed); "" when it can.
+QString moveProblem(const QString& typed, const QString& newFolder, const QString& destination) {
+    if (Trim(typed).isEmpty())
+        return QStringLiteral("You have not entered a folder to move the Master Database to.");
+    if (!QFileInfo(newFolder).isDir())
+        return QStringLiteral("The folder you have entered does not exist or is not a folder.");
+    if (isSameFile(newFolder, OpenMasterDBFolder()))
+        return QStringLiteral("The Master Database is already in this folder. Move not necessary.");
+    if (QFileInfo::exists(destination) || QFileInfo(destination).isSymLink())
+        return QStringLiteral("A file of the Master Database's name already exists in this folder:") + CRLF +
+               destination + CRLF + QStringLiteral("Please choose another folder.");
+    return QString();
+}
+
+} // namespace
+
+qint16 MoveMasterDatabase(const QString& folder) {
+    const QString livePath = OpenMasterDBPath();
+    const QString oldFolder = OpenMasterDBFolder();
+    const QString newFolder = AbsoluteLocalPath(folder) + u'/';
+    const QString destination = newFolder + QFileInfo(livePath).fileName();
+    const QString problem = moveProblem(folder, newFolder, destination);
+    if (!problem.isEmpty()) {
+        MsgBox(problem, mb::Exclamation);
+        return MasterMoveRefused;
+    }
+    if (MsgBox(QStringLiteral("The Master Database will be moved from,") + CRLF + CRLF + livePath + CRLF + CRLF +
+                   QStringLiteral("to the folder,") + CRLF + CRLF + newFolder + CRLF + CRLF +
+                   QStringLiteral("Are you sure?"),
+               mb::YesNo + mb::Question) != mb::Yes)
+        return MasterMoveRefused;
+
+    CloseMasterDatabase();
+    try {
+        PlacedCopy copy = PlacedCopy::place(livePath, destination, false);
+        rebaseRelativeLocations(destination, oldFolder, newFolder);
+        QString recorded = destination;
+        if (SetMasterDBLocation(LocMasterDB, recorded, QString(), true) != 0)
+            throw RuntimeError(rterr::PathFileAccessError, QStringLiteral("The data file could not be written"));
+        copy.keep();
+    } catch (const RuntimeError& e) {
+        ReopenMasterDB(livePath);
+        ShowApplicationWarningWithError(QStringLiteral("Error Moving Master DB. Move Aborted"), e, 9997, mb::Critical);
+        return MasterMoveFailed;
+    }
+    ReopenMasterDB(destination);
+    try {
+        DeleteFileAt(livePath);
+    } catch (const RuntimeError& e) {
+        ShowApplicationWarningWithError(
+            QStringLiteral("The Master Database was moved, but its old file could not be deleted:") + CRLF + livePath,
+            e, 9997, mb::Exclamation);
+    }
+    MsgBox(QStringLiteral("Master Database moved to:") + CRLF + destination, mb::Information);
+    return MasterMoved;
+}

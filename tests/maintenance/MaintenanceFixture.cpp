@@ -1,0 +1,181 @@
+#include "MaintenanceFixture.h"
+
+#include "base/ProgramFolder.h"
+#include "maintenance/OpenMasterDB.h"
+#include "maintenance/PathText.h"
+#include "shell/SessionState.h"
+#include "shell/VerifyLogin.h"
+#include "shell/frmLogin.h"
+#include "storage/basFileHandling.h"
+#include "storage/modCreateDBs.h"
+#include "storage/modEncryptionFunctions.h"
+#include "storage/modMasterDBDataAccess.h"
+#include "userdb/ServiceNavigation.h"
+#include "userdb/ServiceRecord.h"
+#include "userdb/UserDatabaseSession.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+#include <sys/stat.h>
+
+namespace {
+
+void resetState() {
+    delete LoginWindowIfLoaded();
+    CloseUserDatabase();
+    ClearEncryptionKey(ENC_BLOWFISH);
+    ResetSessionState(false);
+    gRsUsers.reset();
+    gMasterDB.reset();
+    gLocationCache = {};
+    gGlobalPrefs = GlobalPrefsRecord();
+    SetUnloadAuxiliaryForms(nullptr);
+}
+
+QString serviceLine(const QString& account, const QString& service) {
+    return service + u'/' + account + QStringLiteral("-user/") + service + QStringLiteral("-pw");
+}
+
+// Logs in; false (nothing open) when the login failed.
+bool logIn(const QString& name, const QString& password) {
+    QString user = name;
+    QString typed = password;
+    return VerifyLoginAndOpenUserDB(user, typed) == LoginDone && OpenServiceRecordsets() == 0;
+}
+
+void logOut() {
+    CloseServiceRecordsets();
+    CloseUserDatabase();
+    ClearEncryptionKey(ENC_BLOWFISH);
+    ResetSessionState(false);
+}
+
+} // namespace
+
+void MaintenanceTest::SetUp() {
+    resetState();
+    MakeFolder(DefaultDatabaseFolder());
+    ASSERT_TRUE(CreateMasterDatabase(DefaultDatabaseFolder(), MasterDBFileName, MasterDBPassword));
+    ASSERT_EQ(WriteDataFile(DefaultMasterDBPath(), NotDefinedLocation, NotDefinedLocation), 0);
+    OpenMasterDBAndLoadGlobalPrefs();
+    ASSERT_TRUE(gMasterDB && gRsUsers);
+}
+
+void MaintenanceTest::TearDown() {
+    resetState();
+    settle();
+}
+
+void MaintenanceTest::createAccount(const TestAccount& account, const QString& subFolder) {
+    makeFolder(toLocalPath(programFolder() + subFolder));
+    QString location;
+    QString fileName;
+    ASSERT_EQ(CreateNewUserAccount(account.name, account.password, location, fileName, true, subFolder),
+              AccountCreated);
+    ASSERT_TRUE(logIn(account.name, account.password));
+    for (const QString& service : account.services) {
+        ServiceRecord rec;
+        for (qint16 index = 0; index < ServiceRecord::FieldCount; ++index)
+            SetServiceFieldEncrypted(rec, index, QString(), ENC_BLOWFISH);
+        SetServiceFieldEncrypted(rec, 0, service, ENC_BLOWFISH);
+        SetServiceFieldEncrypted(rec, 2, account.name + QStringLiteral("-user"), ENC_BLOWFISH);
+        SetServiceFieldEncrypted(rec, 3, service + QStringLiteral("-pw"), ENC_BLOWFISH);
+        InsertServiceRecord(rec);
+    }
+    logOut();
+}
+
+void MaintenanceTest::addUnreachableAccount(const QString& name) {
+    UserAccountRecord row;
+    row.USERNAME = name;
+    row.Main_File_Location = QStringLiteral(".\\gone\\");
+    row.Main_File_Name = QStringLiteral("TVKV200") + name + QStringLiteral(".eud");
+    ASSERT_TRUE(InsertUserRow(row));
+}
+
+QStringList MaintenanceTest::readServices(const QString& name, const QString& password) {
+    if (!logIn(name, password))
+        return {};
+    QStringList services;
+    ServiceRecord rec;
+    MoveFirstServiceRecord(rec);
+    for (qint32 i = 0; i < GetServiceRecordCount(); ++i, MoveNextServiceRecord(rec))
+        services.append(GetServiceFieldDecrypted(rec, 0, ENC_BLOWFISH) + u'/' +
+                        GetServiceFieldDecrypted(rec, 2, ENC_BLOWFISH) + u'/' +
+                        GetServiceFieldDecrypted(rec, 3, ENC_BLOWFISH));
+    logOut();
+    return services;
+}
+
+void MaintenanceTest::expectAccountsRead(const QList<TestAccount>& accounts) {
+    for (const TestAccount& account : accounts) {
+        QStringList expected;
+        for (const QString& service : account.services)
+            expected.append(serviceLine(account.name, service));
+        EXPECT_EQ(readServices(account.name, account.password), expected) << account.name.toStdString();
+    }
+}
+
+QString MaintenanceTest::databaseFileOf(const QString& name) {
+    UserAccountRecord row;
+    row.USERNAME = name;
+    if (GetUserRow(row) != RowDone)
+        return QString();
+    return QDir::cleanPath(
+        toLocalPath(ResolveUserDBLocation(EnsureTrailingSeparator(row.Main_File_Location)) + row.Main_File_Name));
+}
+
+QString MaintenanceTest::storedLocationOf(const QString& name) {
+    UserAccountRecord row;
+    row.USERNAME = name;
+    return GetUserRow(row) == RowDone ? row.Main_File_Location : QStringLiteral("(no row)");
+}
+
+bool MaintenanceTest::hasAccount(const QString& name) {
+    return UserExists(name);
+}
+
+void MaintenanceTest::restart() {
+    gRsUsers.reset();
+    gMasterDB.reset();
+    gLocationCache = {};
+    OpenMasterDBAndLoadGlobalPrefs();
+}
+
+void whenModal(std::function<void()> action) {
+    QTimer::singleShot(0, std::move(action));
+}
+
+void settle() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void makeFolder(const QString& localPath) {
+    ASSERT_TRUE(QDir().mkpath(localPath)) << localPath.toStdString();
+}
+
+void writeFile(const QString& localPath, const QByteArray& contents) {
+    QFile file(localPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << localPath.toStdString();
+    file.write(contents);
+}
+
+QByteArray readFile(const QString& localPath) {
+    QFile file(localPath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int permissionsOf(const QString& localPath) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(localPath).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+QStringList entriesOf(const QString& localFolder) {
+    QStringList names = QDir(localFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    names.sort();
+    return names;
+}
