@@ -55,7 +55,7 @@ bool isCountable(qint32 code) {
     return code >= 0 && code < ffc::CodeCount;
 }
 
-void count(FieldTypeOccurrences& occurrences, qint32 code, qint32 by) {
+void count(FieldTypeCounts& occurrences, qint32 code, qint32 by) {
     if (isCountable(code))
         occurrences[code] += by;
 }
@@ -184,7 +184,7 @@ FieldTypeCode ResolveConflictCode(FieldTypeCode conflictCode, FieldTypeCode newC
 }
 
 void MatchKeywordList(const QString& keywordList, FieldTypeCode code, FormFieldItems& items,
-                      FieldTypeOccurrences& occurrences) {
+                      FieldTypeCounts& occurrences) {
     QStringList keywords = keywordList.split(u',');
     for (QString& keyword : keywords)
         keyword = keyword.trimmed();
@@ -220,12 +220,12 @@ void MatchKeywordList(const QString& keywordList, FieldTypeCode code, FormFieldI
     }
 }
 
-void MatchKeywordLists(FormFieldItems& items, FieldTypeOccurrences& occurrences) {
+void MatchKeywordLists(FormFieldItems& items, FieldTypeCounts& occurrences) {
     for (const KeywordList& list : KeywordLists)
         MatchKeywordList(QString::fromLatin1(list.keywords), list.code, items, occurrences);
 }
 
-void ReleaseUnresolvedConflicts(FormFieldItems& items, FieldTypeOccurrences& occurrences) {
+void ReleaseUnresolvedConflicts(FormFieldItems& items, FieldTypeCounts& occurrences) {
     for (clsAFFFieldToFillItem& item : items) {
         if (item.WebFieldIdentifiedAs != ffc::Conflict)
             continue;
@@ -235,7 +235,7 @@ void ReleaseUnresolvedConflicts(FormFieldItems& items, FieldTypeOccurrences& occ
     }
 }
 
-void ExtendAddressToUnlabelledFields(FormFieldItems& items, FieldTypeOccurrences& occurrences) {
+void ExtendAddressToUnlabelledFields(FormFieldItems& items, FieldTypeCounts& occurrences) {
     for (qsizetype i = 1; i < items.size(); ++i) {
         if (items[i].WebFieldIdentifiedAs == ffc::NoLabel && items[i - 1].WebFieldIdentifiedAs == ffc::Address) {
             items[i].WebFieldIdentifiedAs = ffc::Address;
@@ -244,7 +244,7 @@ void ExtendAddressToUnlabelledFields(FormFieldItems& items, FieldTypeOccurrences
     }
 }
 
-void RefineFieldTypes(FormFieldItems& items, const clsFormFillerDataItem& data, FieldTypeOccurrences& occurrences) {
+void RefineFieldTypes(FormFieldItems& items, const clsFormFillerDataItem& data, FieldTypeCounts& occurrences) {
     AllocatePhoneFields(items, data.PersonalDetails.DaytimeNumber, data.PersonalDetails.EvenigNumber, occurrences);
     ResolveLoneNameField(items, occurrences);
     AllocateAddressFields(items, data, occurrences);
@@ -252,8 +252,7 @@ void RefineFieldTypes(FormFieldItems& items, const clsFormFillerDataItem& data, 
     AllocateDateOfBirthFields(items, occurrences);
 }
 
-void IdentifyFormFields(QList<FormFieldItems>& forms, const clsFormFillerDataItem& data,
-                        FieldTypeOccurrences& occurrences) {
+void IdentifyFormFields(QList<FormFieldItems>& forms, const clsFormFillerDataItem& data, FieldTypeCounts& occurrences) {
     for (FormFieldItems& items : forms) {
         occurrences.fill(0);
         MatchKeywordLists(items, occurrences);

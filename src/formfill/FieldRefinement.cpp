@@ -7,7 +7,7 @@
 
 namespace {
 
-void recode(clsAFFFieldToFillItem& item, FieldTypeCode code, FieldTypeOccurrences& occurrences) {
+void recode(clsAFFFieldToFillItem& item, FieldTypeCode code, FieldTypeCounts& occurrences) {
     --occurrences[item.WebFieldIdentifiedAs];
     ++occurrences[code];
     item.WebFieldIdentifiedAs = code;
@@ -96,7 +96,7 @@ bool oneEachOfDayMonthYear(const DateBoxes& boxes) {
     return has(ffc::BirthDay) && has(ffc::BirthMonth) && has(ffc::BirthYear);
 }
 
-void resetToWholeDate(const DateBoxes& boxes, FieldTypeOccurrences& occurrences) {
+void resetToWholeDate(const DateBoxes& boxes, FieldTypeCounts& occurrences) {
     for (clsAFFFieldToFillItem* box : boxes)
         recode(*box, ffc::DateOfBirth, occurrences);
 }
@@ -112,7 +112,7 @@ FieldTypeCode dateListCode(qsizetype optionCount) {
 }
 
 // Step one: hints such as "dd", "mm" or "yyyy" in the box or right beside it.
-bool codeDateBoxesByHints(const DateBoxes& boxes, FieldTypeOccurrences& occurrences) {
+bool codeDateBoxesByHints(const DateBoxes& boxes, FieldTypeCounts& occurrences) {
     static const std::pair<QString, FieldTypeCode> hints[] = {{QStringLiteral("d"), ffc::BirthDay},
                                                               {QStringLiteral("m"), ffc::BirthMonth},
                                                               {QStringLiteral("y"), ffc::BirthYear}};
@@ -130,7 +130,7 @@ bool codeDateBoxesByHints(const DateBoxes& boxes, FieldTypeOccurrences& occurren
 }
 
 // Step two: a label with a sample date such as "25 12 1970".
-bool codeDateBoxesBySampleDate(const DateBoxes& boxes, FieldTypeOccurrences& occurrences) {
+bool codeDateBoxesBySampleDate(const DateBoxes& boxes, FieldTypeCounts& occurrences) {
     const QList<qint32> numbers = NumbersInText(boxes.first()->strRelatedString);
     if (numbers.size() != boxes.size())
         return false;
@@ -147,7 +147,7 @@ bool codeDateBoxesBySampleDate(const DateBoxes& boxes, FieldTypeOccurrences& occ
 }
 
 // Step three: the order of the day and month in a pattern such as "DD MM YYYY"; the year comes last.
-void codeDateBoxesByPattern(const DateBoxes& boxes, FieldTypeOccurrences& occurrences) {
+void codeDateBoxesByPattern(const DateBoxes& boxes, FieldTypeCounts& occurrences) {
     // Punctuation such as "dd/mm/yyyy" would hide the word starts.
     const QString label = NormaliseLabelText(boxes.first()->strRelatedString);
     const auto find = [&label](const char* token, KeywordMode mode = KeywordMode::Prefix) {
@@ -201,8 +201,7 @@ bool IsConsecutiveRun(const FormFieldItems& items, FieldTypeCode code, qint32 co
     return false;
 }
 
-void AllocatePhoneFields(FormFieldItems& items, qint32 dayOption, qint32 eveningOption,
-                         FieldTypeOccurrences& occurrences) {
+void AllocatePhoneFields(FormFieldItems& items, qint32 dayOption, qint32 eveningOption, FieldTypeCounts& occurrences) {
     if (occurrences[ffc::Evening] >= 1 || occurrences[ffc::Day] >= 1) {
         const FieldTypeCode dayKind = phoneKind(dayOption);
         const FieldTypeCode eveningKind = phoneKind(eveningOption);
@@ -236,7 +235,7 @@ void AllocatePhoneFields(FormFieldItems& items, qint32 dayOption, qint32 evening
     }
 }
 
-void ResolveLoneNameField(FormFieldItems& items, FieldTypeOccurrences& occurrences) {
+void ResolveLoneNameField(FormFieldItems& items, FieldTypeCounts& occurrences) {
     if (occurrences[ffc::LastName] != 0 || occurrences[ffc::FirstName] != 0 || occurrences[ffc::FullName] != 0 ||
         occurrences[ffc::Name] != 1)
         return;
@@ -247,8 +246,7 @@ void ResolveLoneNameField(FormFieldItems& items, FieldTypeOccurrences& occurrenc
     }
 }
 
-void AllocateAddressFields(FormFieldItems& items, const clsFormFillerDataItem& data,
-                           FieldTypeOccurrences& occurrences) {
+void AllocateAddressFields(FormFieldItems& items, const clsFormFillerDataItem& data, FieldTypeCounts& occurrences) {
     if (occurrences[ffc::Address] <= 0)
         return;
     if (anyItemHas(items, ffc::Town) && !anyItemHas(items, ffc::City) && !Trim(data.PersonalDetails.City).isEmpty())
@@ -261,7 +259,7 @@ void AllocateAddressFields(FormFieldItems& items, const clsFormFillerDataItem& d
         recode(*fields[i], codes[i], occurrences);
 }
 
-void SplitPostcodeFields(FormFieldItems& items, FieldTypeOccurrences& occurrences) {
+void SplitPostcodeFields(FormFieldItems& items, FieldTypeCounts& occurrences) {
     const qint32 parts = occurrences[ffc::Postcode];
     if (parts < 2 || !IsConsecutiveRun(items, ffc::Postcode, parts))
         return;
@@ -276,7 +274,7 @@ void SplitPostcodeFields(FormFieldItems& items, FieldTypeOccurrences& occurrence
     }
 }
 
-void AllocateDateOfBirthFields(FormFieldItems& items, FieldTypeOccurrences& occurrences) {
+void AllocateDateOfBirthFields(FormFieldItems& items, FieldTypeCounts& occurrences) {
     // One field keeps the whole date; two fields are left as they are, since which parts they ask
     // for cannot be told; more than three are not a date.
     if (occurrences[ffc::DateOfBirth] != 3)

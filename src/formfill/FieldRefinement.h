@@ -3,12 +3,11 @@
 #include "formfill/FieldIdentification.h"
 
 // The refinements that split or settle the codes the keyword lists left, for one form.
-void AllocatePhoneFields(FormFieldItems& items, qint32 dayOption, qint32 eveningOption,
-                         FieldTypeOccurrences& occurrences);
-void ResolveLoneNameField(FormFieldItems& items, FieldTypeOccurrences& occurrences);
-void AllocateAddressFields(FormFieldItems& items, const clsFormFillerDataItem& data, FieldTypeOccurrences& occurrences);
-void SplitPostcodeFields(FormFieldItems& items, FieldTypeOccurrences& occurrences);
-void AllocateDateOfBirthFields(FormFieldItems& items, FieldTypeOccurrences& occurrences);
+void AllocatePhoneFields(FormFieldItems& items, qint32 dayOption, qint32 eveningOption, FieldTypeCounts& occurrences);
+void ResolveLoneNameField(FormFieldItems& items, FieldTypeCounts& occurrences);
+void AllocateAddressFields(FormFieldItems& items, const clsFormFillerDataItem& data, FieldTypeCounts& occurrences);
+void SplitPostcodeFields(FormFieldItems& items, FieldTypeCounts& occurrences);
+void AllocateDateOfBirthFields(FormFieldItems& items, FieldTypeCounts& occurrences);
 
 // The items of the first unbroken run of fields with the code, in order.
 QList<clsAFFFieldToFillItem*> CollectFirstRun(FieldTypeCode code, FormFieldItems& items);

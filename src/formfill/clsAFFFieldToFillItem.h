@@ -1,7 +1,7 @@
 #pragma once
 
 #include "formfill/FieldTypeCode.h"
-#include "formfill/PageElement.h"
+#include "platform/browser/PageSnapshot.h"
 
 #include <QList>
 #include <QString>

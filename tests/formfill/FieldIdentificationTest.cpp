@@ -30,7 +30,7 @@ class KeywordStage : public ::testing::TestWithParam<KeywordCase> {};
 
 TEST_P(KeywordStage, LabelGivesCodeAfterTheListsAndTheirConflicts) {
     FormFieldItems items{field(QString::fromUtf8(GetParam().label))};
-    FieldTypeOccurrences occurrences{};
+    FieldTypeCounts occurrences{};
     MatchKeywordLists(items, occurrences);
     ReleaseUnresolvedConflicts(items, occurrences);
     EXPECT_EQ(items[0].WebFieldIdentifiedAs, GetParam().code) << GetParam().label;
@@ -62,14 +62,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(KeywordStage, OnlyTheFirstFiftyCharactersAreCleanedOfPunctuation) {
     FormFieldItems items{field(QString(48, u'.') + QStringLiteral(" e-mail"))};
-    FieldTypeOccurrences occurrences{};
+    FieldTypeCounts occurrences{};
     MatchKeywordLists(items, occurrences);
     EXPECT_EQ(items[0].WebFieldIdentifiedAs, ffc::Unidentified);
 }
 
 TEST(KeywordStage, ConflictsKeepTheCodesThatMetAndTheirCountsAreReleased) {
     FormFieldItems items{field(QStringLiteral("Email or phone")), field(QStringLiteral("Phone"))};
-    FieldTypeOccurrences occurrences{};
+    FieldTypeCounts occurrences{};
     MatchKeywordLists(items, occurrences);
     EXPECT_EQ(items[0].strConflictFieldList, QStringLiteral("8, 39"));
     ReleaseUnresolvedConflicts(items, occurrences);
@@ -165,7 +165,7 @@ TEST(IdentifyFormFields, RefinementsSettleEachFormAsAWhole) {
         QList<FormFieldItems> forms{c.items};
         clsFormFillerDataItem data;
         data.PersonalDetails = c.identity;
-        FieldTypeOccurrences occurrences{};
+        FieldTypeCounts occurrences{};
         IdentifyFormFields(forms, data, occurrences);
         EXPECT_EQ(codesOf(forms[0]), c.codes) << c.name;
     }
@@ -176,7 +176,7 @@ TEST(IdentifyFormFields, DateBoxesFollowTheHintsBesideThem) {
                          field(QStringLiteral("Date of birth"), QStringLiteral("dd")),
                          field(QStringLiteral("Date of birth"), QStringLiteral("mm"))};
     QList<FormFieldItems> forms{items};
-    FieldTypeOccurrences occurrences{};
+    FieldTypeCounts occurrences{};
     IdentifyFormFields(forms, {}, occurrences);
     EXPECT_EQ(codesOf(forms[0]), (QList<FieldTypeCode>{15, 13, 14}));
 }
@@ -193,7 +193,7 @@ TEST(IdentifyFormFields, ThreeDateListsAreToldApartByTheirLengths) {
         items.append(item);
     }
     QList<FormFieldItems> forms{items};
-    FieldTypeOccurrences occurrences{};
+    FieldTypeCounts occurrences{};
     IdentifyFormFields(forms, {}, occurrences);
     EXPECT_EQ(codesOf(forms[0]), (QList<FieldTypeCode>{13, 14, 15}));
     EXPECT_EQ(occurrences[ffc::DateOfBirth], 0);
@@ -202,7 +202,7 @@ TEST(IdentifyFormFields, ThreeDateListsAreToldApartByTheirLengths) {
 
 TEST(IdentifyFormFields, EachFormIsIdentifiedOnItsOwn) {
     QList<FormFieldItems> forms{labelled({"Phone"}), labelled({"Phone"}), {}};
-    FieldTypeOccurrences occurrences{};
+    FieldTypeCounts occurrences{};
     IdentifyFormFields(forms, {}, occurrences);
     EXPECT_EQ(codesOf(forms[0]), QList<FieldTypeCode>{16});
     EXPECT_EQ(codesOf(forms[1]), QList<FieldTypeCode>{16});
