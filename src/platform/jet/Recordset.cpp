@@ -20,6 +20,9 @@ namespace {
 
 const QRegularExpression kSelectStart(QStringLiteral("^\\s*SELECT\\s"), QRegularExpression::CaseInsensitiveOption);
 
+// The origin SQLite reports for the hidden row id, whichever of its names the statement uses.
+const QString kRowIdOrigin = QStringLiteral("rowid");
+
 bool hasOrderBy(const QString& sql) {
     static const QRegularExpression quoted(QStringLiteral("'[^']*'|\"[^\"]*\"|\\[[^\\]]*\\]"));
     static const QRegularExpression orderBy(QStringLiteral("\\bORDER\\s+BY\\b"),
@@ -33,9 +36,9 @@ QString dynasetSql(const QString& select) {
     QString sql = select.trimmed();
     while (sql.endsWith(u';'))
         sql = sql.chopped(1).trimmed();
-    const QString rowId = quoteName(kRowIdColumn);
-    const QString order = hasOrderBy(sql) ? QStringLiteral(", ") + rowId : QStringLiteral(" ORDER BY ") + rowId;
-    return QStringLiteral("SELECT %1, %2%3").arg(rowId, sql.mid(kSelectStart.match(sql).capturedEnd()), order);
+    const QString order =
+        hasOrderBy(sql) ? QStringLiteral(", ") + kRowIdColumn : QStringLiteral(" ORDER BY ") + kRowIdColumn;
+    return QStringLiteral("SELECT %1, %2%3").arg(kRowIdColumn, sql.mid(kSelectStart.match(sql).capturedEnd()), order);
 }
 
 // Snapshot finds compare as the engine does: text without regard to case, numbers by value.
@@ -120,7 +123,7 @@ struct Recordset::Impl {
         changes.clear();
     }
 
-    QString whereRowId() const { return QStringLiteral(" WHERE %1 = ?").arg(quoteName(kRowIdColumn)); }
+    QString whereRowId() const { return QStringLiteral(" WHERE %1 = ?").arg(kRowIdColumn); }
 
     bool rowExists(qint64 id) const {
         Statement statement(db(), QStringLiteral("SELECT 1 FROM %1").arg(quoteName(table)) + whereRowId());
@@ -143,12 +146,10 @@ struct Recordset::Impl {
     void describeDynaset(const Statement& statement) {
         table = statement.originTable(0);
         const auto def = readTableDef(db(), table);
-        if (!def || statement.originColumn(0) != kRowIdColumn)
+        if (!def || statement.originColumn(0) != kRowIdOrigin)
             raise(err::ReadOnly);
         for (int i = 1; i < statement.columnCount(); ++i) {
             const QString origin = statement.originColumn(i);
-            if (origin == kRowIdColumn)
-                continue;
             const auto field = std::find_if(def->fields.begin(), def->fields.end(),
                                             [&](const FieldDef& f) { return f.name == origin; });
             if (field == def->fields.end() || statement.originTable(i) != table)
@@ -158,17 +159,12 @@ struct Recordset::Impl {
         }
     }
 
-    QList<int> describeSnapshot(const Statement& statement) {
-        QList<int> columns;
+    void describeSnapshot(const Statement& statement) {
         for (int i = 0; i < statement.columnCount(); ++i) {
-            if (statement.originColumn(i) == kRowIdColumn)
-                continue;
-            columns << i;
             names << statement.columnName(i);
             const auto field = fieldFromDeclaredType(names.last(), statement.declaredType(i));
             types << (field ? std::optional(field->type) : std::nullopt);
         }
-        return columns;
     }
 
     // Reads the rows again and moves to the first.
@@ -187,11 +183,11 @@ struct Recordset::Impl {
             while (statement.step())
                 ids << statement.wholeNumber(0);
         } else {
-            const QList<int> columns = describeSnapshot(statement);
+            describeSnapshot(statement);
             while (statement.step()) {
                 QList<Value> row;
-                for (int i = 0; i < columns.size(); ++i)
-                    row << statement.value(columns[i], types[i]);
+                for (int i = 0; i < types.size(); ++i)
+                    row << statement.value(i, types[i]);
                 ids << rows.size();
                 rows << row;
             }
@@ -212,7 +208,7 @@ struct Recordset::Impl {
         }
         // The value is bound, never pasted into the SQL; text columns compare without regard to case.
         Statement statement(db(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                      .arg(quoteName(kRowIdColumn), quoteName(table), quoteName(fields[ordinal].name)));
+                                      .arg(kRowIdColumn, quoteName(table), quoteName(fields[ordinal].name)));
         statement.bind({criteriaValue(fields[ordinal], value)});
         while (statement.step())
             found.insert(statement.wholeNumber(0));
