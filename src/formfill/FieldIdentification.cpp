@@ -60,6 +60,58 @@ void count(FieldTypeCounts& occurrences, qint32 code, qint32 by) {
         occurrences[code] += by;
 }
 
+QStringList splitKeywords(const QString& keywordList) {
+    QStringList keywords = keywordList.split(u',');
+    for (QString& keyword : keywords)
+        keyword = keyword.trimmed();
+    return keywords;
+}
+
+QStringList normalisedLabels(const FormFieldItems& items) {
+    QStringList labels;
+    labels.reserve(items.size());
+    for (const clsAFFFieldToFillItem& item : items)
+        labels.append(NormaliseLabelText(item.strRelatedString));
+    return labels;
+}
+
+// Codes the items whose label holds one of the keywords at a word start; labels are the items' own,
+// normalised.
+void matchKeywords(const QStringList& keywords, FieldTypeCode code, FormFieldItems& items, const QStringList& labels,
+                   FieldTypeCounts& occurrences) {
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        clsAFFFieldToFillItem& item = items[i];
+        if (item.WebFieldIdentifiedAs == ffc::NoLabel)
+            continue;
+        const QString& label = labels[i];
+        const bool found = std::any_of(keywords.cbegin(), keywords.cend(), [&label](const QString& keyword) {
+            return FindKeywordAtWordStart(label, keyword, 1, Qt::CaseSensitive, KeywordMode::Prefix) != 0;
+        });
+        if (!found)
+            continue;
+        const FieldTypeCode current = item.WebFieldIdentifiedAs;
+        if (current == ffc::Unidentified) {
+            item.WebFieldIdentifiedAs = code;
+            count(occurrences, code, 1);
+        } else if (current < ffc::Conflict) {
+            const FieldTypeCode resolved = ResolveFieldTypeConflict(current, code);
+            item.WebFieldIdentifiedAs = resolved;
+            if (resolved < ffc::Conflict && resolved != current) {
+                count(occurrences, resolved, 1);
+                count(occurrences, current, -1);
+            } else if (resolved >= ffc::Conflict) {
+                item.strConflictFieldList = QString::number(current) + QStringLiteral(", ") + QString::number(code);
+                count(occurrences, code, 1);
+                count(occurrences, resolved, 1);
+            }
+        } else {
+            item.WebFieldIdentifiedAs = ResolveConflictCode(current, code);
+            item.strConflictFieldList += QStringLiteral(", ") + QString::number(code);
+            count(occurrences, code, 1);
+        }
+    }
+}
+
 } // namespace
 
 FieldTypeCode ResolveFieldTypeConflict(FieldTypeCode oldCode, FieldTypeCode newCode) {
@@ -185,44 +237,20 @@ FieldTypeCode ResolveConflictCode(FieldTypeCode conflictCode, FieldTypeCode newC
 
 void MatchKeywordList(const QString& keywordList, FieldTypeCode code, FormFieldItems& items,
                       FieldTypeCounts& occurrences) {
-    QStringList keywords = keywordList.split(u',');
-    for (QString& keyword : keywords)
-        keyword = keyword.trimmed();
-    for (clsAFFFieldToFillItem& item : items) {
-        if (item.WebFieldIdentifiedAs == ffc::NoLabel)
-            continue;
-        const QString label = NormaliseLabelText(item.strRelatedString);
-        const bool found = std::any_of(keywords.cbegin(), keywords.cend(), [&label](const QString& keyword) {
-            return FindKeywordAtWordStart(label, keyword, 1, Qt::CaseSensitive, KeywordMode::Prefix) != 0;
-        });
-        if (!found)
-            continue;
-        const FieldTypeCode current = item.WebFieldIdentifiedAs;
-        if (current == ffc::Unidentified) {
-            item.WebFieldIdentifiedAs = code;
-            count(occurrences, code, 1);
-        } else if (current < ffc::Conflict) {
-            const FieldTypeCode resolved = ResolveFieldTypeConflict(current, code);
-            item.WebFieldIdentifiedAs = resolved;
-            if (resolved < ffc::Conflict && resolved != current) {
-                count(occurrences, resolved, 1);
-                count(occurrences, current, -1);
-            } else if (resolved >= ffc::Conflict) {
-                item.strConflictFieldList = QString::number(current) + QStringLiteral(", ") + QString::number(code);
-                count(occurrences, code, 1);
-                count(occurrences, resolved, 1);
-            }
-        } else {
-            item.WebFieldIdentifiedAs = ResolveConflictCode(current, code);
-            item.strConflictFieldList += QStringLiteral(", ") + QString::number(code);
-            count(occurrences, code, 1);
-        }
-    }
+    matchKeywords(splitKeywords(keywordList), code, items, normalisedLabels(items), occurrences);
 }
 
 void MatchKeywordLists(FormFieldItems& items, FieldTypeCounts& occurrences) {
-    for (const KeywordList& list : KeywordLists)
-        MatchKeywordList(QString::fromLatin1(list.keywords), list.code, items, occurrences);
+    static const QList<QStringList> keywordsOfEachList = [] {
+        QList<QStringList> lists;
+        for (const KeywordList& list : KeywordLists)
+            lists.append(splitKeywords(QString::fromLatin1(list.keywords)));
+        return lists;
+    }();
+    // A label never changes during identification, so it is normalised once for all the lists.
+    const QStringList labels = normalisedLabels(items);
+    for (qsizetype i = 0; i < keywordsOfEachList.size(); ++i)
+        matchKeywords(keywordsOfEachList[i], KeywordLists[i].code, items, labels, occurrences);
 }
 
 void ReleaseUnresolvedConflicts(FormFieldItems& items, FieldTypeCounts& occurrences) {
