@@ -53,23 +53,25 @@ TEST(CollectFormFields, OneCollectionPerFormInDocumentOrder) {
     second.formIndex = 2;
     PageElement beyond = textBox(QStringLiteral("Beyond"));
     beyond.formIndex = 7;
-    const QList<FormFieldItems> forms =
-        CollectFormFields(pageDocument({second, outside, textBox(QStringLiteral("First")), beyond}, 3));
+    const PageDocument document = pageDocument({second, outside, textBox(QStringLiteral("First")), beyond}, 3);
+    const QList<FormFieldItems> forms = CollectFormFields(document);
     ASSERT_EQ(forms.size(), 3);
     EXPECT_THAT(labelsOf(forms[0]), ElementsAre("First"));
     EXPECT_TRUE(forms[1].isEmpty());
     EXPECT_THAT(labelsOf(forms[2]), ElementsAre("Second"));
-    EXPECT_TRUE(CollectFormFields(pageDocument({}, 0)).isEmpty());
+    const PageDocument formless = pageDocument({}, 0);
+    EXPECT_TRUE(CollectFormFields(formless).isEmpty());
 }
 
 TEST(CollectFormFields, OutsideTablesTheTextBeforeIsTheLabelAndLongOnesKeepBothEnds) {
     const QString long81 = QString(40, u'a') + u'X' + QString(40, u'b');
-    const QList<FormFieldItems> forms = CollectFormFields(pageDocument({
+    const PageDocument document = pageDocument({
         textBox(QStringLiteral("E-mail"), QStringLiteral("Phone")),
         textBox(QString(80, u'c')),
         textBox(long81),
         textBox(QString(), QStringLiteral("Name")),
-    }));
+    });
+    const QList<FormFieldItems> forms = CollectFormFields(document);
     EXPECT_THAT(labelsOf(forms[0]),
                 ElementsAre("E-mail", QString(80, u'c'), QString(40, u'a') + QString(40, u'b'), QString()));
     EXPECT_FALSE(forms[0][0].blItemInATable);
@@ -83,7 +85,8 @@ TEST(CollectFormFields, InTablesTheCellTextOver80CharactersIsCutTo100) {
     } cases[] = {{80, 80}, {81, 81}, {100, 100}, {101, 100}, {5000, 100}};
     for (const auto& c : cases) {
         const QString text = QString(c.length, u'w');
-        const QList<FormFieldItems> forms = CollectFormFields(pageDocument({inCell(textBox(), 1, text)}));
+        const PageDocument document = pageDocument({inCell(textBox(), 1, text)});
+        const QList<FormFieldItems> forms = CollectFormFields(document);
         EXPECT_EQ(forms[0][0].strRelatedString, QStringLiteral(" ") + QString(c.kept, u'w')) << c.length;
     }
 }
@@ -104,17 +107,19 @@ TEST(CollectFormFields, TableLabelsComeFromTheCellsToTheLeftOrAbove) {
         {"no row above", inCell(textBox(), 7, ""), " "},
     };
     for (const auto& c : cases) {
-        const QList<FormFieldItems> forms = CollectFormFields(pageDocument({c.field}));
+        const PageDocument document = pageDocument({c.field});
+        const QList<FormFieldItems> forms = CollectFormFields(document);
         EXPECT_EQ(forms[0][0].strRelatedString, QString::fromUtf8(c.label)) << c.name;
         EXPECT_TRUE(forms[0][0].blItemInATable) << c.name;
     }
 }
 
 TEST(CollectFormFields, AFieldWithNoTextAnywhereIsMarkedUnlabelled) {
-    const QList<FormFieldItems> forms = CollectFormFields(pageDocument({
+    const PageDocument document = pageDocument({
         inCell(textBox(), 1, "", {labelCell("Address")}),
         inCell(textBox(), 2, " : ", {fieldCell()}, labelCell("—")),
-    }));
+    });
+    const QList<FormFieldItems> forms = CollectFormFields(document);
     EXPECT_EQ(forms[0][0].WebFieldIdentifiedAs, ffc::Unidentified);
     EXPECT_EQ(forms[0][1].WebFieldIdentifiedAs, ffc::NoLabel);
 }
@@ -123,17 +128,19 @@ TEST(CollectFormFields, ALoneListInItsCellIgnoresItsOwnOptions) {
     PageElement country = inCell(list({"France", "Spain"}), 1, "Country France Spain");
     country.cell->html = QStringLiteral("Country <SELECT name=\"c\"><option>France</option>"
                                         "<option>Spain</option></SELECT > <b>*</b>");
-    const QList<FormFieldItems> forms = CollectFormFields(pageDocument({country}));
+    const PageDocument document = pageDocument({country});
+    const QList<FormFieldItems> forms = CollectFormFields(document);
     EXPECT_EQ(forms[0][0].strRelatedString, QStringLiteral(" Country  *"));
 }
 
 TEST(CollectFormFields, FieldsSharingACellTakeTheTextOnTheirSide) {
     const QList<PageCell> dateLabel{labelCell("Date of birth")};
-    const QList<FormFieldItems> forms = CollectFormFields(pageDocument({
+    const PageDocument document = pageDocument({
         inCell(textBox("", "dd"), 1, "dd mm yyyy", dateLabel),
         inCell(textBox("dd", "mm"), 1, "dd mm yyyy", dateLabel),
         inCell(textBox("mm", "yyyy"), 1, "dd mm yyyy", dateLabel),
-    }));
+    });
+    const QList<FormFieldItems> forms = CollectFormFields(document);
     EXPECT_THAT(labelsOf(forms[0]), ElementsAre("Date of birth dd", "Date of birth mm", "Date of birth yyyy"));
     EXPECT_EQ(forms[0][2].strMultiElementCellSpecificText, QStringLiteral("yyyy"));
     EXPECT_EQ(forms[0][0].intNoOfElementsInTableCell, 3);
@@ -167,12 +174,13 @@ TEST(WhichSideIsElementAdjacentTextOn, FirstAndLastFieldsDecide) {
 }
 
 TEST(WhichSideIsElementAdjacentTextOn, SharedCellsWithTextOnBothSidesJoinIt) {
-    const QList<FormFieldItems> forms = CollectFormFields(pageDocument({
+    const PageDocument document = pageDocument({
         inCell(textBox("From", "to"), 1, "From to until"),
         inCell(textBox("to", "until"), 1, "From to until"),
         inCell(textBox(" ", " "), 2, "Phone", {}),
         inCell(radioButton("r", " ", " "), 2, "Phone", {}),
-    }));
+    });
+    const QList<FormFieldItems> forms = CollectFormFields(document);
     EXPECT_EQ(forms[0][0].strMultiElementCellSpecificText, QStringLiteral("From <@@> to"));
     EXPECT_EQ(forms[0][2].strMultiElementCellSpecificText, QString());
     EXPECT_EQ(forms[0][2].strRelatedString, QStringLiteral(" Phone"));
