@@ -26,6 +26,10 @@ struct KeywordCase {
     FieldTypeCode code;
 };
 
+void PrintTo(const KeywordCase& c, std::ostream* os) {
+    *os << '"' << c.label << "\" gives " << c.code;
+}
+
 class KeywordStage : public ::testing::TestWithParam<KeywordCase> {};
 
 TEST_P(KeywordStage, LabelGivesCodeAfterTheListsAndTheirConflicts) {
