@@ -64,6 +64,15 @@ INSTANTIATE_TEST_SUITE_P(
                       KeywordCase{"Name of your company's web site", 75}, KeywordCase{"Адрес электронной почты", 0},
                       KeywordCase{"", 0}, KeywordCase{"Your favourite colour", 0}));
 
+TEST(KeywordStage, OneListFindsItsKeywordsAtWordStartsOnly) {
+    FormFieldItems items{field(QStringLiteral("Telephone")), field(QStringLiteral("Your phone")),
+                         field(QStringLiteral("Hotel")), field(QStringLiteral("Username")), field(QString())};
+    FieldTypeCounts occurrences{};
+    MatchKeywordList(QStringLiteral(" TEL ,PHONE"), ffc::Telephone, items, occurrences);
+    EXPECT_EQ(codesOf(items), (QList<FieldTypeCode>{39, 39, 0, 0, 69}));
+    EXPECT_EQ(occurrences[ffc::Telephone], 2);
+}
+
 TEST(KeywordStage, OnlyTheFirstFiftyCharactersAreCleanedOfPunctuation) {
     FormFieldItems items{field(QString(48, u'.') + QStringLiteral(" e-mail"))};
     FieldTypeCounts occurrences{};
