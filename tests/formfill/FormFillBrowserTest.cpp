@@ -1,0 +1,178 @@
+#include "formfill/clsAutoFormFill.h"
+#include "platform/browser/BrowserTesting.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace browsertesting;
+
+// A registration page as sites lay them out: labels in the cell to the left, whitespace between the
+// cells, fields sharing a cell, a second form outside any table, and a script that counts the events
+// the page sees.
+const char RegistrationPage[] = R"(<!DOCTYPE html>
+<html><head><title>Register</title></head>
+<body>
+<form action="/registered" method="post">
+  <table>
+    <tr>
+      <td>Title</td>
+      <td><input type="radio" name="title" id="mrs"> Mrs <input type="radio" name="title" id="mr"> Mr
+          <input type="radio" name="title" id="miss"> Miss</td>
+    </tr>
+    <tr>
+      <td>First name</td>
+      <td><input name="first"></td>
+    </tr>
+    <tr>
+      <td>Surname</td>
+      <td><input name="last"></td>
+    </tr>
+    <tr>
+      <td>E-mail</td>
+      <td><input type="email" name="email"></td>
+    </tr>
+    <tr>
+      <td>Company</td>
+      <td><input name="company" value="typed by the user"></td>
+    </tr>
+    <tr>
+      <td>Date of birth</td>
+      <td><select name="day"><option></option><option>01</option><option>02</option><option>03</option>
+            <option>04</option><option>05</option><option>06</option><option>07</option><option>08</option>
+            <option>09</option><option>10</option><option>11</option><option>12</option><option>13</option>
+            <option>14</option><option>15</option><option>16</option><option>17</option><option>18</option>
+            <option>19</option><option>20</option><option>21</option><option>22</option><option>23</option>
+            <option>24</option><option>25</option><option>26</option><option>27</option><option>28</option>
+            <option>29</option><option>30</option><option>31</option></select>
+          <select name="month"><option></option><option>January</option><option>February</option>
+            <option>March</option><option>April</option><option>May</option><option>June</option>
+            <option>July</option><option>August</option><option>September</option><option>October</option>
+            <option>November</option><option>December</option></select>
+          <select name="year">YEARS</select></td>
+    </tr>
+    <tr>
+      <td>Address</td>
+      <td><input name="address1"></td>
+    </tr>
+    <tr>
+      <td></td>
+      <td><input name="address2"></td>
+    </tr>
+    <tr>
+      <td>Town/City</td>
+      <td><input name="city"></td>
+    </tr>
+    <tr>
+      <td>Post code</td>
+      <td><input name="postcode"></td>
+    </tr>
+    <tr>
+      <td>Country</td>
+      <td><select name="country"><option></option><option>Latvia</option><option>Estonia</option></select></td>
+    </tr>
+    <tr>
+      <td>Phone</td>
+      <td><input name="phonecode" size="4"> <input name="phone"></td>
+    </tr>
+    <tr>
+      <td>Choose a password</td>
+      <td><input type="password" name="secret"></td>
+    </tr>
+  </table>
+  <input type="submit" value="Register">
+</form>
+<form action="/subscribed">
+  Newsletter e-mail: <input name="newsletter"> <input type="checkbox" name="weekly"> Weekly
+</form>
+<script>
+  window.pageEvents = 0;
+  for (const kind of ['input', 'change', 'click', 'submit'])
+    document.addEventListener(kind, function () { ++window.pageEvents; }, true);
+</script>
+</body></html>
+)";
+
+QByteArray registrationPage() {
+    QByteArray years;
+    for (int year = 1930; year <= 2010; ++year)
+        years += "<option>" + QByteArray::number(year) + "</option>";
+    return QByteArray(RegistrationPage).replace("YEARS", years);
+}
+
+clsFormFillerDataItem identity() {
+    clsFormFillerDataItem data;
+    clsFFPersDetailsItem& p = data.PersonalDetails;
+    p.Title = QStringLiteral("Mr");
+    p.First_Name = QStringLiteral("Ivo");
+    p.Last_Name = QStringLiteral("Tamm");
+    p.email = QStringLiteral("ivo@example.org");
+    p.Date_of_Birth_D = QStringLiteral("5");
+    p.Date_of_Birth_M = QStringLiteral("11");
+    p.Date_of_Birth_Y = QStringLiteral("1970");
+    p.Property_Number = QStringLiteral("14");
+    p.Address1 = QStringLiteral("Pikk");
+    p.Address2 = QStringLiteral("Vanalinn");
+    p.Town = QStringLiteral("Kesklinn");
+    p.City = QStringLiteral("Tallinn");
+    p.Postcode_2 = QStringLiteral("10");
+    p.Postcode = QStringLiteral("123");
+    p.Country = QStringLiteral("Estonia");
+    p.Phone_AreaCode2 = QStringLiteral("+372");
+    p.Phone = QStringLiteral("5551234");
+    return data;
+}
+
+class FormFillBrowserTest : public BrowserTest {};
+
+TEST_F(FormFillBrowserTest, ARegistrationPageIsFilledFromAnIdentity) {
+    server.addPage(QStringLiteral("/register"), registrationPage());
+    BrowserWindow* window = openWindow(server.url(QStringLiteral("/register")));
+    const PageSnapshot before = snapshotOf(window);
+    ASSERT_NE(before.document(0), nullptr);
+
+    clsAutoFormFill engine;
+    const QList<PageAction> actions = engine.AutoFillWebForm(*before.document(0), identity());
+    for (const PageActionResult& result : apply(window, actions))
+        EXPECT_EQ(result.outcome, PageActionOutcome::Done);
+
+    const PageSnapshot after = snapshotOf(window);
+    const PageDocument* page = after.document(0);
+    const auto valueOf = [page](const char* name) {
+        const PageElement* field = element(page, QString::fromLatin1(name));
+        return field ? field->value : QStringLiteral("<missing>");
+    };
+    const struct {
+        const char* name;
+        const char* value;
+    } expected[] = {
+        {"first", "Ivo"},
+        {"last", "Tamm"},
+        {"email", "ivo@example.org"},
+        {"company", "typed by the user"},
+        {"day", "05"},
+        {"month", "November"},
+        {"year", "1970"},
+        {"address1", "14 Pikk, Vanalinn"},
+        {"address2", "Kesklinn"},
+        {"city", "Tallinn"},
+        {"postcode", "10123"},
+        {"country", "Estonia"},
+        {"phonecode", "+372"},
+        {"phone", "5551234"},
+        {"secret", ""},
+        {"newsletter", "ivo@example.org"},
+    };
+    for (const auto& field : expected)
+        EXPECT_EQ(valueOf(field.name), QString::fromUtf8(field.value)) << field.name;
+    for (const auto& [id, checked] : {std::pair{"mrs", false}, std::pair{"mr", true}, std::pair{"miss", false}})
+        EXPECT_EQ(element(page, QString::fromLatin1(id))->checked, checked) << id;
+    EXPECT_FALSE(element(page, QStringLiteral("weekly"))->checked);
+
+    EXPECT_EQ(runAsPage(window, QStringLiteral("window.pageEvents")).toInt(), 0);
+    const QString requests = server.requests().join(u' ');
+    EXPECT_FALSE(requests.contains(QLatin1String("/registered")) || requests.contains(QLatin1String("/subscribed")))
+        << requests.toStdString();
+}
+
+} // namespace
