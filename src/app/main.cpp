@@ -1,5 +1,6 @@
 #include "base/ProgramFolder.h"
 #include "platform/desktop/MsgBox.h"
+#include "records/RecordsForms.h"
 #include "shell/DefaultForms.h"
 #include "shell/frmImages.h"
 #include "shell/frmLogin.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     if (newInstallation)
         markFirstUse();
     RegisterDefaultForms();
+    RegisterRecordsForms();
     QApplication::setWindowIcon(ImageStore().Picture(frmImages::ProgramIcon));
 
     frmLogin& login = LoginWindow();
