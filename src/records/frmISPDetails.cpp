@@ -87,7 +87,8 @@ void RegisterAutoLoginLauncher(std::function<void(frmISPDetails&)> launcher) {
 frmISPDetails::frmISPDetails() : m_controls(*this) {
     setObjectName(QStringLiteral("frmISPDetails"));
     setWindowTitle(QStringLiteral("Tarvik"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
+    // Moves over the window's background clear a selection left in a field.
+    setMouseTracking(true);
     createControls();
     registerControls();
     watchDrags();
