@@ -33,7 +33,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
-#include <QSessionManager>
 #include <QToolButton>
 
 bool gRecordPasswordShown = false;
