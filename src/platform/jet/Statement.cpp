@@ -1,5 +1,6 @@
 #include "platform/jet/Statement.h"
 
+#include "platform/jet/DatabaseState.h"
 #include "platform/jet/EngineErrors.h"
 #include "platform/jet/JetError.h"
 
@@ -13,14 +14,14 @@ QString fromUtf8(const void* text, int bytes) {
     return QString::fromUtf8(static_cast<const char*>(text), bytes);
 }
 
+} // namespace
+
 bool onlyBlanks(const char* text) {
     for (; *text; ++text)
         if (*text != ';' && !QChar::isSpace(uchar(*text)))
             return false;
     return true;
 }
-
-} // namespace
 
 void raiseSqlite(sqlite3* db, int rc, const QString& subject) {
     const QString message = QString::fromUtf8(sqlite3_errmsg(db));
@@ -62,8 +63,17 @@ Statement::Statement(sqlite3* db, const QString& sql) : m_db(db), m_sql(sql) {
     m_trailing = tail && !onlyBlanks(tail);
 }
 
+Statement::Statement(DatabaseState& state, const QString& sql) : m_db(state.handle()), m_keeper(&state), m_sql(sql) {
+    const DatabaseState::Prepared prepared = state.takeStatement(sql);
+    m_stmt = prepared.stmt;
+    m_trailing = prepared.trailing;
+}
+
 Statement::~Statement() {
-    sqlite3_finalize(m_stmt);
+    if (m_keeper)
+        m_keeper->giveBack(m_sql, {m_stmt, m_trailing});
+    else
+        sqlite3_finalize(m_stmt);
 }
 
 void Statement::bind(const QList<Value>& values) {

@@ -12,10 +12,14 @@ struct sqlite3_stmt;
 
 namespace jet {
 
+class DatabaseState;
+
 // One prepared SQL statement; failures raise jet::Error with the engine's numbers.
 class Statement {
 public:
     Statement(sqlite3* db, const QString& sql);
+    // One of the statements the connection keeps prepared, given back to it when this object goes.
+    Statement(DatabaseState& state, const QString& sql);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -39,10 +43,14 @@ public:
 
 private:
     sqlite3* m_db;
+    DatabaseState* m_keeper = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
     QString m_sql;
     bool m_trailing = false;
 };
+
+// Whether text holds only blanks and ";" (what may follow a statement).
+bool onlyBlanks(const char* text);
 
 // Runs SQL that returns nothing the caller reads (pragmas, transaction control).
 void execute(sqlite3* db, const QString& sql);
