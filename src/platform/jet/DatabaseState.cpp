@@ -13,6 +13,8 @@ namespace jet {
 
 namespace {
 
+constexpr int kPageCacheKiB = 64 * 1024;
+
 // Statements after which rows read before may no longer be what the tables hold, though no row change
 // was reported for them.
 bool changesUnreported(const char* sql) {
@@ -85,6 +87,12 @@ DatabaseState::Prepared DatabaseState::takeStatement(const QString& sql) {
         return prepared;
     }
     sqlite3* db = handle();
+    if (!m_pageCacheSized) {
+        // Record sets read the same pages again and again (every Requery, every walk over the rows): kept
+        // in memory they are not read and decrypted again. The cache grows only as far as the file does.
+        execute(db, QStringLiteral("PRAGMA cache_size = -%1").arg(kPageCacheKiB));
+        m_pageCacheSized = true;
+    }
     const QByteArray text = sql.toUtf8();
     const char* tail = nullptr;
     Prepared prepared;

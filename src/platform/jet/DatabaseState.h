@@ -60,6 +60,7 @@ private:
 
     sqlite3* m_db = nullptr;
     QHash<QString, Prepared> m_statements;
+    bool m_pageCacheSized = false;
     quint64 m_clock = 0;
     quint64 m_everyTableChangedAt = 0;
     int m_reportedChanges = 0; // rows written, as the connection counts them

@@ -87,6 +87,7 @@ struct Recordset::Impl {
     QString table;                         // dynaset: the table it reads
     QList<FieldDef> fields;                // dynaset: the table's definition of each field
     QString rowSql;                        // dynaset: every field of one row, by id
+    QStringList fieldSql;                  // dynaset: each field of one row, by id
     QList<std::optional<FieldType>> types; // snapshot: each field's engine type, where it reads a column
     QList<QList<Value>> rows;              // snapshot: the copied rows
     QList<qint64> ids;                     // dynaset: row ids; snapshot: indexes into rows
@@ -97,10 +98,12 @@ struct Recordset::Impl {
     // and, for a whole table, ids were all its rows in order; nothing when that is not known.
     std::optional<quint64> knownVersion;
 
-    // The row last read, for as long as the table has not changed.
+    // The row last read, for as long as the table has not changed: the first field read of a row alone
+    // (a walk over the rows for one column reads no more), then the whole row.
     mutable std::optional<qint64> rowId;
     mutable quint64 rowVersion = 0;
-    mutable QList<Value> row;
+    mutable std::optional<int> rowField; // the one field read so far; nothing once the whole row is read
+    mutable StoredRow row;
 
     int pos = -1;
     bool bof = true;
@@ -197,19 +200,21 @@ struct Recordset::Impl {
         if (!isDynaset())
             return rows[id][ordinal];
         const quint64 version = state->tableVersion(table);
-        if (rowId != id || rowVersion != version) {
-            rowId.reset();
-            Statement select = statement(rowSql);
-            select.bind({id});
-            if (!select.step())
-                raise(err::RecordDeleted);
-            row.clear();
-            for (int i = 0; i < fields.size(); ++i)
-                row << select.value(i, fields[i].type);
-            rowId = id;
-            rowVersion = version;
-        }
-        return row[ordinal];
+        const bool sameRow = rowId == id && rowVersion == version;
+        if (sameRow && !rowField)
+            return row.value(ordinal, fields[ordinal].type);
+        if (sameRow && rowField == ordinal)
+            return row.value(0, fields[ordinal].type);
+        rowId.reset();
+        Statement select = statement(sameRow ? rowSql : fieldSql[ordinal]);
+        select.bind({id});
+        if (!select.step())
+            raise(err::RecordDeleted);
+        select.copyRow(row);
+        rowId = id;
+        rowVersion = version;
+        rowField = sameRow ? std::nullopt : std::optional(ordinal);
+        return row.value(sameRow ? ordinal : 0, fields[ordinal].type);
     }
 
     void describeDynaset(const Statement& statement) {
@@ -227,6 +232,7 @@ struct Recordset::Impl {
             fields << *field;
             names << statement.columnName(i);
             columns << quoteName(field->name);
+            fieldSql << QStringLiteral("SELECT %1 FROM %2").arg(columns.last(), quoteName(table)) + whereRowId();
         }
         rowSql = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), quoteName(table)) +
                  whereRowId();

@@ -13,6 +13,22 @@ struct sqlite3_stmt;
 namespace jet {
 
 class DatabaseState;
+class StoredRow;
+
+// One column's value as the engine stores it; text points at bytes kept elsewhere.
+struct StoredValue {
+    int kind = 0; // the engine's type code
+    qint64 whole = 0;
+    double number = 0;
+    const char* text = nullptr;
+    int bytes = 0;
+
+    // The value, read as the given engine type when there is one, else as stored.
+    Value toValue(std::optional<FieldType> type) const;
+
+private:
+    static Value toDouble(double value, std::optional<FieldType> type);
+};
 
 // One prepared SQL statement; failures raise jet::Error with the engine's numbers.
 class Statement {
@@ -40,6 +56,8 @@ public:
     qint64 wholeNumber(int column) const;
     // The column's value, read as the given engine type when there is one, else as stored.
     Value value(int column, std::optional<FieldType> type = std::nullopt) const;
+    // Copies every column of the current row as stored, to be read later.
+    void copyRow(StoredRow& row) const;
 
 private:
     sqlite3* m_db;
@@ -47,6 +65,19 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
     QString m_sql;
     bool m_trailing = false;
+};
+
+// A row copied from a statement, its values made on demand: a row of many columns costs little when only
+// some of them are read.
+class StoredRow {
+public:
+    Value value(int column, std::optional<FieldType> type) const;
+
+private:
+    friend class Statement;
+    QList<StoredValue> m_values; // texts not set: they are at m_textStarts in m_text
+    QList<int> m_textStarts;
+    QByteArray m_text;
 };
 
 // Whether text holds only blanks and ";" (what may follow a statement).
