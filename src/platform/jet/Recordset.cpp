@@ -258,7 +258,10 @@ struct Recordset::Impl {
             return;
         }
         describeDynaset(select);
-        idsSql = jet::idsSql(rowsSql);
+        // A whole table's ids, in no particular order, may come from the smallest index instead of every
+        // page of the table; sorted, they are in insertion order.
+        idsSql =
+            wholeTable ? QStringLiteral("SELECT %1 FROM %2").arg(kRowIdColumn, quoteName(table)) : jet::idsSql(rowsSql);
         try {
             statement(idsSql);
         } catch (const RuntimeError&) {
@@ -290,6 +293,8 @@ struct Recordset::Impl {
         ids.clear();
         while (select.step())
             ids << select.wholeNumber(0);
+        if (wholeTable)
+            std::sort(ids.begin(), ids.end());
         positionsMade = false;
         knownVersion = state->tableVersion(table);
     }
