@@ -1,4 +1,5 @@
 #include "base/ProgramFolder.h"
+#include "formfill/FormFillerForms.h"
 #include "maintenance/basConvertV1toV2.h"
 #include "maintenance/frmManageBackups.h"
 #include "platform/desktop/MsgBox.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     RegisterConvertV1toV2();
     RegisterLoginDialogFactory(LoginDialogId::ManageBackups, [] { return new frmManageBackups; });
     RegisterRecordsForms();
+    RegisterFormFillerForms();
     QApplication::setWindowIcon(ImageStore().Picture(frmImages::ProgramIcon));
 
     frmLogin& login = LoginWindow();
