@@ -1,5 +1,7 @@
 #include "FormFillerFixture.h"
 
+#include "formfill/frmAutoFillerInsert.h"
+
 #include "shell/SessionState.h"
 #include "shell/basOpenSubForm.h"
 #include "shell/frmPMPref.h"
@@ -10,8 +12,10 @@
 #include "userdb/UserPreferences.h"
 #include "widgets/AutoFillComboBox.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTabWidget>
 
 namespace {
@@ -284,6 +288,97 @@ TEST_F(FormFillerWindowTest, KeepOnTopAndTheMenusLogOut) {
     shown.submnuFFMainMenu_Click(8);
     EXPECT_TRUE(gLoggingOut);
     EXPECT_TRUE(LoginWindow().TimerLogOutUserSub.isActive());
+}
+
+TEST_F(FormFillerWindowTest, InsertAndEditOpenTheEditorOnTheTabShownAndShowItsRecordAfterwards) {
+    addIdentities(2);
+    addCards(1);
+    frmAutoFiller& shown = window();
+    shown.SSTab2->setCurrentIndex(2);
+    qint16 pageShown = 0;
+    whenModal([this, &pageShown] {
+        auto* editor = qobject_cast<frmAutoFillerInsert*>(gSubForms[8].data());
+        ASSERT_NE(editor, nullptr);
+        pageShown = editor->CurrentPage;
+        editor->txtInfo.at(25)->setText(QStringLiteral("added"));
+        editor->txtInfo.at(2)->setText(QStringLiteral("added@example.org"));
+        user.answerNextBox(mb::OK, QStringLiteral("Record Inserted!"));
+        editor->cmdSaveExit_Click();
+    });
+    shown.cmdInsert_Click();
+    EXPECT_EQ(pageShown, 1);
+    EXPECT_EQ(shown.cmbPersonalRecordID[2]->count(), 3);
+    EXPECT_EQ(shown.cmbPersonalRecordID[2]->text(), QStringLiteral("added"));
+    EXPECT_EQ(shown.txtInfo.at(EmailBox)->text(), QStringLiteral("added@example.org"));
+    EXPECT_EQ(shown.txtRecordnumber->text(), QStringLiteral("3"));
+    EXPECT_EQ(shown.txtNoofRecords->text(), QStringLiteral("3"));
+
+    shown.SSTab2->setCurrentIndex(frmAutoFiller::CardTab);
+    whenModal([this, &pageShown] {
+        auto* editor = qobject_cast<frmAutoFillerInsert*>(gSubForms[9].data());
+        ASSERT_NE(editor, nullptr);
+        pageShown = editor->CurrentPage;
+        editor->txtInfo.at(CardNumberBox)->setText(QStringLiteral("5000-1"));
+        user.answerNextBox(mb::OK, QStringLiteral("Record Amended!"));
+        editor->cmdSaveExit_Click();
+    });
+    shown.cmdEdit_Click();
+    EXPECT_EQ(pageShown, frmAutoFillerInsert::CardPage);
+    EXPECT_EQ(shown.txtInfo.at(CardNumberBox)->text(), QStringLiteral("5000-1"));
+    EXPECT_TRUE(user.allAnswersUsed());
+}
+
+TEST_F(FormFillerWindowTest, RestoredWhileLockedItAsksForThePasswordAndStaysMinimised) {
+    frmAutoFiller& shown = window();
+    shown.show();
+    gSessionLocked = 1;
+    shown.setWindowState(Qt::WindowMinimized);
+    EXPECT_EQ(gSubForms[4], nullptr);
+    shown.setWindowState(Qt::WindowNoState);
+    ASSERT_NE(gSubForms[4], nullptr);
+    EXPECT_TRUE(gSubForms[4]->isVisible());
+    EXPECT_TRUE(shown.isMinimized());
+    EXPECT_TRUE(shown.isVisible());
+}
+
+TEST_F(FormFillerWindowTest, WithoutTaskBarPanelsAMinimisedWindowLivesInTheTrayOnly) {
+    gGlobalPrefs.Systray_Icon_Enabled = true;
+    if (!user.trayIconPresent())
+        user.addTrayIcon(QStringLiteral("Tarvik"), [](int) {});
+    gCurrentUser.TASKBAR_PANELS = false;
+    frmAutoFiller& shown = window();
+    shown.show();
+    shown.setWindowState(Qt::WindowMinimized);
+    EXPECT_FALSE(shown.isVisible());
+    RestoreMainWindow(shown);
+    EXPECT_TRUE(shown.isVisible());
+    EXPECT_FALSE(user.isVisibleInTaskBar(&shown));
+}
+
+TEST_F(FormFillerWindowTest, AStoredPositionIsUsedOnlyWhenItLiesOnTheScreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    gCurrentUser.FORMFILLER_X = 0;
+    gCurrentUser.FORMFILLER_Y = 0;
+    gCurrentUser.SAVE_SCREEN_LAYOUT_ON_EXIT = false;
+    UnloadMainWindow(MainWindowId::FormFiller);
+    const QPoint unset = window().pos();
+    const struct {
+        int x;
+        int y;
+        QPoint expected;
+    } cases[] = {
+        {50, 60, QPoint(50, 60)},
+        {0, 70, QPoint(unset.x(), 70)},
+        {screen.width() + 10, 80, QPoint(unset.x(), 80)},
+        {40, screen.height(), QPoint(40, unset.y())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        UnloadMainWindow(MainWindowId::FormFiller);
+        gCurrentUser.FORMFILLER_X = qint16(c.x);
+        gCurrentUser.FORMFILLER_Y = qint16(c.y);
+        EXPECT_EQ(window().pos(), c.expected);
+    }
 }
 
 } // namespace
