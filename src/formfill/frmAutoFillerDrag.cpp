@@ -23,7 +23,11 @@ int boxOfLabel(int labelIndex) {
 } // namespace
 
 void frmAutoFiller::watchDrags() {
+    // A move over a value source is that source's alone: passed on to the tab page beneath, it would clear
+    // the selection or colour the source has just shown.
+    const auto ownMoves = [](QWidget* source) { source->setAttribute(Qt::WA_NoMousePropagation); };
     for (auto& [code, box] : txtInfo) {
+        ownMoves(box);
         auto* watcher = new DragWatcher(box);
         const int c = code;
         QLineEdit* watched = box;
@@ -33,12 +37,14 @@ void frmAutoFiller::watchDrags() {
         connect(watcher, &DragWatcher::dragStarted, this, [this, c] { txtInfo_DragStart(c); });
     }
     for (auto& [index, label] : lblinfo) {
+        ownMoves(label);
         auto* watcher = new DragWatcher(label);
         const int n = index;
         connect(watcher, &DragWatcher::hovered, this, [this, n] { lblinfo_MouseMove(n); });
         connect(watcher, &DragWatcher::dragStarted, this, [this, n] { lblinfo_DragStart(n); });
     }
     for (qint32 group : {BirthDate, CardStartDate, CardExpiryDate}) {
+        ownMoves(dateGroupLabel(group));
         auto* watcher = new DragWatcher(dateGroupLabel(group));
         connect(watcher, &DragWatcher::hovered, this, [this, group] { lblDate_MouseMove(group); });
         connect(watcher, &DragWatcher::dragStarted, this, [this, group] { lblDate_DragStart(group); });

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -135,6 +136,19 @@ TEST_F(FormFillerDragTest, TheBirthDatesPartCaptionsStartNoDrag) {
     box(106)->setText(QStringLiteral("03"));
     window().lblinfo_DragStart(106);
     EXPECT_EQ(dropped, QStringList({QStringLiteral("03")}));
+}
+
+// With the real mouse: a move over a source is the source's own; the tab page around it clears.
+TEST_F(FormFillerDragTest, TheMouseOverASourceShowsWhatItWouldDragUntilItLeavesForTheBackground) {
+    box(501)->setText(QStringLiteral("15"));
+    box(1)->setText(QStringLiteral("Ivo M Tamm"));
+    QTest::mouseMove(window().lblDOB);
+    EXPECT_TRUE(highlighted(501));
+    QTest::mouseMove(window().lblinfo.at(1));
+    EXPECT_EQ(box(1)->selectedText(), QStringLiteral("Ivo M Tamm"));
+    QTest::mouseMove(window().SSTab2->currentWidget(), QPoint(1, 1));
+    EXPECT_FALSE(highlighted(501));
+    EXPECT_EQ(box(1)->selectedText(), QString());
 }
 
 } // namespace
