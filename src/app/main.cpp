@@ -2,6 +2,7 @@
 #include "maintenance/basConvertV1toV2.h"
 #include "maintenance/frmManageBackups.h"
 #include "platform/desktop/MsgBox.h"
+#include "records/RecordsForms.h"
 #include "shell/DefaultForms.h"
 #include "shell/LoginDialogs.h"
 #include "shell/frmImages.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     if (newInstallation)
         markFirstUse();
     RegisterDefaultForms();
+    RegisterRecordsForms();
     RegisterConvertV1toV2();
     RegisterLoginDialogFactory(LoginDialogId::ManageBackups, [] { return new frmManageBackups; });
     QApplication::setWindowIcon(ImageStore().Picture(frmImages::ProgramIcon));
