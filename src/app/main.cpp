@@ -39,9 +39,9 @@ int main(int argc, char** argv) {
     if (newInstallation)
         markFirstUse();
     RegisterDefaultForms();
+    RegisterRecordsForms();
     RegisterConvertV1toV2();
     RegisterLoginDialogFactory(LoginDialogId::ManageBackups, [] { return new frmManageBackups; });
-    RegisterRecordsForms();
     RegisterFormFillerForms();
     QApplication::setWindowIcon(ImageStore().Picture(frmImages::ProgramIcon));
 
