@@ -114,9 +114,9 @@ void frmAutoFiller::Form_Load() {
 void frmAutoFiller::SetFormFillerImages() {
     const frmImages& images = ImageStore();
     setWindowIcon(images.Picture(frmImages::ProgramIcon));
-    for (int tab = 0; tab < CardTab; ++tab)
-        tabPictures[tab]->setPixmap(images.Picture(36));
-    tabPictures[CardTab]->setPixmap(images.Picture(37));
+    for (QLabel* picture : {ImageUserFaces, ImageAddressTab, ImageMiscTab})
+        picture->setPixmap(images.Picture(36));
+    ImageCreditCard->setPixmap(images.Picture(37));
     QIcon pin(images.Picture(46));
     pin.addPixmap(images.Picture(47), QIcon::Normal, QIcon::On);
     chkKeepFormOnTop->setIcon(pin);

@@ -59,7 +59,10 @@ public:
     QPushButton* cmdHelp;
     QPushButton* OpenTVKMainScreen;
     QToolButton* chkKeepFormOnTop;
-    std::array<QLabel*, 4> tabPictures{};
+    QLabel* ImageUserFaces;
+    QLabel* ImageAddressTab;
+    QLabel* ImageMiscTab;
+    QLabel* ImageCreditCard;
     QMenu* mnuFFMainMenu;
     std::array<QAction*, 9> submnuFFMainMenu{};
 

@@ -152,8 +152,8 @@ QGridLayout* tabGrid(QWidget* tab, QLabel* picture, QWidget* identifierList, con
 QWidget* frmAutoFiller::createPersonalTab() {
     auto* page = new QWidget;
     cmbPersonalRecordID[0] = new AutoFillComboBox;
-    tabPictures[0] = new QLabel;
-    QGridLayout* grid = tabGrid(page, tabPictures[0], cmbPersonalRecordID[0], QStringLiteral("Identity"));
+    ImageUserFaces = new QLabel;
+    QGridLayout* grid = tabGrid(page, ImageUserFaces, cmbPersonalRecordID[0], QStringLiteral("Identity"));
     for (const ShownField& field : PersonalFields) {
         addFieldRow(grid, field, txtInfo, lblinfo);
         if (field.code == 14) {
@@ -168,8 +168,8 @@ QWidget* frmAutoFiller::createPersonalTab() {
 QWidget* frmAutoFiller::createAddressTab() {
     auto* page = new QWidget;
     cmbPersonalRecordID[1] = new AutoFillComboBox;
-    tabPictures[1] = new QLabel;
-    QGridLayout* grid = tabGrid(page, tabPictures[1], cmbPersonalRecordID[1], QStringLiteral("Identity"));
+    ImageAddressTab = new QLabel;
+    QGridLayout* grid = tabGrid(page, ImageAddressTab, cmbPersonalRecordID[1], QStringLiteral("Identity"));
     for (const ShownField& field : AddressFields)
         addFieldRow(grid, field, txtInfo, lblinfo);
     grid->setRowStretch(grid->rowCount(), 1);
@@ -179,8 +179,8 @@ QWidget* frmAutoFiller::createAddressTab() {
 QWidget* frmAutoFiller::createMiscTab() {
     auto* page = new QWidget;
     cmbPersonalRecordID[2] = new AutoFillComboBox;
-    tabPictures[2] = new QLabel;
-    QGridLayout* grid = tabGrid(page, tabPictures[2], cmbPersonalRecordID[2], QStringLiteral("Identity"));
+    ImageMiscTab = new QLabel;
+    QGridLayout* grid = tabGrid(page, ImageMiscTab, cmbPersonalRecordID[2], QStringLiteral("Identity"));
     for (const ShownField& field : MiscFields)
         addFieldRow(grid, field, txtInfo, lblinfo);
     grid->setRowStretch(grid->rowCount(), 1);
@@ -190,8 +190,8 @@ QWidget* frmAutoFiller::createMiscTab() {
 QWidget* frmAutoFiller::createCardTab() {
     auto* page = new QWidget;
     cmbCCID = new AutoFillComboBox;
-    tabPictures[CardTab] = new QLabel;
-    QGridLayout* grid = tabGrid(page, tabPictures[CardTab], cmbCCID, QStringLiteral("Card"));
+    ImageCreditCard = new QLabel;
+    QGridLayout* grid = tabGrid(page, ImageCreditCard, cmbCCID, QStringLiteral("Card"));
     for (const ShownField& field : CardFields)
         addFieldRow(grid, field, txtInfo, lblinfo);
     lblCCStartDate = new QLabel(QStringLiteral("Start Date"));
