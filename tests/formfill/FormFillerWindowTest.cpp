@@ -16,7 +16,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -379,6 +381,21 @@ TEST_F(FormFillerWindowTest, AStoredPositionIsUsedOnlyWhenItLiesOnTheScreen) {
         gCurrentUser.FORMFILLER_Y = qint16(c.y);
         EXPECT_EQ(window().pos(), c.expected);
     }
+}
+
+TEST_F(FormFillerWindowTest, TheRightButtonOnTheBackgroundOrTheTabStripPopsUpTheMenu) {
+    addIdentities(1);
+    frmAutoFiller& shown = window();
+    shown.show();
+    user.chooseNextMenuItem(QStringLiteral("Remove"));
+    user.answerNextBox(mb::No, QStringLiteral("Are you sure you want to remove this Personal Record?"));
+    QTest::mouseClick(shown.SSTab2->tabBar(), Qt::RightButton);
+    user.chooseNextMenuItem(QStringLiteral("Lock User Out"));
+    QTest::mouseClick(shown.SSTab2->currentWidget(), Qt::RightButton, {}, QPoint(1, 1));
+    EXPECT_EQ(user.poppedMenus(), QStringList({QStringLiteral("mnuFFMainMenu"), QStringLiteral("mnuFFMainMenu")}));
+    EXPECT_TRUE(user.allAnswersUsed());
+    EXPECT_NE(gSessionLocked, 0);
+    EXPECT_TRUE(shown.isMinimized());
 }
 
 } // namespace
