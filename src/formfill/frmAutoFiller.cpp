@@ -270,6 +270,9 @@ void frmAutoFiller::cmdRemove_Click() {
 void frmAutoFiller::cmdOpenAutoFillForm_Click() {
     ResetInactivityTimer();
     if (gFormFillerRecord.NumberOfRecords > 0) {
+        // A fill dialog closed by its close box, or hidden by a lock, is let go: the user asks for a new one.
+        if (const QWidget* earlier = gSubForms[FillDialogFormId]; earlier && !earlier->isVisible())
+            CloseSubForm(FillDialogFormId, true);
         OpenSubForm(FillDialogFormId, 0, 0, false);
         return;
     }

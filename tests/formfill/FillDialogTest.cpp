@@ -86,6 +86,28 @@ TEST_F(FillDialogTest, AnIdentityChosenInTheDialogIsTheOneTheFormFillerShowsAndR
     EXPECT_TRUE(user.allAnswersUsed());
 }
 
+TEST_F(FillDialogTest, ADialogClosedByItsCloseBoxOrHiddenByALockGivesWayToANewOne) {
+    addIdentities(1);
+    const QList<ListedBrowser> windows = {listedPage(QStringLiteral("http://127.0.0.1/form"), true)};
+    openFillDialog(windows);
+    QPointer<frmSelectBrowserToAutoFill> first = fillDialog();
+    ASSERT_TRUE(first && first->isVisible());
+    first->close();
+    window().cmdOpenAutoFillForm_Click();
+    ASSERT_NE(fillDialog(), nullptr);
+    EXPECT_NE(fillDialog(), first.data());
+    EXPECT_TRUE(fillDialog()->isVisible());
+
+    QPointer<frmSelectBrowserToAutoFill> second = fillDialog();
+    HideOpenSubForms();
+    window().cmdOpenAutoFillForm_Click();
+    EXPECT_NE(fillDialog(), second.data());
+    EXPECT_TRUE(fillDialog()->isVisible());
+    settle();
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(second.isNull());
+}
+
 const char SignUpPage[] = R"(<!DOCTYPE html>
 <html><head><title>Sign up</title></head><body>
 <form action="/sent"><table>
