@@ -13,6 +13,7 @@
 #include "storage/modMasterDBDataAccess.h"
 #include "userdb/FormFillerIdentifierLists.h"
 #include "userdb/FormFillerNavigation.h"
+#include "userdb/FormFillerRecord.h"
 #include "userdb/ListControl.h"
 #include "userdb/UserDatabaseSession.h"
 #include "userdb/UserPreferences.h"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "shell/MainWindows.h"
-#include "userdb/FormFillerRecord.h"
 
 #include <QWidget>
 #include <array>
