@@ -27,6 +27,8 @@ void markFirstUse() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The browser windows need one shared graphics context, set before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvik"));
     // The program lives on as its tray icon and hidden windows; it ends when the login window unloads.
