@@ -12,6 +12,7 @@ function(tarvik_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} tarvik_testsupport GTest::gmock)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1")
+    # The test main sets the headless platform and the browser sandbox itself, so a test runs alike from
+    # CTest and by hand.
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
