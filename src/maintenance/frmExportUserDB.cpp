@@ -69,7 +69,7 @@ frmExportUserDB::frmExportUserDB(QWidget* parent)
     layout->addLayout(splitRow({cmdHelp}, {cmdExport, cmdCancel}));
 
     FillAccountCombo(*cmbUsername);
-    m_accounts = OpenMasterAccountList();
+    m_accounts = GetUsernameLocationList();
 
     connect(cmbUsername, &QComboBox::editTextChanged, this, &frmExportUserDB::cmbUsername_Change);
     connect(chkCreateExportFolder, &QCheckBox::clicked, this, &frmExportUserDB::chkCreateExportFolder_Click);
@@ -168,7 +168,7 @@ bool frmExportUserDB::exportFile(const QString& name, const QString& destination
         return false;
     }
     const QString source =
-        ResolveAgainstOpenMaster(EnsureTrailingSeparator(account.Main_File_Location)) + account.Main_File_Name;
+        ResolveUserDBLocation(EnsureTrailingSeparator(account.Main_File_Location)) + account.Main_File_Name;
     if (!FileExists(source)) {
         MsgBox(QStringLiteral("Cannot find / access the User Database file for user:") + name + CRLF +
                    QStringLiteral("This should be located at,") + CRLF + CRLF + source + CRLF + CRLF +

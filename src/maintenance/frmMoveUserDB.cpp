@@ -73,7 +73,7 @@ frmMoveUserDB::frmMoveUserDB(QWidget* parent)
     layout->addLayout(splitRow({cmdHelp}, {cmdMove, cmdCancel}));
 
     FillAccountCombo(*cmbUsername);
-    m_accounts = OpenMasterAccountList();
+    m_accounts = GetUsernameLocationList();
 
     connect(cmbUsername, &QComboBox::activated, this, &frmMoveUserDB::cmbUsername_Click);
     connect(cmdBrowse, &QPushButton::clicked, this, &frmMoveUserDB::cmdBrowse_Click);
@@ -210,7 +210,7 @@ void frmMoveUserDB::cmdMove_Click() {
         if (!moveFile(*entry, newLocation))
             return;
         MsgBox(QStringLiteral("User Database Move Completed sucessfully."), mb::Information);
-        m_accounts = OpenMasterAccountList();
+        m_accounts = GetUsernameLocationList();
         cmbUsername->setEditText(QString());
         txtCurrentUserDBFilename->clear();
         txtCurrentUserDBLocation->clear();
