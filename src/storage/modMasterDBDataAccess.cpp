@@ -402,8 +402,11 @@ void FillLoginUsernameCombo(QComboBox& combo) {
         rs.MoveFirst();
         combo.clear();
         combo.clearEditText();
-        for (; !rs.IsEOF(); rs.MoveNext())
-            combo.addItem(rs.Field(QStringLiteral("Username")).toText());
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            const QString name = rs.Field(QStringLiteral("Username")).toText();
+            if (name != QLatin1String(V1ReservedUsername))
+                combo.addItem(name);
+        }
     } catch (const RuntimeError& e) {
         ShowApplicationError(QStringLiteral("Error filling Login Combo Box"), 9997, e, mb::Critical);
     }

@@ -26,6 +26,13 @@ UserAccountRecord account(const QString& name, const QString& location = ".\\", 
     return r;
 }
 
+QStringList itemsOf(const QComboBox& combo) {
+    QStringList items;
+    for (int i = 0; i < combo.count(); ++i)
+        items.append(combo.itemText(i));
+    return items;
+}
+
 using UsersTable = MasterDBTest;
 
 TEST_F(UsersTable, AnEmptyTableGivesItsResults) {
@@ -193,10 +200,16 @@ TEST_F(UsersTable, FillsTheLoginListInTableOrder) {
     combo.addItem("old");
     combo.setEditText("typed");
     FillLoginUsernameCombo(combo);
-    QStringList items;
-    for (int i = 0; i < combo.count(); ++i)
-        items.append(combo.itemText(i));
-    EXPECT_THAT(items, ElementsAre("zed", "amy", "kim"));
+    EXPECT_THAT(itemsOf(combo), ElementsAre("zed", "amy", "kim"));
+}
+
+TEST_F(UsersTable, TheLoginListLeavesOutTheVersion1BookkeepingRow) {
+    for (const char* name : {"amy", V1ReservedUsername, "kim"})
+        ASSERT_TRUE(InsertUserRow(account(name)));
+    QComboBox combo;
+    combo.setEditable(true);
+    FillLoginUsernameCombo(combo);
+    EXPECT_THAT(itemsOf(combo), ElementsAre("amy", "kim"));
 }
 
 TEST_F(UsersTable, SetStoredPasswordFindsTheRowOrSaysWhyNot) {
