@@ -1,10 +1,8 @@
 #include "base/ProgramFolder.h"
-#include "maintenance/basConvertV1toV2.h"
-#include "maintenance/frmManageBackups.h"
+#include "maintenance/MaintenanceForms.h"
 #include "platform/desktop/MsgBox.h"
 #include "records/RecordsForms.h"
 #include "shell/DefaultForms.h"
-#include "shell/LoginDialogs.h"
 #include "shell/frmImages.h"
 #include "shell/frmLogin.h"
 #include "storage/basFileHandling.h"
@@ -39,8 +37,7 @@ int main(int argc, char** argv) {
         markFirstUse();
     RegisterDefaultForms();
     RegisterRecordsForms();
-    RegisterConvertV1toV2();
-    RegisterLoginDialogFactory(LoginDialogId::ManageBackups, [] { return new frmManageBackups; });
+    RegisterMaintenanceForms();
     QApplication::setWindowIcon(ImageStore().Picture(frmImages::ProgramIcon));
 
     frmLogin& login = LoginWindow();
