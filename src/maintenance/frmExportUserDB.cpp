@@ -9,7 +9,6 @@
 #include "platform/desktop/MsgBox.h"
 #include "storage/basErrorReporting.h"
 #include "storage/basFileHandling.h"
-#include "storage/modextra.h"
 #include "widgets/DialogLayout.h"
 
 #include <QDir>
@@ -38,8 +37,7 @@ frmExportUserDB::frmExportUserDB(QWidget* parent)
     chkAutoSelectFilename = new QCheckBox(QStringLiteral("Auto Suggest Exported Folder Name"));
     chkAutoSelectFilename->setChecked(true);
     lblExportedFilename = new QLabel(QStringLiteral("User Database File Name:"));
-    txtExportedFilename = new QLineEdit;
-    txtExportedFilename->setReadOnly(true);
+    txtExportedFilename = readOnlyBox();
     Label4 = new QLabel(QStringLiteral("Export Location:"));
     txtExportLocation = new QLineEdit;
     cmdBrowse = new QPushButton(QStringLiteral("Browse"));
@@ -105,9 +103,7 @@ void frmExportUserDB::chkCreateExportFolder_Click() {
 }
 
 void frmExportUserDB::cmdBrowse_Click() {
-    const QString folder = BrowseForFolder();
-    if (!folder.isEmpty())
-        txtExportLocation->setText(folder);
+    chooseFolderInto(*txtExportLocation);
 }
 
 void frmExportUserDB::cmdDefaultExpFolderName_Click() {
