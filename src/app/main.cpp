@@ -1,11 +1,9 @@
 #include "base/ProgramFolder.h"
 #include "formfill/FormFillerForms.h"
-#include "maintenance/basConvertV1toV2.h"
-#include "maintenance/frmManageBackups.h"
+#include "maintenance/MaintenanceForms.h"
 #include "platform/desktop/MsgBox.h"
 #include "records/RecordsForms.h"
 #include "shell/DefaultForms.h"
-#include "shell/LoginDialogs.h"
 #include "shell/frmImages.h"
 #include "shell/frmLogin.h"
 #include "storage/basFileHandling.h"
@@ -42,9 +40,8 @@ int main(int argc, char** argv) {
         markFirstUse();
     RegisterDefaultForms();
     RegisterRecordsForms();
-    RegisterConvertV1toV2();
-    RegisterLoginDialogFactory(LoginDialogId::ManageBackups, [] { return new frmManageBackups; });
     RegisterFormFillerForms();
+    RegisterMaintenanceForms();
     QApplication::setWindowIcon(ImageStore().Picture(frmImages::ProgramIcon));
 
     frmLogin& login = LoginWindow();

@@ -1,13 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "userdb/FormFillerRecord.h"
 
-// The miscellaneous part of an identity; the engine does not read it.
-struct clsFFMiscDetailsItem {
-    qint16 Record_number = 0;
-    QString Comments;
-    QString Misc_1;
-    QString Misc_2;
-    QString Misc_3;
-    QString Misc_4;
-};
+// The miscellaneous part of an identity, as the form-filler record holds it; the engine does not read it.
+using clsFFMiscDetailsItem = FormFillerMiscDetails;

@@ -115,7 +115,7 @@ qint16 ExportMasterDatabase(QString& destFolder, QString& folderName) {
         destFolder = EnsureTrailingSeparator(destFolder);
         if (!FolderExists(destFolder))
             return ExportNoDestination;
-        const QList<BackupFileEntry> list = BuildOpenMasterFileList();
+        const QList<BackupFileEntry> list = BuildBackupFileList();
         if (!list[0].Accessible)
             throw RuntimeError(kListFailed, QStringLiteral("The list of database files could not be built"));
 

@@ -5,6 +5,7 @@
 #include "shell/frmImages.h"
 #include "shell/frmLogin.h"
 #include "storage/modMasterDBDataAccess.h"
+#include "storage/modextra.h"
 
 MaintenanceDialog::MaintenanceDialog(const QString& title, qint32 helpTopic, QWidget* parent)
     : QDialog(parent), m_helpTopic(helpTopic) {
@@ -36,6 +37,18 @@ QHBoxLayout* browseRow(QLineEdit* box, QPushButton* browse) {
     row->addWidget(box, 1);
     row->addWidget(browse);
     return row;
+}
+
+QLineEdit* readOnlyBox(const QString& text) {
+    auto* box = new QLineEdit(text);
+    box->setReadOnly(true);
+    return box;
+}
+
+void chooseFolderInto(QLineEdit& box) {
+    const QString folder = BrowseForFolder();
+    if (!folder.isEmpty())
+        box.setText(folder);
 }
 
 QLabel* explanation(const QString& text) {

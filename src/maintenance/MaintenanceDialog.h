@@ -34,6 +34,12 @@ private:
 // A text box with its Browse button beside it.
 QHBoxLayout* browseRow(QLineEdit* box, QPushButton* browse);
 
+// A text box the user reads but does not edit.
+QLineEdit* readOnlyBox(const QString& text = QString());
+
+// Puts the folder the user picks into box; a cancelled choice leaves it as it was.
+void chooseFolderInto(QLineEdit& box);
+
 // A label whose text wraps, for the explanations the windows open with.
 QLabel* explanation(const QString& text);
 

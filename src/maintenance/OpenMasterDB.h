@@ -5,37 +5,13 @@
 #include <QList>
 #include <QString>
 
-// The master database this run has open. A change of master database recorded in the data file takes
-// effect at the next start, so until then the open file, not the recorded one, is the one whose accounts
-// the maintenance windows work on and whose folder their ".\" locations are relative to.
-
-// The open master database's local path and folder (ending in "/"); "" when none is open.
-QString OpenMasterDBPath();
-QString OpenMasterDBFolder();
-
-// True for a stored location relative to the master database's folder: one beginning with ".\".
-bool IsRelativeLocation(const QString& location);
-
-// A stored user-database location (a folder) made usable: one beginning with ".\" is relative to the master
-// database's folder (masterFolder, ending in a separator); any other is returned as stored.
-QString ResolveLocation(const QString& location, const QString& masterFolder);
-// The same against the open master database's folder.
-QString ResolveAgainstOpenMaster(const QString& location);
+// What the maintenance windows need of the master database this run has open, beyond storage's routines.
 
 // The stored location of folder relative to masterFolder: ".\" alone for the same folder, else ".\" followed
 // by the relative path ("sub\", "..\sibling\") with a trailing "\"; "" when there is no relative path.
 QString RelativeLocation(const QString& masterFolder, const QString& folder);
 // The same, relative to the open master database's folder.
 QString RelativeToOpenMaster(const QString& folder);
-
-// Entry 0 is the open master database, then one entry per account in the order of its Users table;
-// Accessible tells whether the account's file exists. When the list could not be built whole the failure
-// has been reported and entry 0 is not Accessible.
-QList<BackupFileEntry> BuildOpenMasterFileList();
-
-// One entry per account in the order of its Users table, the ".\" locations resolved against the open
-// master database's folder. Empty (the failure reported) when the rows cannot be read.
-QList<UsernameLocationEntry> OpenMasterAccountList();
 
 // The first entry whose USERNAME is name exactly (same letters, same case); null when there is none.
 const UsernameLocationEntry* FindAccountEntry(const QList<UsernameLocationEntry>& list, const QString& name);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/jetv1/V1Database.h"
+#include "storage/UserAccountRecord.h"
 
 #include <QString>
 #include <memory>
@@ -12,8 +13,6 @@
 inline constexpr char V1MasterFileName[] = " 59975797265";
 // The database password every version-1 master database was written with, a fixed value of that format.
 inline constexpr char V1MasterPassword[] = "Vx7Kq2Lm9Tb4Rw";
-// The Users row of this name was the first version's own bookkeeping, never an account.
-inline constexpr char V1ReservedUsername[] = "#V1-RESERVED-ID#";
 
 // One account of the version-1 Users table, read column by column; a Null column gives the default shown.
 struct V1UserRecord {

@@ -4,7 +4,6 @@
 #include "maintenance/ExportMasterDatabase.h"
 #include "maintenance/FolderNames.h"
 #include "platform/desktop/MsgBox.h"
-#include "storage/modextra.h"
 #include "widgets/DialogLayout.h"
 
 #include <QVBoxLayout>
@@ -46,9 +45,7 @@ frmExportMasterDB::frmExportMasterDB(QWidget* parent)
 }
 
 void frmExportMasterDB::cmdBrowse_Click() {
-    const QString folder = BrowseForFolder();
-    if (!folder.isEmpty())
-        txtExportLocation->setText(folder);
+    chooseFolderInto(*txtExportLocation);
 }
 
 void frmExportMasterDB::cmdDefaultExpFolderName_Click() {

@@ -9,7 +9,6 @@
 #include "platform/desktop/MsgBox.h"
 #include "storage/basErrorReporting.h"
 #include "storage/basFileHandling.h"
-#include "storage/modextra.h"
 #include "widgets/DialogLayout.h"
 
 #include <QDir>
@@ -38,8 +37,7 @@ frmExportUserDB::frmExportUserDB(QWidget* parent)
     chkAutoSelectFilename = new QCheckBox(QStringLiteral("Auto Suggest Exported Folder Name"));
     chkAutoSelectFilename->setChecked(true);
     lblExportedFilename = new QLabel(QStringLiteral("User Database File Name:"));
-    txtExportedFilename = new QLineEdit;
-    txtExportedFilename->setReadOnly(true);
+    txtExportedFilename = readOnlyBox();
     Label4 = new QLabel(QStringLiteral("Export Location:"));
     txtExportLocation = new QLineEdit;
     cmdBrowse = new QPushButton(QStringLiteral("Browse"));
@@ -69,7 +67,7 @@ frmExportUserDB::frmExportUserDB(QWidget* parent)
     layout->addLayout(splitRow({cmdHelp}, {cmdExport, cmdCancel}));
 
     FillAccountCombo(*cmbUsername);
-    m_accounts = OpenMasterAccountList();
+    m_accounts = GetUsernameLocationList();
 
     connect(cmbUsername, &QComboBox::editTextChanged, this, &frmExportUserDB::cmbUsername_Change);
     connect(chkCreateExportFolder, &QCheckBox::clicked, this, &frmExportUserDB::chkCreateExportFolder_Click);
@@ -105,9 +103,7 @@ void frmExportUserDB::chkCreateExportFolder_Click() {
 }
 
 void frmExportUserDB::cmdBrowse_Click() {
-    const QString folder = BrowseForFolder();
-    if (!folder.isEmpty())
-        txtExportLocation->setText(folder);
+    chooseFolderInto(*txtExportLocation);
 }
 
 void frmExportUserDB::cmdDefaultExpFolderName_Click() {
@@ -168,7 +164,7 @@ bool frmExportUserDB::exportFile(const QString& name, const QString& destination
         return false;
     }
     const QString source =
-        ResolveAgainstOpenMaster(EnsureTrailingSeparator(account.Main_File_Location)) + account.Main_File_Name;
+        ResolveUserDBLocation(EnsureTrailingSeparator(account.Main_File_Location)) + account.Main_File_Name;
     if (!FileExists(source)) {
         MsgBox(QStringLiteral("Cannot find / access the User Database file for user:") + name + CRLF +
                    QStringLiteral("This should be located at,") + CRLF + CRLF + source + CRLF + CRLF +

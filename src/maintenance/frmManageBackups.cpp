@@ -14,7 +14,6 @@
 #include "shell/MaintenanceServices.h"
 #include "shell/frmLogin.h"
 #include "storage/modMasterDBDataAccess.h"
-#include "storage/modextra.h"
 #include "widgets/DialogLayout.h"
 
 #include <QLocale>
@@ -27,12 +26,6 @@ constexpr qint32 QuickOptionsHelpTopic = 9000;
 constexpr qint32 AdvancedOptionsHelpTopic = 9100;
 constexpr double NoBackupYet = 25569.0;
 constexpr qint16 ConversionCancelled = 4;
-
-QLineEdit* displayBox() {
-    auto* box = new QLineEdit;
-    box->setReadOnly(true);
-    return box;
-}
 
 QLabel* caption(const char* text) {
     return new QLabel(QString::fromUtf8(text));
@@ -80,8 +73,8 @@ QWidget* frmManageBackups::quickOptionsTab() {
     cmdBrowse = new QPushButton(QStringLiteral("Browse"));
     txtBackupFolderName = new QLineEdit;
     cmdSuggestBackupFolderName = new QPushButton(QStringLiteral("Suggest"));
-    txtLastBackupDate = displayBox();
-    txtLastBackupLocation = displayBox();
+    txtLastBackupDate = readOnlyBox();
+    txtLastBackupLocation = readOnlyBox();
     cmdOneButtonBackupOpts = new QPushButton(QStringLiteral("Run Backup Now!"));
     fraOneButtonBackup = new QGroupBox(QStringLiteral("One Button Backup"));
     auto* backup = new QVBoxLayout(fraOneButtonBackup);
@@ -155,9 +148,7 @@ void frmManageBackups::ShowBackupDetails() {
 }
 
 void frmManageBackups::cmdBrowse_Click() {
-    const QString folder = BrowseForFolder();
-    if (!folder.isEmpty())
-        txtNewBackupLocation->setText(folder);
+    chooseFolderInto(*txtNewBackupLocation);
 }
 
 void frmManageBackups::cmdSuggestBackupFolderName_Click() {
@@ -203,9 +194,7 @@ void frmManageBackups::cmdOneButtonBackupOpts_Click() {
 }
 
 void frmManageBackups::cmdBrowseV1DB_Click() {
-    const QString folder = BrowseForFolder();
-    if (!folder.isEmpty())
-        txtV1DBToImportLocation->setText(folder);
+    chooseFolderInto(*txtV1DBToImportLocation);
 }
 
 void frmManageBackups::cmdImportV1_Click() {

@@ -10,7 +10,6 @@
 #include "storage/basFileHandling.h"
 #include "storage/modCreateDBs.h"
 #include "storage/modMasterDBDataAccess.h"
-#include "storage/modextra.h"
 #include "widgets/DialogLayout.h"
 
 #include <QVBoxLayout>
@@ -26,8 +25,7 @@ frmMasterDBChoice::frmMasterDBChoice(const Texts& texts, QWidget* parent)
     Label5 = new QLabel(QString::fromUtf8(texts.heading));
     lblFormFunctionStatement = explanation(QString::fromUtf8(texts.function));
     lblCurrentMasterDB = new QLabel(QStringLiteral("Current Master Database Location:"));
-    txtCurrentMasterDB = new QLineEdit(OpenMasterDBPath());
-    txtCurrentMasterDB->setReadOnly(true);
+    txtCurrentMasterDB = readOnlyBox(OpenMasterDBPath());
     lblStatement = new QLabel(QString::fromUtf8(texts.statement));
     txtImportLocation = new QLineEdit;
     cmdBrowse = new QPushButton(QStringLiteral("Browse"));
@@ -116,9 +114,7 @@ frmMoveMasterDB::frmMoveMasterDB(QWidget* parent)
                         parent) {}
 
 void frmMoveMasterDB::cmdBrowse_Click() {
-    const QString folder = BrowseForFolder();
-    if (!folder.isEmpty())
-        txtImportLocation->setText(folder);
+    chooseFolderInto(*txtImportLocation);
 }
 
 void frmMoveMasterDB::cmdImport_Click() {

@@ -9,7 +9,6 @@
 #include "platform/desktop/MsgBox.h"
 #include "storage/basErrorReporting.h"
 #include "storage/basFileHandling.h"
-#include "storage/modextra.h"
 #include "widgets/DialogLayout.h"
 
 #include <QEvent>
@@ -23,12 +22,6 @@ const QString CRLF = QStringLiteral("\r\n");
 constexpr qint32 HelpTopic = 9400;
 constexpr qint32 RelativeToMaster = 0;
 
-QLineEdit* greyBox() {
-    auto* box = new QLineEdit;
-    box->setReadOnly(true);
-    return box;
-}
-
 } // namespace
 
 frmMoveUserDB::frmMoveUserDB(QWidget* parent)
@@ -41,9 +34,9 @@ frmMoveUserDB::frmMoveUserDB(QWidget* parent)
     cmbUsername = new QComboBox;
     cmbUsername->setEditable(true);
     lblCurrentUserDBLocation = new QLabel(QStringLiteral("Selected User's Database Current Location..."));
-    txtCurrentUserDBLocation = greyBox();
+    txtCurrentUserDBLocation = readOnlyBox();
     Label4 = new QLabel(QStringLiteral("Selected User's Database Filename"));
-    txtCurrentUserDBFilename = greyBox();
+    txtCurrentUserDBFilename = readOnlyBox();
     lblNewLocation =
         new QLabel(QStringLiteral("Desired New 'User Database' Location (Where you want the file to be)..."));
     txtNewUserDBLocation = new QLineEdit;
@@ -73,7 +66,7 @@ frmMoveUserDB::frmMoveUserDB(QWidget* parent)
     layout->addLayout(splitRow({cmdHelp}, {cmdMove, cmdCancel}));
 
     FillAccountCombo(*cmbUsername);
-    m_accounts = OpenMasterAccountList();
+    m_accounts = GetUsernameLocationList();
 
     connect(cmbUsername, &QComboBox::activated, this, &frmMoveUserDB::cmbUsername_Click);
     connect(cmdBrowse, &QPushButton::clicked, this, &frmMoveUserDB::cmdBrowse_Click);
@@ -101,9 +94,7 @@ void frmMoveUserDB::ShowSelectedUserLocation() {
 }
 
 void frmMoveUserDB::cmdBrowse_Click() {
-    const QString folder = BrowseForFolder();
-    if (!folder.isEmpty())
-        txtNewUserDBLocation->setText(folder);
+    chooseFolderInto(*txtNewUserDBLocation);
 }
 
 QString frmMoveUserDB::moveProblem(const UsernameLocationEntry* entry, const QString& newLocation) const {
@@ -210,7 +201,7 @@ void frmMoveUserDB::cmdMove_Click() {
         if (!moveFile(*entry, newLocation))
             return;
         MsgBox(QStringLiteral("User Database Move Completed sucessfully."), mb::Information);
-        m_accounts = OpenMasterAccountList();
+        m_accounts = GetUsernameLocationList();
         cmbUsername->setEditText(QString());
         txtCurrentUserDBFilename->clear();
         txtCurrentUserDBLocation->clear();

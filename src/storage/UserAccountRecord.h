@@ -2,6 +2,10 @@
 
 #include <QString>
 
+// A Users row of this name is the bookkeeping row of a version-1 database set, never an account: the login
+// list leaves it out and the conversion does not import it.
+inline constexpr char V1ReservedUsername[] = "#V1-RESERVED-ID#";
+
 // One row of the master database's Users table, member for column in column order.
 // Dates are day counts from 1899-12-30 (0 is the zero date).
 struct UserAccountRecord {

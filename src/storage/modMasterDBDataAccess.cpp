@@ -367,11 +367,31 @@ qint16 TestMasterDatabase(const QString& path, const QString& password) {
     }
 }
 
-QString ResolveUserDBLocation(const QString& location) {
+QString OpenMasterDBPath() {
+    return gMasterDB ? gMasterDB->Name() : QString();
+}
+
+QString OpenMasterDBFolder() {
+    const QString path = OpenMasterDBPath();
+    return path.isEmpty() ? QString() : QFileInfo(path).absolutePath() + u'/';
+}
+
+bool IsRelativeLocation(const QString& location) {
     const QString trimmed = LTrim(location);
-    if (!trimmed.startsWith(QStringLiteral(".\\")) && !trimmed.startsWith(QStringLiteral("./")))
+    return trimmed.startsWith(QStringLiteral(".\\")) || trimmed.startsWith(QStringLiteral("./"));
+}
+
+QString ResolveLocation(const QString& location, const QString& masterFolder) {
+    return IsRelativeLocation(location) ? masterFolder + LTrim(location).mid(2) : location;
+}
+
+QString ResolveUserDBLocation(const QString& location) {
+    if (!IsRelativeLocation(location))
         return location;
-    return AddTrailingBackslash(GetMasterDBLocation(LocMasterDB, PartFolder, false)) + trimmed.mid(2);
+    // Before the start-up has opened a master database the recorded one is the best guess.
+    return ResolveLocation(location, gMasterDB
+                                         ? OpenMasterDBFolder()
+                                         : AddTrailingBackslash(GetMasterDBLocation(LocMasterDB, PartFolder, false)));
 }
 
 void FillLoginUsernameCombo(QComboBox& combo) {
@@ -382,8 +402,11 @@ void FillLoginUsernameCombo(QComboBox& combo) {
         rs.MoveFirst();
         combo.clear();
         combo.clearEditText();
-        for (; !rs.IsEOF(); rs.MoveNext())
-            combo.addItem(rs.Field(QStringLiteral("Username")).toText());
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            const QString name = rs.Field(QStringLiteral("Username")).toText();
+            if (name != QLatin1String(V1ReservedUsername))
+                combo.addItem(name);
+        }
     } catch (const RuntimeError& e) {
         ShowApplicationError(QStringLiteral("Error filling Login Combo Box"), 9997, e, mb::Critical);
     }
@@ -393,11 +416,11 @@ QList<BackupFileEntry> BuildBackupFileList() {
     // Entry 0 stands for the master database and tells callers whether the list is whole.
     QList<BackupFileEntry> list(1);
     try {
-        const QFileInfo master(toLocalPath(GetMasterDBLocation(LocMasterDB, PartWhole, false)));
+        const QFileInfo master(OpenMasterDBPath());
         if (!master.isFile())
             throw RuntimeError(rterr::FileNotFound, QStringLiteral("File not found: ") + master.filePath());
-        list[0].FileLocation = GetMasterDBLocation(LocMasterDB, PartFolder, false);
-        list[0].FileName = GetMasterDBLocation(LocMasterDB, PartFileName, false);
+        list[0].FileLocation = OpenMasterDBFolder();
+        list[0].FileName = master.fileName();
         list[0].FileSize = master.size();
         jet::Recordset& rs = users();
         const int count = rs.RecordCount();
@@ -410,9 +433,9 @@ QList<BackupFileEntry> BuildBackupFileList() {
             entry.FileLocation = AddTrailingBackslash(rs.Field(QStringLiteral("Main_File_Location")).toText());
             entry.FileName = rs.Field(QStringLiteral("Main_File_Name")).toText();
             entry.Username = rs.Field(QStringLiteral("Username")).toText();
-            const QString fullPath = ResolveUserDBLocation(entry.FileLocation + entry.FileName);
-            entry.Accessible = FileExists(fullPath);
-            entry.FileSize = entry.Accessible ? QFileInfo(toLocalPath(fullPath)).size() : 0;
+            const QFileInfo file(toLocalPath(ResolveUserDBLocation(entry.FileLocation) + entry.FileName));
+            entry.Accessible = !entry.FileName.isEmpty() && file.isFile();
+            entry.FileSize = entry.Accessible ? file.size() : 0;
             list.append(entry);
         }
         list[0].Accessible = true;

@@ -52,8 +52,20 @@ qint16 SetMasterDBLocation(qint16 which, QString& folder, const QString& fileNam
 // 0 the file opens with the password and has a Users table; 1 no such file; 6 otherwise.
 qint16 TestMasterDatabase(const QString& path, const QString& password);
 
-// A stored user-database location made usable: one beginning with ".\" is relative to the master
-// database's folder; any other is returned as stored.
+// A change of master database recorded in the data file takes effect at the next start, so until then the
+// open file, not the recorded one, is the one whose accounts are listed and whose folder their ".\"
+// locations are relative to.
+
+// The open master database's local path and folder (ending in "/"); "" when none is open.
+QString OpenMasterDBPath();
+QString OpenMasterDBFolder();
+
+// True for a stored location relative to the master database's folder: one beginning with ".\".
+bool IsRelativeLocation(const QString& location);
+// A stored user-database location made usable: one beginning with ".\" is relative to masterFolder (which
+// ends in a separator); any other is returned as stored.
+QString ResolveLocation(const QString& location, const QString& masterFolder);
+// The same against the open master database's folder (the recorded one's while none is open).
 QString ResolveUserDBLocation(const QString& location);
 
 struct BackupFileEntry {
@@ -72,8 +84,9 @@ struct UsernameLocationEntry {
 
 // Row operations on gRsUsers. Names are matched without regard to case.
 void FillLoginUsernameCombo(QComboBox& combo);
-// Entry 0 is the master database, then one entry per account. When the list could not be built whole,
-// entry 0 is not Accessible.
+// Entry 0 is the open master database, then one entry per account in the order of its Users table;
+// Accessible tells whether the account's file exists. When the list could not be built whole the failure
+// has been reported and entry 0 is not Accessible.
 QList<BackupFileEntry> BuildBackupFileList();
 int GetUsersRecordCount();
 bool UserExists(const QString& name);
@@ -91,6 +104,8 @@ constexpr qint16 RowFailed = 6;
 // Fills record from the row named by record.USERNAME.
 qint16 GetUserRow(UserAccountRecord& record);
 qint16 RemoveUserRow(const QString& name);
+// One entry per account in the order of its Users table. Empty (the failure reported) when the rows cannot
+// be read.
 QList<UsernameLocationEntry> GetUsernameLocationList();
 qint32 SetStoredPassword(const QString& password, bool onStartup, const QString& name);
 

@@ -1,6 +1,7 @@
 #include "userdb/UserDatabaseSession.h"
 
 #include "base/ProgramFolder.h"
+#include "base/SecretText.h"
 #include "platform/desktop/MsgBox.h"
 #include "platform/jet/JetError.h"
 #include "storage/basErrorReporting.h"
@@ -61,17 +62,21 @@ QString UserDatabasePassword(const QString& typedPassword) {
 }
 
 qint32 OpenUserDatabase(const QString& folder, const QString& fileName, const QString& password, bool passwordIsRaw) {
-    const QString dbPassword = passwordIsRaw ? UserDatabasePassword(password) : password;
     // One user database at a time: the one open (with its record sets) is closed first, so it holds no lock
     // that would refuse this open, and no record set is left on it.
     CloseServiceRecordsets();
     CloseFormFillerRecordsets();
     CloseUserDatabase();
+    QString dbPassword = passwordIsRaw ? UserDatabasePassword(password) : password;
+    QString connect = QStringLiteral(";PWD=") + dbPassword;
+    WipeText(dbPassword);
     try {
         const QString path = ResolveUserDBLocation(folder + fileName);
-        gUserDB = jet::Database::Open(toLocalPath(path), true, false, QStringLiteral(";PWD=") + dbPassword);
+        gUserDB = jet::Database::Open(toLocalPath(path), true, false, connect);
+        WipeText(connect);
         return 0;
     } catch (const RuntimeError& e) {
+        WipeText(connect);
         switch (e.number()) {
         case jet::err::NotValidPassword:
             return 5;

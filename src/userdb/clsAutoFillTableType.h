@@ -1,9 +1,20 @@
 #pragma once
 
+#include "base/SecretText.h"
+
 #include <QString>
 
 // One recorded auto-login step: the columns of one AutoFillFields row and the in-memory played flag.
 struct clsAutoFillTableType {
+    clsAutoFillTableType() = default;
+    clsAutoFillTableType(const clsAutoFillTableType&) = default;
+    clsAutoFillTableType(clsAutoFillTableType&&) = default;
+    // A move swaps the texts, so a value replaced by an assignment ends in the temporary and is wiped with it.
+    clsAutoFillTableType& operator=(const clsAutoFillTableType& other) { return *this = clsAutoFillTableType(other); }
+    clsAutoFillTableType& operator=(clsAutoFillTableType&&) = default;
+    // The value a step types may be the service's password, decrypted.
+    ~clsAutoFillTableType() { WipeText(Value_To_Set); }
+
     QString Service_Name;
     qint16 Associated_Field = 0;
     qint16 Event_Order_Position = 0;

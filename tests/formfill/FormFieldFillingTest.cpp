@@ -6,20 +6,6 @@
 
 namespace {
 
-clsFormFillerDataItem identity() {
-    clsFormFillerDataItem data;
-    clsFFPersDetailsItem& p = data.PersonalDetails;
-    p.Title = QStringLiteral("Mr");
-    p.First_Name = QStringLiteral("Ivo");
-    p.Last_Name = QStringLiteral("Tamm");
-    p.email = QStringLiteral("ivo@example.org");
-    p.Date_of_Birth_D = QStringLiteral("5");
-    p.Date_of_Birth_M = QStringLiteral("11");
-    p.Date_of_Birth_Y = QStringLiteral("1970");
-    p.Country = QStringLiteral("Estonia");
-    return data;
-}
-
 // What the actions do, one line each: "path value", "path option n" or "path checked".
 QStringList described(const QList<PageAction>& actions) {
     QStringList lines;
@@ -42,7 +28,7 @@ QStringList described(const QList<PageAction>& actions) {
     return lines;
 }
 
-QStringList fill(const QList<PageElement>& elements, const clsFormFillerDataItem& data = identity()) {
+QStringList fill(const QList<PageElement>& elements, const clsFormFillerDataItem& data = testIdentity()) {
     clsAutoFormFill engine;
     return described(engine.AutoFillWebForm(pageDocument(elements), data));
 }
@@ -58,7 +44,7 @@ TEST(AutoFillWebForm, ActionsAddressTheElementInItsFrame) {
     clsAutoFormFill engine;
     PageElement area = pageField("TEXTAREA", "textarea");
     area.textBefore = QStringLiteral("Name");
-    const QList<PageAction> actions = engine.AutoFillWebForm(pageDocument({area}, 1, 3), identity());
+    const QList<PageAction> actions = engine.AutoFillWebForm(pageDocument({area}, 1, 3), testIdentity());
     ASSERT_EQ(actions.size(), 1);
     EXPECT_EQ(actions[0].frame, 3);
     EXPECT_EQ(actions[0].tag, QStringLiteral("TEXTAREA"));
@@ -67,7 +53,7 @@ TEST(AutoFillWebForm, ActionsAddressTheElementInItsFrame) {
 
     PageDocument unreadable = pageDocument({textBox("Name")});
     unreadable.readable = false;
-    EXPECT_TRUE(engine.AutoFillWebForm(unreadable, identity()).isEmpty());
+    EXPECT_TRUE(engine.AutoFillWebForm(unreadable, testIdentity()).isEmpty());
 }
 
 TEST(AutoFillWebForm, DateListsMatchByNumberOrMonthName) {
@@ -93,7 +79,7 @@ TEST(AutoFillWebForm, AMonthOutsideTheYearChoosesNoNameAndTheFillGoesOn) {
                                   inCell(list(QStringList{"Year"} + numbers(1900, 2020)), 3, "", label),
                                   inCell(textBox(), 4, "", {labelCell("First name")})};
     for (const char* month : {"13", "0", "99999999999999999999"}) {
-        clsFormFillerDataItem data = identity();
+        clsFormFillerDataItem data = testIdentity();
         data.PersonalDetails.Date_of_Birth_M = QString::fromLatin1(month);
         EXPECT_THAT(fill(page, data), ::testing::ElementsAre("0/1/0 option 5", "0/1/2 option 71", "0/1/3 Ivo"))
             << month;
@@ -123,11 +109,11 @@ TEST(AutoFillWebForm, RadioGroupsTickTheButtonOfTheValueOnly) {
         {"Mr", {"0/1/1 checked"}}, {"Mrs", {"0/1/0 checked"}}, {"miss", {"0/1/2 checked"}}, {"Ms", {}}, {"", {}},
     };
     for (const auto& c : cases) {
-        clsFormFillerDataItem data = identity();
+        clsFormFillerDataItem data = testIdentity();
         data.PersonalDetails.Title = QString::fromLatin1(c.title);
         EXPECT_EQ(fill(titleGroup("title", 1), data), c.actions) << c.title;
     }
-    clsFormFillerDataItem dr = identity();
+    clsFormFillerDataItem dr = testIdentity();
     dr.PersonalDetails.Title = QStringLiteral("Dr");
     QList<PageElement> twoGroups = titleGroup("title", 1);
     QList<PageElement> second = titleGroup("partner", 2);

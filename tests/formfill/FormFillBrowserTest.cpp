@@ -1,4 +1,6 @@
 #include "formfill/clsAutoFormFill.h"
+
+#include "PageFixtures.h"
 #include "platform/browser/BrowserTesting.h"
 
 #include <gtest/gtest.h>
@@ -101,15 +103,8 @@ QByteArray registrationPage() {
 }
 
 clsFormFillerDataItem identity() {
-    clsFormFillerDataItem data;
+    clsFormFillerDataItem data = testIdentity();
     clsFFPersDetailsItem& p = data.PersonalDetails;
-    p.Title = QStringLiteral("Mr");
-    p.First_Name = QStringLiteral("Ivo");
-    p.Last_Name = QStringLiteral("Tamm");
-    p.email = QStringLiteral("ivo@example.org");
-    p.Date_of_Birth_D = QStringLiteral("5");
-    p.Date_of_Birth_M = QStringLiteral("11");
-    p.Date_of_Birth_Y = QStringLiteral("1970");
     p.Property_Number = QStringLiteral("14");
     p.Address1 = QStringLiteral("Pikk");
     p.Address2 = QStringLiteral("Vanalinn");
@@ -117,7 +112,6 @@ clsFormFillerDataItem identity() {
     p.City = QStringLiteral("Tallinn");
     p.Postcode_2 = QStringLiteral("10");
     p.Postcode = QStringLiteral("123");
-    p.Country = QStringLiteral("Estonia");
     p.Phone_AreaCode2 = QStringLiteral("+372");
     p.Phone = QStringLiteral("5551234");
     return data;

@@ -77,3 +77,17 @@ QStringList numbers(int from, int to, bool twoDigits) {
         texts.append(twoDigits ? QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) : QString::number(n));
     return texts;
 }
+
+clsFormFillerDataItem testIdentity() {
+    clsFormFillerDataItem data;
+    clsFFPersDetailsItem& p = data.PersonalDetails;
+    p.Title = QStringLiteral("Mr");
+    p.First_Name = QStringLiteral("Ivo");
+    p.Last_Name = QStringLiteral("Tamm");
+    p.email = QStringLiteral("ivo@example.org");
+    p.Date_of_Birth_D = QStringLiteral("5");
+    p.Date_of_Birth_M = QStringLiteral("11");
+    p.Date_of_Birth_Y = QStringLiteral("1970");
+    p.Country = QStringLiteral("Estonia");
+    return data;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formfill/clsFormFillerDataItem.h"
 #include "platform/browser/PageSnapshot.h"
 
 // Hand-built page documents for the engine's tests.
@@ -22,3 +23,6 @@ PageDocument pageDocument(const QList<PageElement>& elements, int forms = 1, int
 // Options of a list: "Month" then the month names, 1 to 12, or 01 to 12.
 QStringList monthNames();
 QStringList numbers(int from, int to, bool twoDigits = false);
+
+// The identity the fill tests type: a title and name, an e-mail address, a date of birth and a country.
+clsFormFillerDataItem testIdentity();

@@ -10,6 +10,7 @@
 #include "storage/modCreateDBs.h"
 #include "storage/modEncryptionFunctions.h"
 #include "storage/modMasterDBDataAccess.h"
+#include "support/MasterDBFixture.h"
 #include "userdb/ServiceNavigation.h"
 #include "userdb/ServiceRecord.h"
 #include "userdb/UserDatabaseSession.h"
@@ -27,11 +28,7 @@ void resetState() {
     CloseUserDatabase();
     ClearEncryptionKey(ENC_BLOWFISH);
     ResetSessionState(false);
-    gRsUsers.reset();
-    gMasterDB.reset();
-    gLocationCache = {};
-    gGlobalPrefs = GlobalPrefsRecord();
-    SetUnloadAuxiliaryForms(nullptr);
+    resetMasterDBState();
 }
 
 QString serviceLine(const QString& account, const QString& service) {
@@ -56,11 +53,7 @@ void logOut() {
 
 void MaintenanceTest::SetUp() {
     resetState();
-    MakeFolder(DefaultDatabaseFolder());
-    ASSERT_TRUE(CreateMasterDatabase(DefaultDatabaseFolder(), MasterDBFileName, MasterDBPassword));
-    ASSERT_EQ(WriteDataFile(DefaultMasterDBPath(), NotDefinedLocation, NotDefinedLocation), 0);
-    OpenMasterDBAndLoadGlobalPrefs();
-    ASSERT_TRUE(gMasterDB && gRsUsers);
+    openNewDefaultMasterDB();
 }
 
 void MaintenanceTest::TearDown() {

@@ -9,6 +9,7 @@
 #include "storage/modCreateDBs.h"
 #include "storage/modEncryptionFunctions.h"
 #include "storage/modMasterDBDataAccess.h"
+#include "support/MasterDBFixture.h"
 #include "userdb/UserDatabaseSession.h"
 
 #include <QDir>
@@ -176,15 +177,9 @@ void FakeV1Files::add(const QString& fileName, const QString& password, const QL
 }
 
 void ConversionTest::SetUp() {
-    gRsUsers.reset();
-    gMasterDB.reset();
-    gLocationCache = {};
-    MakeFolder(DefaultDatabaseFolder());
+    resetMasterDBState();
     MakeFolder(setFolder());
-    ASSERT_TRUE(CreateMasterDatabase(DefaultDatabaseFolder(), MasterDBFileName, MasterDBPassword));
-    ASSERT_EQ(WriteDataFile(DefaultMasterDBPath(), NotDefinedLocation, NotDefinedLocation), 0);
-    OpenMasterDBAndLoadGlobalPrefs();
-    ASSERT_TRUE(gMasterDB && gRsUsers);
+    openNewDefaultMasterDB();
 }
 
 void ConversionTest::TearDown() {
@@ -194,9 +189,7 @@ void ConversionTest::TearDown() {
     CloseServiceRecordsets();
     CloseUserDatabase();
     ClearEncryptionKey(ENC_BLOWFISH);
-    gRsUsers.reset();
-    gMasterDB.reset();
-    gLocationCache = {};
+    resetMasterDBState();
     EXPECT_TRUE(user.allAnswersUsed());
 }
 

@@ -71,7 +71,7 @@ TEST_F(AccountCreation, CreatesTheDatabaseAndTheAccountRow) {
     EXPECT_FALSE(row.Imported);
     EXPECT_EQ(row.Raw_Password, "");
     EXPECT_FALSE(row.Password_On_Startup);
-    EXPECT_EQ(GetUsernameLocationList().first().Main_File_Location, DefaultDatabaseFolder() + ".\\");
+    EXPECT_EQ(GetUsernameLocationList().first().Main_File_Location, toLocalPath(DefaultDatabaseFolder()) + ".\\");
 }
 
 TEST_F(AccountCreation, FollowsTheKeyChain) {

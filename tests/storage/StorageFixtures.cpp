@@ -28,14 +28,6 @@ QString stored(const QString& localPath) {
     return QString(localPath).replace(u'/', u'\\');
 }
 
-void resetMasterDBState() {
-    gRsUsers.reset();
-    gMasterDB.reset();
-    gLocationCache = {};
-    gGlobalPrefs = GlobalPrefsRecord();
-    SetUnloadAuxiliaryForms(nullptr);
-}
-
 std::unique_ptr<jet::Database> openForTest(const QString& localPath, const QString& password) {
     return jet::Database::Open(localPath, true, false, QStringLiteral(";PWD=") + password);
 }
@@ -56,11 +48,7 @@ QStringList columnNames(jet::Database& db, const QString& table) {
 
 void MasterDBTest::SetUp() {
     resetMasterDBState();
-    MakeFolder(DefaultDatabaseFolder());
-    ASSERT_TRUE(CreateMasterDatabase(DefaultDatabaseFolder(), MasterDBFileName, MasterDBPassword));
-    ASSERT_EQ(WriteDataFile(DefaultMasterDBPath(), NotDefinedLocation, NotDefinedLocation), 0);
-    OpenMasterDBAndLoadGlobalPrefs();
-    ASSERT_TRUE(gMasterDB && gRsUsers);
+    openNewDefaultMasterDB();
 }
 
 void MasterDBTest::TearDown() {

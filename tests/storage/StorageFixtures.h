@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/jet/Database.h"
+#include "support/MasterDBFixture.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TempProgramFolder.h"
 
@@ -15,9 +16,6 @@ void writeFile(const QString& path, const QByteArray& contents);
 QByteArray readFile(const QString& path);
 // A local path written in the stored form, with "\" separators.
 QString stored(const QString& localPath);
-
-// Closes the master database and clears every cache of it, so no test sees another's state.
-void resetMasterDBState();
 
 // Opens a database file as the tests inspect it.
 std::unique_ptr<jet::Database> openForTest(const QString& localPath, const QString& password);

@@ -1,7 +1,9 @@
 #include "StorageFixtures.h"
+#include "base/ProgramFolder.h"
 #include "platform/desktop/MsgBox.h"
 #include "platform/jet/Recordset.h"
 #include "storage/basFileHandling.h"
+#include "storage/modCreateDBs.h"
 #include "storage/modMasterDBDataAccess.h"
 
 #include <QComboBox>
@@ -24,6 +26,13 @@ UserAccountRecord account(const QString& name, const QString& location = ".\\", 
     return r;
 }
 
+QStringList itemsOf(const QComboBox& combo) {
+    QStringList items;
+    for (int i = 0; i < combo.count(); ++i)
+        items.append(combo.itemText(i));
+    return items;
+}
+
 using UsersTable = MasterDBTest;
 
 TEST_F(UsersTable, AnEmptyTableGivesItsResults) {
@@ -43,7 +52,7 @@ TEST_F(UsersTable, AnEmptyTableGivesItsResults) {
     const QList<BackupFileEntry> backup = BuildBackupFileList();
     ASSERT_EQ(backup.size(), 1);
     EXPECT_EQ(backup[0].Username, "");
-    EXPECT_EQ(backup[0].FileLocation, DefaultDatabaseFolder());
+    EXPECT_EQ(backup[0].FileLocation, toLocalPath(DefaultDatabaseFolder()));
     EXPECT_EQ(backup[0].FileName, "TVKV2MasterDB.emd");
     EXPECT_GT(backup[0].FileSize, 0);
     EXPECT_TRUE(backup[0].Accessible);
@@ -137,7 +146,7 @@ TEST_F(UsersTable, ListsResolveRelativeLocations) {
     const QList<UsernameLocationEntry> locations = GetUsernameLocationList();
     ASSERT_EQ(locations.size(), 2);
     EXPECT_EQ(locations[0].USERNAME, "ann");
-    EXPECT_EQ(locations[0].Main_File_Location, DefaultDatabaseFolder() + "sub\\");
+    EXPECT_EQ(locations[0].Main_File_Location, toLocalPath(DefaultDatabaseFolder()) + "sub\\");
     EXPECT_EQ(locations[0].Main_File_Name, "a.eud");
     EXPECT_EQ(locations[1].Main_File_Location, stored(folder.file("abs")));
 
@@ -150,6 +159,27 @@ TEST_F(UsersTable, ListsResolveRelativeLocations) {
     EXPECT_EQ(backup[2].FileLocation, stored(folder.file("abs")) + "\\");
     EXPECT_FALSE(backup[2].Accessible);
     EXPECT_EQ(backup[2].FileSize, 0);
+}
+
+// Another master database recorded for the next start changes nothing until then: the accounts listed are
+// the open one's, and so is the folder their relative locations start from.
+TEST_F(UsersTable, RelativeLocationsStartFromTheOpenMasterNotTheOneRecordedForTheNextStart) {
+    writeFile(folder.file("databasesV2/sub/a.eud"), "0123456789");
+    writeFile(folder.file("next/sub/a.eud"), "01234");
+    ASSERT_TRUE(InsertUserRow(account("ann", ".\\sub\\", "a.eud")));
+    ASSERT_TRUE(CreateMasterDatabase(folder.file("next/"), MasterDBFileName, MasterDBPassword));
+    QString next = folder.file("next/TVKV2MasterDB.emd");
+    ASSERT_EQ(SetMasterDBLocation(LocMasterDB, next, QString(), true), 0);
+
+    const QString openFolder = folder.file("databasesV2/");
+    EXPECT_EQ(ResolveUserDBLocation(".\\sub\\"), openFolder + "sub\\");
+    const QList<UsernameLocationEntry> locations = GetUsernameLocationList();
+    ASSERT_EQ(locations.size(), 1);
+    EXPECT_EQ(locations[0].Main_File_Location, openFolder + "sub\\");
+    const QList<BackupFileEntry> backup = BuildBackupFileList();
+    ASSERT_EQ(backup.size(), 2);
+    EXPECT_EQ(backup[0].FileLocation, openFolder);
+    EXPECT_EQ(backup[1].FileSize, 10);
 }
 
 TEST_F(UsersTable, ABackupListThatCannotBeBuiltWholeSaysSoInItsFirstEntry) {
@@ -170,10 +200,16 @@ TEST_F(UsersTable, FillsTheLoginListInTableOrder) {
     combo.addItem("old");
     combo.setEditText("typed");
     FillLoginUsernameCombo(combo);
-    QStringList items;
-    for (int i = 0; i < combo.count(); ++i)
-        items.append(combo.itemText(i));
-    EXPECT_THAT(items, ElementsAre("zed", "amy", "kim"));
+    EXPECT_THAT(itemsOf(combo), ElementsAre("zed", "amy", "kim"));
+}
+
+TEST_F(UsersTable, TheLoginListLeavesOutTheVersion1BookkeepingRow) {
+    for (const char* name : {"amy", V1ReservedUsername, "kim"})
+        ASSERT_TRUE(InsertUserRow(account(name)));
+    QComboBox combo;
+    combo.setEditable(true);
+    FillLoginUsernameCombo(combo);
+    EXPECT_THAT(itemsOf(combo), ElementsAre("amy", "kim"));
 }
 
 TEST_F(UsersTable, SetStoredPasswordFindsTheRowOrSaysWhyNot) {

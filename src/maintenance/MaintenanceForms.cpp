@@ -1,0 +1,10 @@
+#include "maintenance/MaintenanceForms.h"
+
+#include "maintenance/basConvertV1toV2.h"
+#include "maintenance/frmManageBackups.h"
+#include "shell/LoginDialogs.h"
+
+void RegisterMaintenanceForms() {
+    RegisterConvertV1toV2();
+    RegisterLoginDialogFactory(LoginDialogId::ManageBackups, [] { return new frmManageBackups; });
+}
