@@ -69,14 +69,14 @@ void DatabaseState::rolledBack(void* self) {
     static_cast<DatabaseState*>(self)->everyTableChanged();
 }
 
-quint64 DatabaseState::tableVersion(const QString& table) {
+quint64 DatabaseState::tableVersion(const QByteArray& table) {
     // Some changes (a DELETE of every row, for one) are counted but not reported row by row.
     const int counted = sqlite3_total_changes(handle());
     if (counted != m_reportedChanges) {
         m_reportedChanges = counted;
         everyTableChanged();
     }
-    return std::max(m_everyTableChangedAt, m_tableChangedAt.value(table.toUtf8()));
+    return std::max(m_everyTableChangedAt, m_tableChangedAt.value(table));
 }
 
 DatabaseState::Prepared DatabaseState::takeStatement(const QString& sql) {

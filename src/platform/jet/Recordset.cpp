@@ -85,6 +85,7 @@ struct Recordset::Impl {
 
     QStringList names;
     QString table;                         // dynaset: the table it reads
+    QByteArray tableName;                  // dynaset: the same, as the engine reports it
     QList<FieldDef> fields;                // dynaset: the table's definition of each field
     QString rowSql;                        // dynaset: every field of one row, by id
     QStringList fieldSql;                  // dynaset: each field of one row, by id
@@ -98,11 +99,15 @@ struct Recordset::Impl {
     // and, for a whole table, ids were all its rows in order; nothing when that is not known.
     std::optional<quint64> knownVersion;
 
-    // The row last read, for as long as the table has not changed: the first field read of a row alone
-    // (a walk over the rows for one column reads no more), then the whole row.
+    // The row last read, for as long as the table has not changed. A set whose rows are read one field
+    // each (a walk for a list of names) reads that field alone; one whose rows are read whole reads them
+    // whole at once.
     mutable std::optional<qint64> rowId;
     mutable quint64 rowVersion = 0;
-    mutable std::optional<int> rowField; // the one field read so far; nothing once the whole row is read
+    mutable bool rowWhole = false; // else row holds firstField alone
+    mutable int firstField = 0;
+    mutable bool otherFieldRead = false; // a field besides the first was read of this row
+    mutable bool readsWholeRows = true;  // the row before needed more than one field
     mutable StoredRow row;
 
     int pos = -1;
@@ -178,14 +183,14 @@ struct Recordset::Impl {
 
     QString whereRowId() const { return QStringLiteral(" WHERE %1 = ?").arg(kRowIdColumn); }
 
-    bool knowsTable() const { return knownVersion && *knownVersion == state->tableVersion(table); }
+    bool knowsTable() const { return knownVersion && *knownVersion == state->tableVersion(tableName); }
 
     // A write through this set: when the set knew its table before, it still does after.
     template <class Write> void writeKnown(Write write) {
         const bool knew = knowsTable();
         write();
         if (knew)
-            knownVersion = state->tableVersion(table);
+            knownVersion = state->tableVersion(tableName);
     }
 
     bool rowExists(qint64 id) const {
@@ -199,26 +204,38 @@ struct Recordset::Impl {
     Value read(qint64 id, int ordinal) const {
         if (!isDynaset())
             return rows[id][ordinal];
-        const quint64 version = state->tableVersion(table);
-        const bool sameRow = rowId == id && rowVersion == version;
-        if (sameRow && !rowField)
+        const quint64 version = state->tableVersion(tableName);
+        if (rowId == id && rowVersion == version) {
+            otherFieldRead = otherFieldRead || ordinal != firstField;
+            if (rowWhole || ordinal == firstField)
+                return row.value(rowWhole ? ordinal : 0, fields[ordinal].type);
+            readRow(id, version, rowSql);
+            rowWhole = readsWholeRows = true;
             return row.value(ordinal, fields[ordinal].type);
-        if (sameRow && rowField == ordinal)
-            return row.value(0, fields[ordinal].type);
+        }
+        if (rowId)
+            readsWholeRows = otherFieldRead;
+        readRow(id, version, readsWholeRows ? rowSql : fieldSql[ordinal]);
+        rowWhole = readsWholeRows;
+        firstField = ordinal;
+        otherFieldRead = false;
+        return row.value(rowWhole ? ordinal : 0, fields[ordinal].type);
+    }
+
+    void readRow(qint64 id, quint64 version, const QString& sql) const {
         rowId.reset();
-        Statement select = statement(sameRow ? rowSql : fieldSql[ordinal]);
+        Statement select = statement(sql);
         select.bind({id});
         if (!select.step())
             raise(err::RecordDeleted);
         select.copyRow(row);
         rowId = id;
         rowVersion = version;
-        rowField = sameRow ? std::nullopt : std::optional(ordinal);
-        return row.value(sameRow ? ordinal : 0, fields[ordinal].type);
     }
 
     void describeDynaset(const Statement& statement) {
         table = statement.originTable(0);
+        tableName = table.toUtf8();
         const auto def = readTableDef(db(), table);
         if (!def || statement.originColumn(0) != kRowIdOrigin)
             raise(err::ReadOnly);
@@ -296,7 +313,7 @@ struct Recordset::Impl {
         if (wholeTable)
             std::sort(ids.begin(), ids.end());
         positionsMade = false;
-        knownVersion = state->tableVersion(table);
+        knownVersion = state->tableVersion(tableName);
     }
 
     void moveToFirst() {
