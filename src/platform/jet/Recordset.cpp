@@ -72,6 +72,66 @@ bool matches(const Value& stored, const Value& wanted) {
     }
 }
 
+// Reads a dynaset's rows by id and keeps the last row read for as long as its table has not changed. Rows
+// read one field each (a walk for a list of names) are read that field alone; rows read whole (a record
+// shown) are read whole at once.
+class RowReader {
+public:
+    RowReader() = default;
+    RowReader(const QString& table, const QList<FieldDef>& fields) : m_fields(fields) {
+        QStringList columns;
+        const QString from = QStringLiteral(" FROM %1 WHERE %2 = ?").arg(quoteName(table), kRowIdColumn);
+        for (const FieldDef& field : fields) {
+            columns << quoteName(field.name);
+            m_fieldSql << QStringLiteral("SELECT ") + columns.last() + from;
+        }
+        m_rowSql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + from;
+    }
+
+    // version: the table's version now; 3167 when there is no such row.
+    Value read(DatabaseState& state, quint64 version, qint64 id, int ordinal) {
+        const std::optional<FieldType> type = m_fields[ordinal].type;
+        if (m_id == id && m_version == version) {
+            m_otherFieldRead = m_otherFieldRead || ordinal != m_firstField;
+            if (m_whole || ordinal == m_firstField)
+                return m_row.value(m_whole ? ordinal : 0, type);
+            readRow(state, version, id, m_rowSql);
+            m_whole = m_readsWholeRows = true;
+            return m_row.value(ordinal, type);
+        }
+        if (m_id)
+            m_readsWholeRows = m_otherFieldRead;
+        readRow(state, version, id, m_readsWholeRows ? m_rowSql : m_fieldSql[ordinal]);
+        m_whole = m_readsWholeRows;
+        m_firstField = ordinal;
+        m_otherFieldRead = false;
+        return m_row.value(m_whole ? ordinal : 0, type);
+    }
+
+private:
+    void readRow(DatabaseState& state, quint64 version, qint64 id, const QString& sql) {
+        m_id.reset();
+        Statement select(state, sql);
+        select.bind({id});
+        if (!select.step())
+            raise(err::RecordDeleted);
+        select.copyRow(m_row);
+        m_id = id;
+        m_version = version;
+    }
+
+    QList<FieldDef> m_fields;
+    QString m_rowSql;       // every field of one row
+    QStringList m_fieldSql; // each field of one row
+    std::optional<qint64> m_id;
+    quint64 m_version = 0;
+    bool m_whole = false; // else m_row holds m_firstField alone
+    int m_firstField = 0;
+    bool m_otherFieldRead = false;
+    bool m_readsWholeRows = true; // the row before needed more than one field
+    StoredRow m_row;
+};
+
 } // namespace
 
 struct Recordset::Impl {
@@ -87,8 +147,6 @@ struct Recordset::Impl {
     QString table;                         // dynaset: the table it reads
     QByteArray tableName;                  // dynaset: the same, as the engine reports it
     QList<FieldDef> fields;                // dynaset: the table's definition of each field
-    QString rowSql;                        // dynaset: every field of one row, by id
-    QStringList fieldSql;                  // dynaset: each field of one row, by id
     QList<std::optional<FieldType>> types; // snapshot: each field's engine type, where it reads a column
     QList<QList<Value>> rows;              // snapshot: the copied rows
     QList<qint64> ids;                     // dynaset: row ids; snapshot: indexes into rows
@@ -99,16 +157,7 @@ struct Recordset::Impl {
     // and, for a whole table, ids were all its rows in order; nothing when that is not known.
     std::optional<quint64> knownVersion;
 
-    // The row last read, for as long as the table has not changed. A set whose rows are read one field
-    // each (a walk for a list of names) reads that field alone; one whose rows are read whole reads them
-    // whole at once.
-    mutable std::optional<qint64> rowId;
-    mutable quint64 rowVersion = 0;
-    mutable bool rowWhole = false; // else row holds firstField alone
-    mutable int firstField = 0;
-    mutable bool otherFieldRead = false; // a field besides the first was read of this row
-    mutable bool readsWholeRows = true;  // the row before needed more than one field
-    mutable StoredRow row;
+    mutable RowReader reader; // dynaset
 
     int pos = -1;
     bool bof = true;
@@ -204,33 +253,8 @@ struct Recordset::Impl {
     Value read(qint64 id, int ordinal) const {
         if (!isDynaset())
             return rows[id][ordinal];
-        const quint64 version = state->tableVersion(tableName);
-        if (rowId == id && rowVersion == version) {
-            otherFieldRead = otherFieldRead || ordinal != firstField;
-            if (rowWhole || ordinal == firstField)
-                return row.value(rowWhole ? ordinal : 0, fields[ordinal].type);
-            readRow(id, version, rowSql);
-            rowWhole = readsWholeRows = true;
-            return row.value(ordinal, fields[ordinal].type);
-        }
-        if (rowId)
-            readsWholeRows = otherFieldRead;
-        readRow(id, version, readsWholeRows ? rowSql : fieldSql[ordinal]);
-        rowWhole = readsWholeRows;
-        firstField = ordinal;
-        otherFieldRead = false;
-        return row.value(rowWhole ? ordinal : 0, fields[ordinal].type);
-    }
-
-    void readRow(qint64 id, quint64 version, const QString& sql) const {
-        rowId.reset();
-        Statement select = statement(sql);
-        select.bind({id});
-        if (!select.step())
-            raise(err::RecordDeleted);
-        select.copyRow(row);
-        rowId = id;
-        rowVersion = version;
+        db();
+        return reader.read(*state, state->tableVersion(tableName), id, ordinal);
     }
 
     void describeDynaset(const Statement& statement) {
@@ -239,7 +263,6 @@ struct Recordset::Impl {
         const auto def = readTableDef(db(), table);
         if (!def || statement.originColumn(0) != kRowIdOrigin)
             raise(err::ReadOnly);
-        QStringList columns;
         for (int i = 1; i < statement.columnCount(); ++i) {
             const QString origin = statement.originColumn(i);
             const auto field = std::find_if(def->fields.begin(), def->fields.end(),
@@ -248,11 +271,8 @@ struct Recordset::Impl {
                 raise(err::ReadOnly);
             fields << *field;
             names << statement.columnName(i);
-            columns << quoteName(field->name);
-            fieldSql << QStringLiteral("SELECT %1 FROM %2").arg(columns.last(), quoteName(table)) + whereRowId();
         }
-        rowSql = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), quoteName(table)) +
-                 whereRowId();
+        reader = RowReader(table, fields);
     }
 
     void describeSnapshot(const Statement& statement) {
