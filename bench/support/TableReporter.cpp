@@ -2,17 +2,11 @@
 
 #include "support/BenchCases.h"
 
-#include <QMap>
 #include <cstdio>
 
 namespace bench {
 
 namespace {
-
-QMap<QString, QString>& peers() {
-    static QMap<QString, QString> map;
-    return map;
-}
 
 QString duration(double seconds) {
     if (seconds < 1e-3)
@@ -29,18 +23,6 @@ void printLine(const QString& a, const QString& b, const QString& c, const QStri
 }
 
 } // namespace
-
-void atEverySize(benchmark::internal::Benchmark* b) {
-    b->Arg(100)->Arg(1000)->Arg(10000);
-}
-
-void comparePeer(const QString& peerCase, const QString& ourCase) {
-    peers().insert(peerCase, ourCase);
-}
-
-QString comparedCase(const QString& peerCase) {
-    return peers().value(peerCase);
-}
 
 bool TableReporter::ReportContext(const Context&) {
     return true;
