@@ -16,9 +16,10 @@ QString duration(double seconds) {
     return QStringLiteral("%1 s").arg(seconds, 0, 'f', 2);
 }
 
-void printLine(const QString& a, const QString& b, const QString& c, const QString& d) {
-    const QString line = QStringLiteral("| %1 | %2 | %3 | %4 |\n")
-                             .arg(a.leftJustified(58), b.rightJustified(7), c.rightJustified(11), d.leftJustified(22));
+void printLine(const QString& a, const QString& b, const QString& c, const QString& d, const QString& e) {
+    const QString line = QStringLiteral("| %1 | %2 | %3 | %4 | %5 |\n")
+                             .arg(a.leftJustified(58), b.rightJustified(7), c.rightJustified(11), d.rightJustified(11),
+                                  e.leftJustified(22));
     std::fputs(qPrintable(line), stdout);
 }
 
@@ -43,6 +44,9 @@ void TableReporter::ReportRuns(const std::vector<Run>& runs) {
             row.note = QString::fromStdString(run.error_message);
         } else {
             row.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            // A case timed by the clock on the wall (a whole process) has no processor time of its own here.
+            if (run.run_name.time_type.empty())
+                row.cpuSeconds = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
         }
         std::fprintf(stderr, "  %s %s: %s\n", qPrintable(row.name), qPrintable(row.size),
                      row.seconds < 0 ? qPrintable(row.note) : qPrintable(duration(row.seconds)));
@@ -58,9 +62,10 @@ double TableReporter::medianOf(const QString& name, const QString& size) const {
 }
 
 void TableReporter::printTable() const {
-    printLine(QStringLiteral("case"), QStringLiteral("size"), QStringLiteral("median"), QStringLiteral("ours / peer"));
-    std::printf("|%s|%s|%s|%s|\n", QByteArray(60, '-').constData(), QByteArray(9, '-').constData(),
-                QByteArray(13, '-').constData(), QByteArray(24, '-').constData());
+    printLine(QStringLiteral("case"), QStringLiteral("size"), QStringLiteral("median"), QStringLiteral("cpu"),
+              QStringLiteral("ours / peer"));
+    std::printf("|%s|%s|%s|%s|%s|\n", QByteArray(60, '-').constData(), QByteArray(9, '-').constData(),
+                QByteArray(13, '-').constData(), QByteArray(13, '-').constData(), QByteArray(24, '-').constData());
     for (const Row& row : m_rows) {
         QString ratio = row.note;
         const QString ours = comparedCase(row.name);
@@ -69,7 +74,8 @@ void TableReporter::printTable() const {
             if (our > 0)
                 ratio = QStringLiteral("%1x").arg(our / row.seconds, 0, 'f', 2);
         }
-        printLine(row.name, row.size, row.seconds < 0 ? QStringLiteral("-") : duration(row.seconds), ratio);
+        printLine(row.name, row.size, row.seconds < 0 ? QStringLiteral("-") : duration(row.seconds),
+                  row.cpuSeconds < 0 ? QStringLiteral("-") : duration(row.cpuSeconds), ratio);
     }
 }
 
