@@ -24,6 +24,9 @@ const QRegularExpression kSelectStart(QStringLiteral("^\\s*SELECT\\s"), QRegular
 // The origin SQLite reports for the hidden row id, whichever of its names the statement uses.
 const QString kRowIdOrigin = QStringLiteral("rowid");
 
+// Lookups of ids by scanning before a record set indexes them.
+constexpr int kLookupsBeforeIndex = 8;
+
 // The SQL with every quoted name and text blanked out, character for character, so that keywords can be
 // searched for and found at their place in the original.
 QString withoutQuoted(const QString& sql) {
@@ -150,8 +153,9 @@ struct Recordset::Impl {
     QList<std::optional<FieldType>> types; // snapshot: each field's engine type, where it reads a column
     QList<QList<Value>> rows;              // snapshot: the copied rows
     QList<qint64> ids;                     // dynaset: row ids; snapshot: indexes into rows
-    mutable QHash<qint64, int> positions;  // where each id stands in ids, made when first needed
+    mutable QHash<qint64, int> positions;  // where each id stands in ids, once looked up often
     mutable bool positionsMade = false;
+    mutable int lookupsWithoutPositions = 0;
 
     // The version of the table (see DatabaseState::tableVersion) at which every id in ids was a row of it
     // and, for a whole table, ids were all its rows in order; nothing when that is not known.
@@ -218,16 +222,22 @@ struct Recordset::Impl {
         changes.clear();
     }
 
-    // Where the id stands in the set; -1 when it is not a member.
+    // Where the id stands in the set; -1 when it is not a member. A few lookups after a change scan the ids
+    // (a write and the find that shows its row again); more make the index, which appends keep.
     int positionOf(qint64 id) const {
-        if (!positionsMade) {
+        if (!positionsMade && ++lookupsWithoutPositions > kLookupsBeforeIndex) {
             positions.clear();
             positions.reserve(ids.size());
             for (int i = 0; i < ids.size(); ++i)
                 positions.insert(ids[i], i);
             positionsMade = true;
         }
-        return positions.value(id, -1);
+        return positionsMade ? positions.value(id, -1) : int(ids.indexOf(id));
+    }
+
+    void forgetPositions() {
+        positionsMade = false;
+        lookupsWithoutPositions = 0;
     }
 
     QString whereRowId() const { return QStringLiteral(" WHERE %1 = ?").arg(kRowIdColumn); }
@@ -313,7 +323,7 @@ struct Recordset::Impl {
         types.clear();
         rows.clear();
         ids.clear();
-        positionsMade = false;
+        forgetPositions();
         describeSnapshot(select);
         while (select.step()) {
             QList<Value> values;
@@ -332,7 +342,7 @@ struct Recordset::Impl {
             ids << select.wholeNumber(0);
         if (wholeTable)
             std::sort(ids.begin(), ids.end());
-        positionsMade = false;
+        forgetPositions();
         knownVersion = state->tableVersion(tableName);
     }
 
@@ -380,7 +390,7 @@ struct Recordset::Impl {
 
     void removeCurrent() {
         ids.removeAt(pos);
-        positionsMade = false;
+        forgetPositions();
     }
 };
 
