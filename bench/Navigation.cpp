@@ -3,6 +3,7 @@
 #include "support/BenchData.h"
 #include "support/BenchSession.h"
 #include "userdb/ServiceNavigation.h"
+#include "userdb/UserDatabaseSession.h"
 
 namespace {
 
@@ -35,16 +36,38 @@ void movePrevious(benchmark::State& state) {
     stepThrough<MovePreviousServiceRecord, MoveLastServiceRecord>(state, 1);
 }
 
-void moveFirst(benchmark::State& state) {
+// Each move starts elsewhere (untimed), so that it reads a row it has not just read.
+template <void (*Move)(ServiceRecord&), void (*Away)(ServiceRecord&)> void moveFromElsewhere(benchmark::State& state) {
     bench::useAccount(int(state.range(0)));
-    for (auto _ : state)
-        MoveFirstServiceRecord(shown());
+    for (auto _ : state) {
+        state.PauseTiming();
+        Away(shown());
+        state.ResumeTiming();
+        Move(shown());
+    }
+}
+
+void moveFirst(benchmark::State& state) {
+    moveFromElsewhere<MoveFirstServiceRecord, MoveLastServiceRecord>(state);
 }
 
 void moveLast(benchmark::State& state) {
+    moveFromElsewhere<MoveLastServiceRecord, MoveFirstServiceRecord>(state);
+}
+
+// Both rows of a service (35 fields and the auto-login settings) into the record, each time another service.
+void loadService(benchmark::State& state) {
     bench::useAccount(int(state.range(0)));
-    for (auto _ : state)
-        MoveLastServiceRecord(shown());
+    const int count = GetServiceRecordCount();
+    int step = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int index = (++step * 7919) % count;
+        gRsISPDetails->SetAbsolutePosition(index);
+        gRsISPDetails2->SetAbsolutePosition(index);
+        state.ResumeTiming();
+        LoadCurrentServiceRecord(shown());
+    }
 }
 
 void goToPosition(benchmark::State& state) {
@@ -79,6 +102,7 @@ void showPassword(benchmark::State& state) {
 
 } // namespace
 
+BENCHMARK(loadService)->Name("load one service")->Apply(bench::atEverySize);
 BENCHMARK(moveFirst)->Name("move to the first service")->Apply(bench::atEverySize);
 BENCHMARK(moveNext)->Name("move to the next service")->Apply(bench::atEverySize);
 BENCHMARK(movePrevious)->Name("move to the previous service")->Apply(bench::atEverySize);

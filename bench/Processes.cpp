@@ -38,8 +38,6 @@ void runPeer(benchmark::State& state, bench::PeerKdf kdf, const QStringList& arg
     const QString database = bench::peerDatabase(int(state.range(0)), kdf);
     if (database.isEmpty()) {
         state.SkipWithError("keepassxc-cli not available");
-        for (auto _ : state) {
-        }
         return;
     }
     for (auto _ : state) {

@@ -14,16 +14,9 @@ ServiceRecord& shown() {
     return gCurrentServiceRecord;
 }
 
-ServiceRecord encrypted(const QStringList& fields) {
-    ServiceRecord rec;
-    for (int index = 0; index < ServiceRecord::FieldCount; ++index)
-        SetServiceFieldEncrypted(rec, qint16(index), fields[index], ENC_BLOWFISH);
-    return rec;
-}
-
 // Inserts a new service, which becomes the one shown.
 void insertNew(benchmark::State& state, int& added) {
-    ServiceRecord rec = encrypted(bench::serviceFields(FirstAddedService + ++added));
+    ServiceRecord rec = bench::encryptedService(FirstAddedService + ++added);
     if (InsertServiceRecord(rec) != 0)
         state.SkipWithError("insert failed");
     shown() = rec;

@@ -7,6 +7,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 BUILD="${TARVIK_BENCH_BUILD_DIR:-$ROOT/build-bench}"
 PACKAGES+=(keepassxc)
 install_packages
-TARVIK_BUILD_TYPE=Release build -DBUILD_TESTING=OFF -DTARVIK_BUILD_BENCH=ON
+TARVIK_BUILD_TYPE=Release build -DBUILD_TESTING=OFF -DTARVIK_BUILD_BENCH=ON >&2
 export QT_QPA_PLATFORM=offscreen
 "$BUILD/bench/tarvik_bench" "$@"

@@ -68,14 +68,6 @@ void fail(const char* what) {
     std::exit(2);
 }
 
-ServiceRecord encryptedService(int n) {
-    ServiceRecord rec;
-    const QStringList fields = serviceFields(n);
-    for (int index = 0; index < ServiceRecord::FieldCount; ++index)
-        SetServiceFieldEncrypted(rec, qint16(index), fields[index], ENC_BLOWFISH);
-    return rec;
-}
-
 QList<clsAutoFillTableType> recordedSteps(int n) {
     QList<clsAutoFillTableType> steps;
     const char* const names[] = {"start", "login", "password", "submit"};
@@ -206,6 +198,14 @@ QStringList serviceFields(int n) {
         word(n + 5),
         date(n + 400),
     };
+}
+
+ServiceRecord encryptedService(int n) {
+    ServiceRecord rec;
+    const QStringList fields = serviceFields(n);
+    for (int index = 0; index < ServiceRecord::FieldCount; ++index)
+        SetServiceFieldEncrypted(rec, qint16(index), fields[index], ENC_BLOWFISH);
+    return rec;
 }
 
 QString typedInOtherCase(const QString& name) {

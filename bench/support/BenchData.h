@@ -1,5 +1,7 @@
 #pragma once
 
+#include "userdb/ServiceRecord.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +14,8 @@ inline const QString AccountPassword = QStringLiteral("Bench-Pass-1");
 
 // The plain text of service n's 35 fields (field 0 is the name), realistic in length, some non-ASCII.
 QStringList serviceFields(int n);
+// Service n as the editor hands it over: the name plain, the other fields encrypted with the data key.
+ServiceRecord encryptedService(int n);
 inline QString serviceName(int n) {
     return serviceFields(n).first();
 }

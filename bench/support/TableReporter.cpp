@@ -2,17 +2,11 @@
 
 #include "support/BenchCases.h"
 
-#include <QMap>
 #include <cstdio>
 
 namespace bench {
 
 namespace {
-
-QMap<QString, QString>& peers() {
-    static QMap<QString, QString> map;
-    return map;
-}
 
 QString duration(double seconds) {
     if (seconds < 1e-3)
@@ -22,25 +16,14 @@ QString duration(double seconds) {
     return QStringLiteral("%1 s").arg(seconds, 0, 'f', 2);
 }
 
-void printLine(const QString& a, const QString& b, const QString& c, const QString& d) {
-    const QString line = QStringLiteral("| %1 | %2 | %3 | %4 |\n")
-                             .arg(a.leftJustified(58), b.rightJustified(7), c.rightJustified(11), d.leftJustified(22));
+void printLine(const QString& a, const QString& b, const QString& c, const QString& d, const QString& e) {
+    const QString line = QStringLiteral("| %1 | %2 | %3 | %4 | %5 |\n")
+                             .arg(a.leftJustified(58), b.rightJustified(7), c.rightJustified(11), d.rightJustified(11),
+                                  e.leftJustified(22));
     std::fputs(qPrintable(line), stdout);
 }
 
 } // namespace
-
-void atEverySize(benchmark::internal::Benchmark* b) {
-    b->Arg(100)->Arg(1000)->Arg(10000);
-}
-
-void comparePeer(const QString& peerCase, const QString& ourCase) {
-    peers().insert(peerCase, ourCase);
-}
-
-QString comparedCase(const QString& peerCase) {
-    return peers().value(peerCase);
-}
 
 bool TableReporter::ReportContext(const Context&) {
     return true;
@@ -61,6 +44,9 @@ void TableReporter::ReportRuns(const std::vector<Run>& runs) {
             row.note = QString::fromStdString(run.error_message);
         } else {
             row.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            // A case timed by the clock on the wall (a whole process) has no processor time of its own here.
+            if (run.run_name.time_type.empty())
+                row.cpuSeconds = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
         }
         std::fprintf(stderr, "  %s %s: %s\n", qPrintable(row.name), qPrintable(row.size),
                      row.seconds < 0 ? qPrintable(row.note) : qPrintable(duration(row.seconds)));
@@ -76,9 +62,10 @@ double TableReporter::medianOf(const QString& name, const QString& size) const {
 }
 
 void TableReporter::printTable() const {
-    printLine(QStringLiteral("case"), QStringLiteral("size"), QStringLiteral("median"), QStringLiteral("ours / peer"));
-    std::printf("|%s|%s|%s|%s|\n", QByteArray(60, '-').constData(), QByteArray(9, '-').constData(),
-                QByteArray(13, '-').constData(), QByteArray(24, '-').constData());
+    printLine(QStringLiteral("case"), QStringLiteral("size"), QStringLiteral("median"), QStringLiteral("cpu"),
+              QStringLiteral("ours / peer"));
+    std::printf("|%s|%s|%s|%s|%s|\n", QByteArray(60, '-').constData(), QByteArray(9, '-').constData(),
+                QByteArray(13, '-').constData(), QByteArray(13, '-').constData(), QByteArray(24, '-').constData());
     for (const Row& row : m_rows) {
         QString ratio = row.note;
         const QString ours = comparedCase(row.name);
@@ -87,7 +74,8 @@ void TableReporter::printTable() const {
             if (our > 0)
                 ratio = QStringLiteral("%1x").arg(our / row.seconds, 0, 'f', 2);
         }
-        printLine(row.name, row.size, row.seconds < 0 ? QStringLiteral("-") : duration(row.seconds), ratio);
+        printLine(row.name, row.size, row.seconds < 0 ? QStringLiteral("-") : duration(row.seconds),
+                  row.cpuSeconds < 0 ? QStringLiteral("-") : duration(row.cpuSeconds), ratio);
     }
 }
 

@@ -7,8 +7,9 @@
 
 namespace bench {
 
-// Collects each case's median and prints one table at the end: case, size, median, and our time
-// relative to the peer on the peer's rows. Progress goes to stderr as each case finishes.
+// Collects each case's median and prints one table at the end: case, size, median (by the clock on the
+// wall), the median processor time of the harness's own cases (what the disk's waits do not count), and our
+// time relative to the peer on the peer's rows. Progress goes to stderr as each case finishes.
 class TableReporter : public benchmark::BenchmarkReporter {
 public:
     bool ReportContext(const Context& context) override;
@@ -19,7 +20,8 @@ private:
     struct Row {
         QString name;
         QString size;
-        double seconds = 0; // Failed when the case failed or was skipped
+        double seconds = 0;     // Failed when the case failed or was skipped
+        double cpuSeconds = -1; // negative when not measured
         QString note;
     };
     static constexpr double Failed = -1;

@@ -14,6 +14,7 @@ namespace jet {
 namespace {
 
 constexpr int kPageCacheKiB = 64 * 1024;
+constexpr qsizetype kKeptStatements = 256;
 
 // Statements after which rows read before may no longer be what the tables hold, though no row change
 // was reported for them.
@@ -69,14 +70,14 @@ void DatabaseState::rolledBack(void* self) {
     static_cast<DatabaseState*>(self)->everyTableChanged();
 }
 
-quint64 DatabaseState::tableVersion(const QString& table) {
+quint64 DatabaseState::tableVersion(const QByteArray& table) {
     // Some changes (a DELETE of every row, for one) are counted but not reported row by row.
     const int counted = sqlite3_total_changes(handle());
     if (counted != m_reportedChanges) {
         m_reportedChanges = counted;
         everyTableChanged();
     }
-    return std::max(m_everyTableChangedAt, m_tableChangedAt.value(table.toUtf8()));
+    return std::max(m_everyTableChangedAt, m_tableChangedAt.value(table));
 }
 
 DatabaseState::Prepared DatabaseState::takeStatement(const QString& sql) {
@@ -108,8 +109,9 @@ DatabaseState::Prepared DatabaseState::takeStatement(const QString& sql) {
 void DatabaseState::giveBack(const QString& sql, Prepared prepared) {
     sqlite3_reset(prepared.stmt);
     sqlite3_clear_bindings(prepared.stmt);
-    // A statement in use twice at once comes back twice: one copy is enough.
-    if (!m_db || m_statements.contains(sql)) {
+    // A statement in use twice at once comes back twice: one copy is enough. SQL made with values in it
+    // would never be used again: past a bound, nothing more is kept.
+    if (!m_db || m_statements.contains(sql) || m_statements.size() >= kKeptStatements) {
         sqlite3_finalize(prepared.stmt);
         return;
     }

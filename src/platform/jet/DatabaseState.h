@@ -38,8 +38,8 @@ public:
 
     // A number that grows whenever a row of the table may have changed through this connection: a row
     // written, a rollback, a change to the schema, or a change the connection did not report row by row.
-    // Equal numbers mean the table's rows are as they were.
-    quint64 tableVersion(const QString& table);
+    // Equal numbers mean the table's rows are as they were. table is the name in UTF-8.
+    quint64 tableVersion(const QByteArray& table);
 
     // Only a salted digest of the password is kept, to check the old password of a password change.
     void rememberPassword(const QString& password);

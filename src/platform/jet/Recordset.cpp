@@ -24,6 +24,9 @@ const QRegularExpression kSelectStart(QStringLiteral("^\\s*SELECT\\s"), QRegular
 // The origin SQLite reports for the hidden row id, whichever of its names the statement uses.
 const QString kRowIdOrigin = QStringLiteral("rowid");
 
+// Lookups of ids by scanning before a record set indexes them.
+constexpr int kLookupsBeforeIndex = 8;
+
 // The SQL with every quoted name and text blanked out, character for character, so that keywords can be
 // searched for and found at their place in the original.
 QString withoutQuoted(const QString& sql) {
@@ -72,6 +75,66 @@ bool matches(const Value& stored, const Value& wanted) {
     }
 }
 
+// Reads a dynaset's rows by id and keeps the last row read for as long as its table has not changed. Rows
+// read one field each (a walk for a list of names) are read that field alone; rows read whole (a record
+// shown) are read whole at once.
+class RowReader {
+public:
+    RowReader() = default;
+    RowReader(const QString& table, const QList<FieldDef>& fields) : m_fields(fields) {
+        QStringList columns;
+        const QString from = QStringLiteral(" FROM %1 WHERE %2 = ?").arg(quoteName(table), kRowIdColumn);
+        for (const FieldDef& field : fields) {
+            columns << quoteName(field.name);
+            m_fieldSql << QStringLiteral("SELECT ") + columns.last() + from;
+        }
+        m_rowSql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + from;
+    }
+
+    // version: the table's version now; 3167 when there is no such row.
+    Value read(DatabaseState& state, quint64 version, qint64 id, int ordinal) {
+        const std::optional<FieldType> type = m_fields[ordinal].type;
+        if (m_id == id && m_version == version) {
+            m_otherFieldRead = m_otherFieldRead || ordinal != m_firstField;
+            if (m_whole || ordinal == m_firstField)
+                return m_row.value(m_whole ? ordinal : 0, type);
+            readRow(state, version, id, m_rowSql);
+            m_whole = m_readsWholeRows = true;
+            return m_row.value(ordinal, type);
+        }
+        if (m_id)
+            m_readsWholeRows = m_otherFieldRead;
+        readRow(state, version, id, m_readsWholeRows ? m_rowSql : m_fieldSql[ordinal]);
+        m_whole = m_readsWholeRows;
+        m_firstField = ordinal;
+        m_otherFieldRead = false;
+        return m_row.value(m_whole ? ordinal : 0, type);
+    }
+
+private:
+    void readRow(DatabaseState& state, quint64 version, qint64 id, const QString& sql) {
+        m_id.reset();
+        Statement select(state, sql);
+        select.bind({id});
+        if (!select.step())
+            raise(err::RecordDeleted);
+        select.copyRow(m_row);
+        m_id = id;
+        m_version = version;
+    }
+
+    QList<FieldDef> m_fields;
+    QString m_rowSql;       // every field of one row
+    QStringList m_fieldSql; // each field of one row
+    std::optional<qint64> m_id;
+    quint64 m_version = 0;
+    bool m_whole = false; // else m_row holds m_firstField alone
+    int m_firstField = 0;
+    bool m_otherFieldRead = false;
+    bool m_readsWholeRows = true; // the row before needed more than one field
+    StoredRow m_row;
+};
+
 } // namespace
 
 struct Recordset::Impl {
@@ -85,25 +148,20 @@ struct Recordset::Impl {
 
     QStringList names;
     QString table;                         // dynaset: the table it reads
+    QByteArray tableName;                  // dynaset: the same, as the engine reports it
     QList<FieldDef> fields;                // dynaset: the table's definition of each field
-    QString rowSql;                        // dynaset: every field of one row, by id
-    QStringList fieldSql;                  // dynaset: each field of one row, by id
     QList<std::optional<FieldType>> types; // snapshot: each field's engine type, where it reads a column
     QList<QList<Value>> rows;              // snapshot: the copied rows
     QList<qint64> ids;                     // dynaset: row ids; snapshot: indexes into rows
-    mutable QHash<qint64, int> positions;  // where each id stands in ids, made when first needed
+    mutable QHash<qint64, int> positions;  // where each id stands in ids, once looked up often
     mutable bool positionsMade = false;
+    mutable int lookupsWithoutPositions = 0;
 
     // The version of the table (see DatabaseState::tableVersion) at which every id in ids was a row of it
     // and, for a whole table, ids were all its rows in order; nothing when that is not known.
     std::optional<quint64> knownVersion;
 
-    // The row last read, for as long as the table has not changed: the first field read of a row alone
-    // (a walk over the rows for one column reads no more), then the whole row.
-    mutable std::optional<qint64> rowId;
-    mutable quint64 rowVersion = 0;
-    mutable std::optional<int> rowField; // the one field read so far; nothing once the whole row is read
-    mutable StoredRow row;
+    mutable RowReader reader; // dynaset
 
     int pos = -1;
     bool bof = true;
@@ -164,28 +222,34 @@ struct Recordset::Impl {
         changes.clear();
     }
 
-    // Where the id stands in the set; -1 when it is not a member.
+    // Where the id stands in the set; -1 when it is not a member. A few lookups after a change scan the ids
+    // (a write and the find that shows its row again); more make the index, which appends keep.
     int positionOf(qint64 id) const {
-        if (!positionsMade) {
+        if (!positionsMade && ++lookupsWithoutPositions > kLookupsBeforeIndex) {
             positions.clear();
             positions.reserve(ids.size());
             for (int i = 0; i < ids.size(); ++i)
                 positions.insert(ids[i], i);
             positionsMade = true;
         }
-        return positions.value(id, -1);
+        return positionsMade ? positions.value(id, -1) : int(ids.indexOf(id));
+    }
+
+    void forgetPositions() {
+        positionsMade = false;
+        lookupsWithoutPositions = 0;
     }
 
     QString whereRowId() const { return QStringLiteral(" WHERE %1 = ?").arg(kRowIdColumn); }
 
-    bool knowsTable() const { return knownVersion && *knownVersion == state->tableVersion(table); }
+    bool knowsTable() const { return knownVersion && *knownVersion == state->tableVersion(tableName); }
 
     // A write through this set: when the set knew its table before, it still does after.
     template <class Write> void writeKnown(Write write) {
         const bool knew = knowsTable();
         write();
         if (knew)
-            knownVersion = state->tableVersion(table);
+            knownVersion = state->tableVersion(tableName);
     }
 
     bool rowExists(qint64 id) const {
@@ -199,30 +263,16 @@ struct Recordset::Impl {
     Value read(qint64 id, int ordinal) const {
         if (!isDynaset())
             return rows[id][ordinal];
-        const quint64 version = state->tableVersion(table);
-        const bool sameRow = rowId == id && rowVersion == version;
-        if (sameRow && !rowField)
-            return row.value(ordinal, fields[ordinal].type);
-        if (sameRow && rowField == ordinal)
-            return row.value(0, fields[ordinal].type);
-        rowId.reset();
-        Statement select = statement(sameRow ? rowSql : fieldSql[ordinal]);
-        select.bind({id});
-        if (!select.step())
-            raise(err::RecordDeleted);
-        select.copyRow(row);
-        rowId = id;
-        rowVersion = version;
-        rowField = sameRow ? std::nullopt : std::optional(ordinal);
-        return row.value(sameRow ? ordinal : 0, fields[ordinal].type);
+        db();
+        return reader.read(*state, state->tableVersion(tableName), id, ordinal);
     }
 
     void describeDynaset(const Statement& statement) {
         table = statement.originTable(0);
+        tableName = table.toUtf8();
         const auto def = readTableDef(db(), table);
         if (!def || statement.originColumn(0) != kRowIdOrigin)
             raise(err::ReadOnly);
-        QStringList columns;
         for (int i = 1; i < statement.columnCount(); ++i) {
             const QString origin = statement.originColumn(i);
             const auto field = std::find_if(def->fields.begin(), def->fields.end(),
@@ -231,11 +281,8 @@ struct Recordset::Impl {
                 raise(err::ReadOnly);
             fields << *field;
             names << statement.columnName(i);
-            columns << quoteName(field->name);
-            fieldSql << QStringLiteral("SELECT %1 FROM %2").arg(columns.last(), quoteName(table)) + whereRowId();
         }
-        rowSql = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), quoteName(table)) +
-                 whereRowId();
+        reader = RowReader(table, fields);
     }
 
     void describeSnapshot(const Statement& statement) {
@@ -276,7 +323,7 @@ struct Recordset::Impl {
         types.clear();
         rows.clear();
         ids.clear();
-        positionsMade = false;
+        forgetPositions();
         describeSnapshot(select);
         while (select.step()) {
             QList<Value> values;
@@ -295,8 +342,8 @@ struct Recordset::Impl {
             ids << select.wholeNumber(0);
         if (wholeTable)
             std::sort(ids.begin(), ids.end());
-        positionsMade = false;
-        knownVersion = state->tableVersion(table);
+        forgetPositions();
+        knownVersion = state->tableVersion(tableName);
     }
 
     void moveToFirst() {
@@ -343,7 +390,7 @@ struct Recordset::Impl {
 
     void removeCurrent() {
         ids.removeAt(pos);
-        positionsMade = false;
+        forgetPositions();
     }
 };
 

@@ -134,7 +134,7 @@ qint64 Statement::wholeNumber(int column) const {
     return sqlite3_column_int64(m_stmt, column);
 }
 
-Value Statement::value(int column, std::optional<FieldType> type) const {
+StoredValue Statement::stored(int column) const {
     StoredValue stored{sqlite3_column_type(m_stmt, column)};
     if (stored.kind == SQLITE_INTEGER) {
         stored.whole = sqlite3_column_int64(m_stmt, column);
@@ -144,7 +144,11 @@ Value Statement::value(int column, std::optional<FieldType> type) const {
         stored.text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
         stored.bytes = sqlite3_column_bytes(m_stmt, column);
     }
-    return stored.toValue(type);
+    return stored;
+}
+
+Value Statement::value(int column, std::optional<FieldType> type) const {
+    return stored(column).toValue(type);
 }
 
 void Statement::copyRow(StoredRow& row) const {
@@ -153,18 +157,13 @@ void Statement::copyRow(StoredRow& row) const {
     row.m_textStarts.fill(-1, columns);
     row.m_text.clear();
     for (int column = 0; column < columns; ++column) {
-        StoredValue& stored = row.m_values[column];
-        stored = StoredValue{sqlite3_column_type(m_stmt, column)};
-        if (stored.kind == SQLITE_INTEGER) {
-            stored.whole = sqlite3_column_int64(m_stmt, column);
-        } else if (stored.kind == SQLITE_FLOAT) {
-            stored.number = sqlite3_column_double(m_stmt, column);
-        } else if (stored.kind != SQLITE_NULL) {
-            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
-            stored.bytes = sqlite3_column_bytes(m_stmt, column);
+        StoredValue value = stored(column);
+        if (value.text) {
             row.m_textStarts[column] = int(row.m_text.size());
-            row.m_text.append(text, stored.bytes);
+            row.m_text.append(value.text, value.bytes);
+            value.text = nullptr;
         }
+        row.m_values[column] = value;
     }
 }
 

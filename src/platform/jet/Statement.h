@@ -60,6 +60,9 @@ public:
     void copyRow(StoredRow& row) const;
 
 private:
+    // The column as stored; its text stays valid until the next step.
+    StoredValue stored(int column) const;
+
     sqlite3* m_db;
     DatabaseState* m_keeper = nullptr;
     sqlite3_stmt* m_stmt = nullptr;

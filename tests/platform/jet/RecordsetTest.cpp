@@ -525,3 +525,32 @@ TEST_F(RecordsetTest, DynasetsOfAnySelectRequeryToTheirMembers) {
         EXPECT_EQ(rows, s.after);
     }
 }
+
+// Every lookup of a row by its id, the first few after a change and the many after them, finds the row.
+TEST_F(RecordsetTest, BookmarksFindTheirRowsThroughDeletesAndAdds) {
+    QList<std::pair<Bookmark, QString>> live;
+    for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext())
+        live.append({rs->GetBookmark(), nameOf(*rs)});
+    const auto expectEveryRowFound = [&] {
+        for (int round = 0; round < 4; ++round) {
+            for (int i = 0; i < live.size(); ++i) {
+                rs->SetBookmark(live[i].first);
+                EXPECT_EQ(nameOf(*rs), live[i].second);
+                EXPECT_EQ(rs->AbsolutePosition(), i);
+            }
+        }
+    };
+    expectEveryRowFound();
+
+    rs->SetBookmark(live[1].first);
+    rs->Delete();
+    const Bookmark deleted = live.takeAt(1).first;
+    expectEveryRowFound();
+    EXPECT_EQ(errorOf([&] { rs->SetBookmark(deleted); }), err::InvalidBookmark);
+
+    addThrough(*rs, "F", 5);
+    live.append({rs->LastModified(), QStringLiteral("F")});
+    expectEveryRowFound();
+    rs->FindFirst(QStringLiteral("Name"), "f");
+    EXPECT_EQ(rs->AbsolutePosition(), 4);
+}
