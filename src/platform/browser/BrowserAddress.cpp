@@ -1,0 +1,30 @@
+#include "platform/browser/BrowserAddress.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isControl(QChar c) {
+    return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
+}
+
+} // namespace
+
+bool isBrowsableAddress(const QUrl& address) {
+    if (!address.isValid())
+        return false;
+    const QString scheme = address.scheme();
+    if (scheme == QLatin1String("about"))
+        return address.path() == QLatin1String("blank") || address.path() == QLatin1String("srcdoc");
+    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !address.host().isEmpty();
+}
+
+QUrl browsableAddress(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || std::any_of(trimmed.cbegin(), trimmed.cend(), isControl))
+        return QUrl();
+    const bool hasScheme =
+        trimmed.contains(QLatin1String("://")) || trimmed.startsWith(QLatin1String("about:"), Qt::CaseInsensitive);
+    const QUrl address(hasScheme ? trimmed : QStringLiteral("http://") + trimmed, QUrl::TolerantMode);
+    return isBrowsableAddress(address) ? address : QUrl();
+}

@@ -1,0 +1,23 @@
+#include "platform/browser/BrowserPage.h"
+
+#include "platform/browser/BrowserAddress.h"
+#include "platform/browser/BrowserProfile.h"
+#include "platform/browser/BrowserWindow.h"
+
+BrowserPage::BrowserPage(BrowserWindow* window) : QWebEnginePage(browserProfile(), window) {}
+
+bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
+    if (!isBrowsableAddress(url))
+        return false;
+    emit navigationStarting(url, isMainFrame);
+    return true;
+}
+
+QWebEnginePage* BrowserPage::createWindow(WebWindowType) {
+    auto* window = new BrowserWindow;
+    window->show();
+    return window->page();
+}
+
+// The pages' messages are the sites' business, not the program's.
+void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) {}

@@ -1,0 +1,228 @@
+#include "platform/browser/BrowserWindow.h"
+
+#include "platform/browser/AnswerLater.h"
+#include "platform/browser/BrowserAddress.h"
+#include "platform/browser/BrowserPage.h"
+#include "platform/browser/PageBridge.h"
+#include "platform/browser/PageScripts.h"
+#include "platform/browser/ShellWindows.h"
+
+#include <QAuthenticator>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWebChannel>
+#include <QWebEngineHistory>
+#include <QWebEngineView>
+
+namespace {
+
+const QUrl HomePage(QStringLiteral("about:blank"));
+
+QToolButton* toolButton(const QString& text, const QString& tip) {
+    auto* button = new QToolButton;
+    button->setText(text);
+    button->setToolTip(tip);
+    return button;
+}
+
+} // namespace
+
+BrowserWindow::BrowserWindow() {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Tarvik Browser"));
+    cmdBack = toolButton(QStringLiteral("<"), QStringLiteral("Back"));
+    cmdForward = toolButton(QStringLiteral(">"), QStringLiteral("Forward"));
+    cmdReloadStop = toolButton(QStringLiteral("Reload"), QStringLiteral("Reload the page"));
+    cmdHome = toolButton(QStringLiteral("Home"), QStringLiteral("Home page"));
+    txtAddress = new QLineEdit;
+    webView = new QWebEngineView;
+    m_page = new BrowserPage(this);
+    webView->setPage(m_page);
+
+    m_bridge = new PageBridge(this);
+    auto* channel = new QWebChannel(this);
+    channel->registerObject(QStringLiteral("tarvikBridge"), m_bridge);
+    m_page->setWebChannel(channel, PageScripts::World);
+
+    auto* bar = new QHBoxLayout;
+    for (QToolButton* button : {cmdBack, cmdForward, cmdReloadStop, cmdHome})
+        bar->addWidget(button);
+    bar->addWidget(txtAddress, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addLayout(bar);
+    layout->addWidget(webView, 1);
+    resize(1000, 720);
+    showLoading(false);
+
+    connect(cmdBack, &QToolButton::clicked, webView, &QWebEngineView::back);
+    connect(cmdForward, &QToolButton::clicked, webView, &QWebEngineView::forward);
+    connect(cmdReloadStop, &QToolButton::clicked, this, [this] {
+        if (m_loading)
+            Stop();
+        else
+            webView->reload();
+    });
+    connect(cmdHome, &QToolButton::clicked, this, &BrowserWindow::GoHome);
+    connect(txtAddress, &QLineEdit::returnPressed, this, [this] {
+        if (!Navigate(txtAddress->text()))
+            txtAddress->setText(LocationURL());
+    });
+
+    connect(m_page, &BrowserPage::navigationStarting, this, [this](const QUrl& url, bool topDocument) {
+        emit BeforeNavigate2(url.toString(QUrl::FullyEncoded), topDocument);
+    });
+    connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
+        m_readyState = READYSTATE_LOADING;
+        showLoading(true);
+    });
+    connect(m_page, &QWebEnginePage::loadFinished, this, [this] {
+        m_readyState = READYSTATE_COMPLETE;
+        m_hasDocument = true;
+        showLoading(false);
+        emit DocumentComplete(LocationURL(), 0);
+    });
+    connect(m_page, &QWebEnginePage::urlChanged, this, [this] { txtAddress->setText(LocationURL()); });
+    connect(m_page, &QWebEnginePage::titleChanged, this, [this](const QString& title) { setWindowTitle(title); });
+    connect(m_page, &QWebEnginePage::windowCloseRequested, this, &QWidget::close);
+    connect(m_page, &QWebEnginePage::authenticationRequired, this, &BrowserWindow::answerNetworkLogin);
+    connect(m_bridge, &PageBridge::frameLoaded, this,
+            [this](int frame, const QString& address) { emit DocumentComplete(address, frame); });
+    connect(m_bridge, &PageBridge::pageEvent, this, &BrowserWindow::UserHasActioned);
+
+    ShellWindows::add(this);
+}
+
+BrowserWindow::~BrowserWindow() {
+    leave();
+    // The page goes first, while this window is whole: answers it still delivers find nothing pending.
+    delete webView;
+    delete m_page;
+}
+
+bool BrowserWindow::Navigate(const QString& address) {
+    const QUrl url = browsableAddress(address);
+    if (url.isEmpty())
+        return false;
+    ShellWindows::used(this);
+    webView->load(url);
+    return true;
+}
+
+void BrowserWindow::GoHome() {
+    webView->load(HomePage);
+}
+
+void BrowserWindow::Stop() {
+    webView->stop();
+}
+
+QString BrowserWindow::LocationURL() const {
+    return m_page->url().toString(QUrl::FullyEncoded);
+}
+
+QString BrowserWindow::domain() const {
+    return m_page->url().host();
+}
+
+void BrowserWindow::readPage(SnapshotCallback done) {
+    runScript(PageScripts::snapshot(), [done = std::move(done)](PageReadStatus status, const QVariant& result) {
+        if (status == PageReadStatus::Ok && result.typeId() != QMetaType::QString)
+            status = PageReadStatus::Failed;
+        done(status,
+             status == PageReadStatus::Ok ? PageSnapshot::fromJson(result.toString().toUtf8()) : PageSnapshot());
+    });
+}
+
+void BrowserWindow::applyActions(const QList<PageAction>& actions, ActionsCallback done) {
+    const qsizetype count = actions.size();
+    runScript(PageScripts::actions(actions),
+              [count, done = std::move(done)](PageReadStatus status, const QVariant& result) {
+                  if (status == PageReadStatus::Ok && result.typeId() != QMetaType::QString)
+                      status = PageReadStatus::Failed;
+                  done(status, actionResultsFromJson(result.toString().toUtf8(), count));
+              });
+}
+
+void BrowserWindow::setWatching(bool on) {
+    m_bridge->setWatching(on);
+}
+
+bool BrowserWindow::watching() const {
+    return m_bridge->watching();
+}
+
+void BrowserWindow::answerNextNetworkLogin(const NetworkLogin& login) {
+    m_nextNetworkLogin = login;
+}
+
+void BrowserWindow::closeEvent(QCloseEvent* event) {
+    leave();
+    event->accept();
+}
+
+void BrowserWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        ShellWindows::used(this);
+    QWidget::changeEvent(event);
+}
+
+void BrowserWindow::runScript(const QString& script, ScriptAnswer answer) {
+    if (m_closed) {
+        answerLater([answer = std::move(answer)] { answer(PageReadStatus::WindowClosed, QVariant()); });
+        return;
+    }
+    const quint64 request = ++m_nextRequest;
+    m_pending.insert(request, std::move(answer));
+    m_page->runJavaScript(script, PageScripts::World,
+                          [window = QPointer<BrowserWindow>(this), request](const QVariant& result) {
+                              if (window)
+                                  window->scriptAnswered(request, result);
+                          });
+}
+
+void BrowserWindow::scriptAnswered(quint64 request, const QVariant& result) {
+    ScriptAnswer answer = m_pending.take(request);
+    if (answer)
+        answer(PageReadStatus::Ok, result);
+}
+
+// Leaves the window list, answers what is still pending and tells the window's users, once.
+void BrowserWindow::leave() {
+    if (m_closed)
+        return;
+    m_closed = true;
+    m_bridge->setWatching(false);
+    m_nextNetworkLogin.reset();
+    ShellWindows::remove(this);
+    for (ScriptAnswer& answer : m_pending)
+        answerLater([answer = std::move(answer)] { answer(PageReadStatus::WindowClosed, QVariant()); });
+    m_pending.clear();
+    emit OnQuit();
+}
+
+void BrowserWindow::answerNetworkLogin(const QUrl& site, QAuthenticator* authenticator) {
+    std::optional<NetworkLogin> login;
+    login.swap(m_nextNetworkLogin);
+    if (!login)
+        login = NetworkLoginDialog::ask(this, site, authenticator->realm());
+    if (!login) {
+        *authenticator = QAuthenticator();
+        return;
+    }
+    authenticator->setUser(login->user);
+    authenticator->setPassword(login->password);
+    login->password.clear();
+}
+
+void BrowserWindow::showLoading(bool loading) {
+    m_loading = loading;
+    cmdReloadStop->setText(loading ? QStringLiteral("Stop") : QStringLiteral("Reload"));
+    cmdReloadStop->setToolTip(loading ? QStringLiteral("Stop loading") : QStringLiteral("Reload the page"));
+    cmdBack->setEnabled(m_page->history()->canGoBack());
+    cmdForward->setEnabled(m_page->history()->canGoForward());
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "platform/browser/BrowserPage.h"
+#include "platform/browser/NetworkLogin.h"
+#include "platform/browser/PageSnapshot.h"
+
+#include <QHash>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class PageBridge;
+class QAuthenticator;
+class QLineEdit;
+class QToolButton;
+class QWebEngineView;
+
+// How a request to a page ended.
+enum class PageReadStatus {
+    Ok,
+    WindowClosed, // the window closed before the page answered, or was closed already
+    Failed,       // the page gave no answer (no document, a page the program's scripts cannot run in)
+};
+
+// A browser window of the program: a top-level window with the page, an address box, back, forward,
+// reload/stop and home, captioned with the page's title. It is created hidden and enters the window list
+// (ShellWindows); closing it, by the user or the program, takes it out of the list, raises OnQuit and
+// destroys it. Requests to its page are answered through callbacks, always later, never during the call.
+class BrowserWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    // What ReadyState answers.
+    static constexpr int READYSTATE_UNINITIALIZED = 0;
+    static constexpr int READYSTATE_LOADING = 1;
+    static constexpr int READYSTATE_COMPLETE = 4;
+
+    using SnapshotCallback = std::function<void(PageReadStatus, const PageSnapshot&)>;
+    using ActionsCallback = std::function<void(PageReadStatus, const QList<PageActionResult>&)>;
+
+    BrowserWindow();
+    ~BrowserWindow() override;
+
+    QToolButton* cmdBack;
+    QToolButton* cmdForward;
+    QToolButton* cmdReloadStop;
+    QToolButton* cmdHome;
+    QLineEdit* txtAddress;
+    QWebEngineView* webView;
+
+    BrowserPage* page() const { return m_page; }
+
+    bool Visible() const { return isVisible(); }
+    // Goes to a web address (http or https; one without a scheme is taken as http) or about:blank; false,
+    // and nothing happens, for any other address.
+    bool Navigate(const QString& address);
+    void GoHome();
+    void Stop();
+    int ReadyState() const { return m_readyState; }
+    // The address of the document shown, "" before the first one.
+    QString LocationURL() const;
+    // The site of the document shown: its host name, "" for a blank page.
+    QString domain() const;
+    // True once a document has been shown.
+    bool hasDocument() const { return m_hasDocument; }
+    bool isClosed() const { return m_closed; }
+
+    // The snapshot of the page as it is now.
+    void readPage(SnapshotCallback done);
+    // Applies the actions to the page in order; the results follow the actions.
+    void applyActions(const QList<PageAction>& actions, ActionsCallback done);
+
+    // While watched, the user's clicks, drop-down changes, drops and unloads are reported by UserHasActioned,
+    // and a text box that receives a drop is emptied first so that it holds only the dropped text.
+    void setWatching(bool on);
+    bool watching() const;
+
+    // The answer to the next request of a site for a user name and password; it is used once. Without
+    // one, the user is asked in the network password dialog.
+    void answerNextNetworkLogin(const NetworkLogin& login);
+
+signals:
+    // A navigation of the top document (topDocument true) or of a frame is about to start.
+    void BeforeNavigate2(const QString& url, bool topDocument);
+    // A document has loaded: frame 0 is the top document, frame n the top window's frame n - 1.
+    void DocumentComplete(const QString& url, int frame);
+    // The window is closing, by the user or the program.
+    void OnQuit();
+    void UserHasActioned(const PageEvent& event);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    using ScriptAnswer = std::function<void(PageReadStatus, const QVariant&)>;
+
+    void runScript(const QString& script, ScriptAnswer answer);
+    void scriptAnswered(quint64 request, const QVariant& result);
+    void leave();
+    void answerNetworkLogin(const QUrl& site, QAuthenticator* authenticator);
+    void showLoading(bool loading);
+
+    BrowserPage* m_page;
+    PageBridge* m_bridge;
+    QHash<quint64, ScriptAnswer> m_pending;
+    quint64 m_nextRequest = 0;
+    int m_readyState = READYSTATE_UNINITIALIZED;
+    bool m_hasDocument = false;
+    bool m_loading = false;
+    bool m_closed = false;
+    std::optional<NetworkLogin> m_nextNetworkLogin;
+};

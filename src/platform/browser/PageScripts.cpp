@@ -1,0 +1,52 @@
+#include "platform/browser/PageScripts.h"
+
+#include <QFile>
+#include <QJsonDocument>
+
+// The library is static: its resources are registered on first use.
+static void registerScripts() {
+    Q_INIT_RESOURCE(browserscripts);
+}
+
+namespace {
+
+QString source(const QString& path) {
+    static const bool registered = (registerScripts(), true);
+    Q_UNUSED(registered);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("A page script is missing from the program: %s", qPrintable(path));
+    return QString::fromUtf8(file.readAll());
+}
+
+const QString& common() {
+    static const QString text = source(QStringLiteral(":/browser/scripts/PageCommon.js"));
+    return text;
+}
+
+} // namespace
+
+QString PageScripts::snapshot() {
+    static const QString script = QStringLiteral("(function () {\n") + common() +
+                                  source(QStringLiteral(":/browser/scripts/Snapshot.js")) + QStringLiteral("\n})()");
+    return script;
+}
+
+QString PageScripts::actions(const QList<PageAction>& actions) {
+    static const QString body = QStringLiteral("(function (actions) {\n") + common() +
+                                source(QStringLiteral(":/browser/scripts/Actions.js")) + QStringLiteral("\n})(");
+    return body + QString::fromUtf8(QJsonDocument(actionsToJson(actions)).toJson(QJsonDocument::Compact)) +
+           QStringLiteral(")");
+}
+
+QWebEngineScript PageScripts::watcher() {
+    QWebEngineScript script;
+    script.setName(QStringLiteral("tarvik-watcher"));
+    script.setWorldId(World);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(source(QStringLiteral(":/qtwebchannel/qwebchannel.js")) +
+                         QStringLiteral("\n(function () {\n") + common() +
+                         source(QStringLiteral(":/browser/scripts/Watcher.js")) + QStringLiteral("\n})();"));
+    return script;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/browser/PageSnapshot.h"
+
+#include <QString>
+#include <QWebEngineScript>
+
+// The program's scripts for pages. They all run in the program's own script world, which the page's
+// scripts cannot reach; what they send back is JSON text.
+namespace PageScripts {
+
+constexpr quint32 World = QWebEngineScript::ApplicationWorld;
+
+// Answers the page's snapshot (PageSnapshot) as JSON text.
+QString snapshot();
+
+// Applies the actions in order and answers their outcomes as JSON text. The actions go into the script
+// as a JSON literal: values are data, never code.
+QString actions(const QList<PageAction>& actions);
+
+// The watcher placed in every top document as it is created: it reports frame loads and, while the
+// program watches, the user's actions over the channel object "tarvikBridge".
+QWebEngineScript watcher();
+
+} // namespace PageScripts

@@ -1,0 +1,65 @@
+#include "platform/browser/ShellWindows.h"
+
+#include "platform/browser/BrowserAddress.h"
+
+namespace {
+
+struct WindowList {
+    QList<BrowserWindow*> inCreationOrder;
+    QList<BrowserWindow*> inOrderOfUse; // last used last
+};
+
+WindowList& windows() {
+    static WindowList list;
+    return list;
+}
+
+} // namespace
+
+int ShellWindows::Count() {
+    return static_cast<int>(windows().inCreationOrder.size());
+}
+
+BrowserRef ShellWindows::Item(int index) {
+    return BrowserRef(windows().inCreationOrder.value(index));
+}
+
+BrowserRef ShellWindows::MostRecentlyUsed() {
+    const QList<BrowserWindow*>& used = windows().inOrderOfUse;
+    return BrowserRef(used.isEmpty() ? nullptr : used.last());
+}
+
+BrowserWindow* ShellWindows::OpenAddress(const QString& address, bool newWindow) {
+    const QUrl url = browsableAddress(address);
+    if (url.isEmpty() || url.scheme() == QLatin1String("about"))
+        return nullptr;
+    BrowserWindow* window = newWindow ? nullptr : MostRecentlyUsed().window();
+    if (!window)
+        window = new BrowserWindow;
+    window->Navigate(address);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+void ShellWindows::CloseAll() {
+    const QList<BrowserWindow*> open = windows().inCreationOrder;
+    for (BrowserWindow* window : open)
+        window->close();
+}
+
+void ShellWindows::add(BrowserWindow* window) {
+    windows().inCreationOrder.append(window);
+    windows().inOrderOfUse.append(window);
+}
+
+void ShellWindows::remove(BrowserWindow* window) {
+    windows().inCreationOrder.removeOne(window);
+    windows().inOrderOfUse.removeOne(window);
+}
+
+void ShellWindows::used(BrowserWindow* window) {
+    if (windows().inOrderOfUse.removeOne(window))
+        windows().inOrderOfUse.append(window);
+}

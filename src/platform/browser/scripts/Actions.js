@@ -1,0 +1,53 @@
+// Applies the actions in order and answers each one's outcome. Only a click raises events of the page.
+function isChoice(element) {
+    return tagOf(element) === 'INPUT' && (element.type === 'checkbox' || element.type === 'radio');
+}
+
+function apply(action) {
+    var doc = documentOfFrame(Number(action.frame));
+    if (!doc)
+        return 'noDocument';
+    var element = elementAt(doc, String(action.path));
+    if (!element || (action.tag && upper(action.tag) !== tagOf(element)))
+        return 'noElement';
+    var tag = tagOf(element);
+    var index = Number(action.index);
+    switch (action.kind) {
+    case 'setValue':
+        if (tag !== 'INPUT' && tag !== 'TEXTAREA' && tag !== 'SELECT')
+            return 'notApplicable';
+        element.value = String(action.text);
+        return 'done';
+    case 'setChecked':
+        if (!isChoice(element))
+            return 'notApplicable';
+        element.checked = action.checked === true;
+        return 'done';
+    case 'selectIndex':
+        if (tag !== 'SELECT' || !(index >= -1 && index < element.options.length))
+            return 'notApplicable';
+        element.selectedIndex = index;
+        return 'done';
+    case 'selectOption':
+        if (tag !== 'SELECT' || !(index >= 0 && index < element.options.length))
+            return 'notApplicable';
+        element.options[index].selected = true;
+        return 'done';
+    case 'click':
+        if (typeof element.click !== 'function')
+            return 'notApplicable';
+        element.click();
+        return 'done';
+    }
+    return 'failed';
+}
+
+return JSON.stringify({
+    results: actions.map(function (action) {
+        try {
+            return {outcome: apply(action)};
+        } catch (e) {
+            return {outcome: 'failed'};
+        }
+    })
+});

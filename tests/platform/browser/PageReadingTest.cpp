@@ -1,0 +1,162 @@
+#include "platform/browser/BrowserTesting.h"
+
+namespace {
+
+using namespace browsertesting;
+
+const QByteArray FormPage = R"html(<!DOCTYPE html>
+<html><head><title>Sign in</title></head><body>
+<form name="login" id="f1" action="/go">
+<table>
+<tr><th>Details</th><td>Head</td></tr>
+<tr><td>User name</td><td><input type="text" name="user" id="u" value="ann"></td></tr>
+<tr><td>Password</td><td><input type="password" name="pw" id="p"></td></tr>
+<tr><td>Title</td><td><select name="title" id="t"><option value="1">Mr</option><option value="2" selected>Mrs</option></select></td></tr>
+<tr><td>Birth</td><td><input name="d" id="d" size="2"> dd <input name="m" id="m" size="2"> mm</td></tr>
+</table>
+Remember <input type="checkbox" name="keep" id="keep" value="yes"> me
+<input type="radio" name="r" id="ra" value="a" checked><input type="radio" name="r" id="rb" value="b">
+<textarea name="note" id="note">hello</textarea>
+<input type="submit" id="go" value="Go" onclick="return true">
+</form>
+<form><input name="q" id="q"></form>
+<a href="/next" id="link">next</a>
+<a href="#" onclick="return false" id="picture-link"><img src="/pic.png" alt="Pic" name="im" id="im"></a>
+</body></html>)html";
+
+class PageReading : public BrowserTest {
+protected:
+    void SetUp() override { server.addPage("/form", FormPage); }
+};
+
+TEST_F(PageReading, TheSnapshotHoldsFormsAndElementsInDocumentOrder) {
+    BrowserWindow* window = openWindow(server.url("/form"));
+    const PageSnapshot snapshot = snapshotOf(window);
+    const PageDocument* top = snapshot.document(0);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->address, server.url("/form"));
+    EXPECT_EQ(top->domain, "127.0.0.1");
+    EXPECT_EQ(top->title, "Sign in");
+    ASSERT_EQ(top->forms.size(), 2);
+    EXPECT_EQ(top->forms[0].name, "login");
+    EXPECT_EQ(top->forms[0].id, "f1");
+    EXPECT_EQ(top->forms[0].action, "/go");
+    EXPECT_EQ(top->forms[1].action, "");
+
+    QStringList order;
+    for (const PageElement& element : top->elements)
+        order.append(element.id);
+    EXPECT_EQ(order, QStringList({"u", "p", "t", "d", "m", "keep", "ra", "rb", "note", "go", "q", "link",
+                                  "picture-link", "im"}));
+}
+
+TEST_F(PageReading, EachElementCarriesWhatTheFormFillerAndTheRecorderRead) {
+    BrowserWindow* window = openWindow(server.url("/form"));
+    const PageSnapshot snapshot = snapshotOf(window);
+    const PageDocument* top = snapshot.document(0);
+
+    const PageElement* user = element(top, "u");
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(user->tag, "INPUT");
+    EXPECT_EQ(user->type, "text");
+    EXPECT_EQ(user->name, "user");
+    EXPECT_EQ(user->value, "ann");
+    EXPECT_EQ(user->formIndex, 0);
+    ASSERT_TRUE(user->cell.has_value());
+    EXPECT_EQ(user->cell->cellIndex, 1);
+    ASSERT_EQ(user->cell->toTheLeft.size(), 1);
+    EXPECT_EQ(user->cell->toTheLeft[0].text, "User name");
+    EXPECT_FALSE(user->cell->toTheLeft[0].holdsField);
+    ASSERT_TRUE(user->cell->above.has_value());
+    EXPECT_EQ(user->cell->above->text, "Head");
+    ASSERT_EQ(user->cell->leftOfAbove.size(), 1);
+    EXPECT_EQ(user->cell->leftOfAbove[0].text, "Details");
+    ASSERT_FALSE(user->ancestors.isEmpty());
+    EXPECT_EQ(user->ancestors.first().tag, "TD");
+    EXPECT_EQ(user->ancestors.last().tag, "FORM");
+    EXPECT_EQ(user->ancestors.last().name, "login");
+    EXPECT_EQ(user->ancestors.last().action, "/go");
+
+    const PageElement* password = element(top, "p");
+    ASSERT_TRUE(password && password->cell && password->cell->above);
+    EXPECT_TRUE(password->cell->above->holdsField) << "the user name's cell is above the password's";
+
+    const PageElement* day = element(top, "d");
+    const PageElement* month = element(top, "m");
+    ASSERT_TRUE(day && month && day->cell && month->cell);
+    EXPECT_EQ(day->cell->cellId, month->cell->cellId) << "two boxes of one cell share it";
+    EXPECT_NE(day->cell->cellId, user->cell->cellId);
+    EXPECT_EQ(day->textAfter, " dd ");
+    EXPECT_EQ(month->textBefore, " dd ");
+    EXPECT_EQ(month->textAfter, " mm");
+    EXPECT_TRUE(day->cell->html.contains("<input")) << day->cell->html.toStdString();
+
+    const PageElement* title = element(top, "t");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->type, "select-one");
+    EXPECT_EQ(title->selectedIndex, 1);
+    EXPECT_EQ(title->value, "2");
+    ASSERT_EQ(title->options.size(), 2);
+    EXPECT_EQ(title->options[0].text, "Mr");
+    EXPECT_EQ(title->options[0].value, "1");
+
+    const PageElement* keep = element(top, "keep");
+    ASSERT_NE(keep, nullptr);
+    EXPECT_FALSE(keep->checked);
+    EXPECT_EQ(keep->value, "yes");
+    EXPECT_FALSE(keep->cell.has_value());
+    EXPECT_TRUE(keep->textBefore.endsWith("Remember ")) << keep->textBefore.toStdString();
+    EXPECT_EQ(keep->textAfter.trimmed(), "me");
+    EXPECT_TRUE(element(top, "ra")->checked);
+    EXPECT_FALSE(element(top, "rb")->checked);
+    EXPECT_EQ(element(top, "note")->value, "hello");
+    EXPECT_EQ(element(top, "note")->tag, "TEXTAREA");
+
+    const PageElement* go = element(top, "go");
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(go->type, "submit");
+    EXPECT_TRUE(go->hasOnclick);
+    EXPECT_FALSE(user->hasOnclick);
+    EXPECT_EQ(element(top, "q")->formIndex, 1);
+
+    const PageElement* link = element(top, "link");
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->href, server.url("/next")) << "addresses are resolved";
+    EXPECT_EQ(link->formIndex, -1);
+    EXPECT_EQ(link->ancestors.last().tag, "BODY");
+
+    const PageElement* picture = element(top, "im");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->src, server.url("/pic.png"));
+    EXPECT_EQ(picture->alt, "Pic");
+    EXPECT_EQ(picture->name, "im");
+    ASSERT_FALSE(picture->ancestors.isEmpty());
+    EXPECT_EQ(picture->ancestors[0].tag, "A");
+    EXPECT_TRUE(picture->ancestors[0].hasOnclick);
+}
+
+TEST_F(PageReading, PathsTakeActionsBackToTheSameElements) {
+    BrowserWindow* window = openWindow(server.url("/form"));
+    const PageDocument top = snapshotOf(window).documents.value(0);
+    QList<PageAction> actions;
+    for (const PageElement& element : top.elements) {
+        PageAction action;
+        action.path = element.path;
+        action.tag = element.tag;
+        action.kind = PageAction::Kind::SetValue;
+        action.text = element.id;
+        if (element.tag == "INPUT" || element.tag == "TEXTAREA")
+            actions.append(action);
+    }
+    const QList<PageActionResult> results = apply(window, actions);
+    ASSERT_EQ(results.size(), actions.size());
+    for (const PageActionResult& result : results)
+        EXPECT_EQ(result.outcome, PageActionOutcome::Done);
+    for (const PageElement& element : snapshotOf(window).documents.value(0).elements) {
+        if (element.tag == "INPUT" || element.tag == "TEXTAREA") {
+            EXPECT_EQ(element.value, element.id);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,76 @@
+#include "support/TestHttpServer.h"
+
+#include <QTcpSocket>
+#include <QUrl>
+
+namespace {
+
+const QByteArray EndOfHeaders = "\r\n\r\n";
+
+QByteArray response(const QByteArray& status, const QByteArray& contentType, const QByteArray& body,
+                    const QByteArray& extraHeaders = QByteArray()) {
+    return "HTTP/1.1 " + status + "\r\nContent-Type: " + contentType +
+           "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nCache-Control: no-store\r\n" + extraHeaders +
+           "Connection: close\r\n\r\n" + body;
+}
+
+} // namespace
+
+TestHttpServer::TestHttpServer() {
+    if (!m_server.listen(QHostAddress::LocalHost, 0))
+        qFatal("The test web server cannot listen on 127.0.0.1");
+    connect(&m_server, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* socket = m_server.nextPendingConnection())
+            serve(socket);
+    });
+}
+
+QString TestHttpServer::url(const QString& path) const {
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path);
+}
+
+void TestHttpServer::addPage(const QString& path, const QByteArray& body, const QByteArray& contentType) {
+    m_pages.insert(path, Page{body, contentType, QByteArray(), QByteArray()});
+}
+
+void TestHttpServer::requireLogin(const QString& path, const QString& user, const QString& password,
+                                  const QString& realm) {
+    Page& page = m_pages[path];
+    page.credentials = (user + QLatin1Char(':') + password).toUtf8().toBase64();
+    page.realm = realm.toUtf8();
+}
+
+void TestHttpServer::serve(QTcpSocket* socket) {
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+        QByteArray received = socket->property("received").toByteArray() + socket->readAll();
+        if (!received.contains(EndOfHeaders)) {
+            socket->setProperty("received", received);
+            return;
+        }
+        socket->write(answer(received.left(received.indexOf(EndOfHeaders))));
+        socket->disconnectFromHost();
+    });
+}
+
+QByteArray TestHttpServer::answer(const QByteArray& request) {
+    const QList<QByteArray> lines = request.split('\n');
+    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+    const QString target = QString::fromUtf8(requestLine.value(1));
+    m_requests.append(target);
+    const QString path = QUrl(target).path();
+    const auto page = m_pages.constFind(path);
+    if (page == m_pages.cend())
+        return response("404 Not Found", "text/plain", "not found");
+    if (!page->credentials.isEmpty()) {
+        QByteArray given;
+        for (const QByteArray& line : lines) {
+            if (line.toLower().startsWith("authorization: basic "))
+                given = line.mid(21).trimmed();
+        }
+        if (given != page->credentials)
+            return response("401 Unauthorized", "text/plain", "login required",
+                            "WWW-Authenticate: Basic realm=\"" + page->realm + "\"\r\n");
+    }
+    return response("200 OK", page->contentType, page->body);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTcpServer>
+
+// A small web server for tests: it serves the pages a test gives it on 127.0.0.1 at a port the system
+// chooses, one request per connection. A page may ask for a user name and password (basic authentication).
+class TestHttpServer : public QObject {
+    Q_OBJECT
+
+public:
+    TestHttpServer();
+
+    quint16 port() const { return m_server.serverPort(); }
+    // The address of a path on this server ("/login" gives "http://127.0.0.1:<port>/login").
+    QString url(const QString& path) const;
+
+    void addPage(const QString& path, const QByteArray& body,
+                 const QByteArray& contentType = "text/html; charset=utf-8");
+    // The page at path answers only with this user name and password; others get 401 and the realm.
+    void requireLogin(const QString& path, const QString& user, const QString& password, const QString& realm);
+
+    // The paths asked for, in order, with their queries.
+    QStringList requests() const { return m_requests; }
+
+private:
+    struct Page {
+        QByteArray body;
+        QByteArray contentType;
+        QByteArray credentials; // base64 of "user:password"; empty for an open page
+        QByteArray realm;
+    };
+
+    void serve(class QTcpSocket* socket);
+    QByteArray answer(const QByteArray& request);
+
+    QTcpServer m_server;
+    QHash<QString, Page> m_pages;
+    QStringList m_requests;
+};
