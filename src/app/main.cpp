@@ -1,6 +1,7 @@
 #include "base/ProgramFolder.h"
 #include "maintenance/basConvertV1toV2.h"
 #include "platform/desktop/MsgBox.h"
+#include "records/RecordsForms.h"
 #include "shell/DefaultForms.h"
 #include "shell/frmImages.h"
 #include "shell/frmLogin.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
         markFirstUse();
     RegisterDefaultForms();
     RegisterConvertV1toV2();
+    RegisterRecordsForms();
     QApplication::setWindowIcon(ImageStore().Picture(frmImages::ProgramIcon));
 
     frmLogin& login = LoginWindow();
