@@ -150,6 +150,9 @@ void BrowserWindow::applyActions(const QList<PageAction>& actions, ActionsCallba
 
 void BrowserWindow::setWatching(bool on) {
     m_bridge->setWatching(on);
+    m_page->runJavaScript(on ? QStringLiteral("window.tarvikSetWatching && tarvikSetWatching(true)")
+                             : QStringLiteral("window.tarvikSetWatching && tarvikSetWatching(false)"),
+                          PageScripts::World);
 }
 
 bool BrowserWindow::watching() const {

@@ -77,6 +77,12 @@ document.addEventListener('load', function (event) {
 
 hook(window, 0);
 
+// The program switches watching through the channel's property, which also reaches documents created
+// later, and through this call, which reaches the current document before any later script of the program.
+window.tarvikSetWatching = function (on) {
+    watching = on === true;
+};
+
 new QWebChannel(qt.webChannelTransport, function (channel) {
     bridge = channel.objects.tarvikBridge;
     watching = bridge.watching;

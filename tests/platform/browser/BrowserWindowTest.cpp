@@ -1,0 +1,237 @@
+#include "base/ProgramFolder.h"
+#include "platform/browser/BrowserProfile.h"
+#include "platform/browser/BrowserTesting.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QToolButton>
+#include <QWebEngineProfile>
+
+namespace {
+
+using namespace browsertesting;
+
+class BrowserWindows : public BrowserTest {
+protected:
+    void SetUp() override {
+        server.addPage("/one", "<html><head><title>One</title></head><body><form><input name=a></form>"
+                               "<a id=f href=\"file:///etc/passwd\">file</a><a id=s href=\"ftp://127.0.0.1/\">ftp</a>"
+                               "</body></html>");
+        server.addPage("/two", "<html><head><title>Two</title></head><body>two</body></html>");
+        server.addPage("/secret", "<html><head><title>Secret</title></head><body>inside</body></html>");
+        server.requireLogin("/secret", "ann", "s3cret", "Members");
+    }
+
+    static QList<BrowserWindow*> listed() {
+        QList<BrowserWindow*> windows;
+        for (int i = 0; i < ShellWindows::Count(); ++i)
+            windows.append(ShellWindows::Item(i).window());
+        return windows;
+    }
+};
+
+TEST_F(BrowserWindows, TheListKeepsCreationOrderAndAClosedWindowLeavesIt) {
+    auto* first = new BrowserWindow;
+    auto* second = new BrowserWindow;
+    auto* third = new BrowserWindow;
+    EXPECT_FALSE(first->Visible()) << "windows are created hidden";
+    EXPECT_EQ(listed(), QList<BrowserWindow*>({first, second, third}));
+
+    QSignalSpy quit(second, &BrowserWindow::OnQuit);
+    const BrowserRef held = ShellWindows::Item(1);
+    second->close();
+    EXPECT_EQ(quit.count(), 1);
+    EXPECT_EQ(listed(), QList<BrowserWindow*>({first, third}));
+    EXPECT_FALSE(held.isOpen());
+    EXPECT_EQ(held.window(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(held.isOpen()) << "the window is gone and the reference knows it";
+
+    QSignalSpy gone(third, &BrowserWindow::OnQuit);
+    delete third;
+    EXPECT_EQ(gone.count(), 1) << "a window destroyed by the program also says so";
+    EXPECT_EQ(listed(), QList<BrowserWindow*>({first}));
+    EXPECT_FALSE(ShellWindows::Item(1).isOpen());
+    EXPECT_FALSE(ShellWindows::Item(-1).isOpen());
+}
+
+TEST_F(BrowserWindows, RequestsToAClosedWindowTakeTheClosedPathAndNeverCrash) {
+    BrowserWindow* window = openWindow(server.url("/one"));
+    const BrowserRef held(window);
+    std::optional<PageReadStatus> pending;
+    window->readPage([&](PageReadStatus status, const PageSnapshot&) { pending = status; });
+    window->close();
+    ASSERT_TRUE(waitFor([&] { return pending.has_value(); }));
+    EXPECT_EQ(*pending, PageReadStatus::WindowClosed);
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::optional<PageReadStatus> read;
+    std::optional<QList<PageActionResult>> acted;
+    held.readPage([&](PageReadStatus status, const PageSnapshot& snapshot) {
+        read = status;
+        EXPECT_TRUE(snapshot.documents.isEmpty());
+    });
+    held.applyActions({PageAction()}, [&](PageReadStatus status, const QList<PageActionResult>& results) {
+        EXPECT_EQ(status, PageReadStatus::WindowClosed);
+        acted = results;
+    });
+    EXPECT_FALSE(read.has_value()) << "answers come later, never during the call";
+    ASSERT_TRUE(waitFor([&] { return read.has_value() && acted.has_value(); }));
+    EXPECT_EQ(*read, PageReadStatus::WindowClosed);
+    ASSERT_EQ(acted->size(), 1);
+    EXPECT_EQ(acted->at(0).outcome, PageActionOutcome::Failed);
+}
+
+TEST_F(BrowserWindows, OnlyWebAddressesAndTheBlankPageAreShown) {
+    auto* window = new BrowserWindow;
+    EXPECT_EQ(window->ReadyState(), BrowserWindow::READYSTATE_UNINITIALIZED);
+    EXPECT_EQ(window->LocationURL(), "");
+    EXPECT_FALSE(window->hasDocument());
+    const char* const refused[] = {"file:///etc/passwd",
+                                   "javascript:alert(1)",
+                                   "data:text/html,<b>x</b>",
+                                   "ftp://127.0.0.1/",
+                                   "chrome://settings",
+                                   "about:config",
+                                   "view-source:http://127.0.0.1/",
+                                   "",
+                                   "http://"};
+    for (const char* address : refused)
+        EXPECT_FALSE(window->Navigate(address)) << address;
+
+    const std::pair<QString, QString> accepted[] = {
+        {"  " + server.url("/one") + "  ", server.url("/one")},
+        {server.url("/two").mid(7), server.url("/two")},
+        {"about:blank", "about:blank"},
+    };
+    for (const auto& [address, shown] : accepted) {
+        ASSERT_TRUE(navigateAndWait(window, address)) << address.toStdString();
+        EXPECT_EQ(window->LocationURL(), shown);
+        EXPECT_EQ(window->ReadyState(), BrowserWindow::READYSTATE_COMPLETE);
+        EXPECT_TRUE(window->hasDocument());
+    }
+    EXPECT_EQ(window->domain(), "");
+    ASSERT_TRUE(navigateAndWait(window, server.url("/one")));
+    EXPECT_EQ(window->domain(), "127.0.0.1");
+}
+
+TEST_F(BrowserWindows, APageCannotTakeTheWindowToAnotherKindOfAddress) {
+    BrowserWindow* window = openWindow(server.url("/one"));
+    QStringList starting;
+    QObject::connect(window, &BrowserWindow::BeforeNavigate2, [&](const QString& url, bool) { starting.append(url); });
+    const PageSnapshot snapshot = snapshotOf(window);
+    QList<PageAction> clicks;
+    for (const char* id : {"f", "s"})
+        clicks.append(
+            PageAction{0, element(snapshot.document(0), id)->path, "A", PageAction::Kind::Click, "", false, -1});
+    apply(window, clicks);
+    ASSERT_TRUE(navigateAndWait(window, server.url("/two")));
+    EXPECT_EQ(starting, QStringList({server.url("/two")}));
+    EXPECT_EQ(window->LocationURL(), server.url("/two"));
+}
+
+TEST_F(BrowserWindows, TheAddressBoxTitleAndButtonsWorkAsInABrowser) {
+    auto* window = new BrowserWindow;
+    window->show();
+    QSignalSpy complete(window, &BrowserWindow::DocumentComplete);
+    window->txtAddress->setText(server.url("/one"));
+    QTest::keyClick(window->txtAddress, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return window->LocationURL() == server.url("/one") && !complete.isEmpty(); }));
+    EXPECT_TRUE(waitFor([&] { return window->windowTitle() == "One"; }));
+    ASSERT_TRUE(navigateAndWait(window, server.url("/two")));
+    EXPECT_EQ(window->txtAddress->text(), server.url("/two"));
+    EXPECT_TRUE(waitFor([&] { return window->windowTitle() == "Two"; }));
+
+    window->txtAddress->setText("file:///etc/passwd");
+    QTest::keyClick(window->txtAddress, Qt::Key_Return);
+    EXPECT_EQ(window->txtAddress->text(), server.url("/two")) << "a refused address gives way to the page's";
+
+    ASSERT_TRUE(window->cmdBack->isEnabled());
+    window->cmdBack->click();
+    ASSERT_TRUE(waitFor([&] { return window->LocationURL() == server.url("/one"); }));
+    EXPECT_TRUE(waitFor([&] { return window->cmdForward->isEnabled(); }));
+    window->cmdHome->click();
+    EXPECT_TRUE(waitFor([&] { return window->LocationURL() == "about:blank"; }));
+}
+
+TEST_F(BrowserWindows, AddressesOpenInTheMostRecentlyUsedWindowOrAlwaysANewOne) {
+    EXPECT_FALSE(ShellWindows::MostRecentlyUsed().isOpen());
+    BrowserWindow* first = ShellWindows::OpenAddress(server.url("/one"), false);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->Visible());
+    EXPECT_EQ(ShellWindows::OpenAddress(server.url("/two"), false), first);
+    BrowserWindow* second = ShellWindows::OpenAddress(server.url("/one"), true);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(ShellWindows::MostRecentlyUsed().window(), second);
+    first->Navigate(server.url("/two"));
+    EXPECT_EQ(ShellWindows::MostRecentlyUsed().window(), first);
+    first->close();
+    EXPECT_EQ(ShellWindows::MostRecentlyUsed().window(), second);
+    EXPECT_EQ(ShellWindows::OpenAddress("about:blank", false), nullptr);
+    EXPECT_EQ(ShellWindows::OpenAddress("file:///etc/passwd", true), nullptr);
+    EXPECT_EQ(ShellWindows::Count(), 1);
+    EXPECT_TRUE(waitFor([&] { return second->LocationURL() == server.url("/one"); }));
+}
+
+TEST_F(BrowserWindows, TheProgramCanAnswerASitesPasswordRequestOnce) {
+    auto* window = new BrowserWindow;
+    window->answerNextNetworkLogin({"ann", "s3cret"});
+    ASSERT_TRUE(navigateAndWait(window, server.url("/secret")));
+    EXPECT_EQ(snapshotOf(window).documents.value(0).title, "Secret");
+}
+
+TEST_F(BrowserWindows, WithoutAnAnswerTheUserIsAskedInTheNetworkPasswordDialog) {
+    struct Case {
+        std::optional<NetworkLogin> programAnswer;
+        std::optional<NetworkLogin> userAnswer; // nothing: the user cancels
+        const char* title;
+    };
+    const Case cases[] = {
+        {std::nullopt, NetworkLogin{"ann", "s3cret"}, "Secret"},
+        {NetworkLogin{"ann", "wrong"}, NetworkLogin{"ann", "s3cret"}, "Secret"},
+        {std::nullopt, std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        // A site of its own for each case: the profile remembers the logins a site accepted.
+        TestHttpServer site;
+        site.addPage("/secret", "<html><head><title>Secret</title></head><body>inside</body></html>");
+        site.requireLogin("/secret", "ann", "s3cret", "Members");
+        auto* window = new BrowserWindow;
+        if (c.programAnswer)
+            window->answerNextNetworkLogin(*c.programAnswer);
+        int asked = 0;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<NetworkLoginDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            ++asked;
+            if (!c.userAnswer) {
+                dialog->reject();
+                return;
+            }
+            dialog->txtUserName->setText(c.userAnswer->user);
+            dialog->txtPassword->setText(c.userAnswer->password);
+            dialog->accept();
+        });
+        user.start(50);
+        ASSERT_TRUE(navigateAndWait(window, site.url("/secret")));
+        EXPECT_EQ(asked, 1);
+        const PageDocument top = snapshotOf(window).documents.value(0);
+        EXPECT_EQ(top.title, c.title);
+        window->close();
+    }
+}
+
+TEST_F(BrowserWindows, PagesKeepTheirDataInTheProgramFolder) {
+    QWebEngineProfile* profile = browserProfile();
+    EXPECT_FALSE(profile->isOffTheRecord());
+    EXPECT_EQ(profile->persistentStoragePath(), programFolder() + "/browser");
+    EXPECT_EQ(QFileInfo(programFolder() + "/browser").permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+}
+
+} // namespace
