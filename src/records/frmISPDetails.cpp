@@ -87,7 +87,8 @@ void RegisterAutoLoginLauncher(std::function<void(frmISPDetails&)> launcher) {
 frmISPDetails::frmISPDetails() : m_controls(*this) {
     setObjectName(QStringLiteral("frmISPDetails"));
     setWindowTitle(QStringLiteral("Tarvik"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
+    // Moves over the window's background clear a selection left in a field.
+    setMouseTracking(true);
     createControls();
     registerControls();
     watchDrags();
@@ -121,6 +122,8 @@ void frmISPDetails::createFields() {
     txtfields[2]->setToolTip(QStringLiteral("This is the username for this service record"));
     txtfields[PasswordField]->setToolTip(QStringLiteral("This is the password for this Service Record"));
     txtfields[PasswordField]->setEchoMode(QLineEdit::Password);
+    // The list box over the service-name box takes the focus in its place.
+    txtfields[0]->setFocusPolicy(Qt::NoFocus);
     txtInserting = new QLineEdit(Frame1);
     cmbService = new AutoFillComboBox(this);
     cmbService->setToolTip(
@@ -338,20 +341,24 @@ void frmISPDetails::setPasswordCopyEnabled(bool enabled) {
 void frmISPDetails::closeEvent(QCloseEvent* event) {
     // The window is unloaded through the shell, which destroys it; the close itself never deletes it.
     event->ignore();
+    Form_QueryUnload(qApp->isSavingSession());
+}
+
+bool frmISPDetails::Form_QueryUnload(bool sessionEnding) {
     if (gRecordingStatus != 0) {
         MsgBox(QStringLiteral("You cannot close the TVK Password Screen whilst you are recording Auto login data."),
                mb::Information);
-        return;
+        return false;
     }
-    const bool sessionEnding = qApp->isSavingSession();
     const bool lastWindow = !TrayIconInUse() && !gFormFillerLoaded;
     if (!sessionEnding && lastWindow && !gLoggingOut && MsgBox(logOutQuestion(), YesNoQuestionDefaultNo) == mb::No)
-        return;
+        return false;
     UnloadMainWindow(MainWindowId::PasswordScreen);
     if (lastWindow) {
         CloseUserDatabase();
         LoginWindow().TimerLogOutUserSub.start();
     }
+    return true;
 }
 
 void frmISPDetails::changeEvent(QEvent* event) {

@@ -80,6 +80,10 @@ public:
     QMenu* mnuTVKMainMenu;
     std::array<QAction*, 9> submnuTVKMainMenu{};
 
+    // The close handling: true when the window was unloaded. sessionEnding: the desktop session ends, and
+    // nobody is asked anything.
+    bool Form_QueryUnload(bool sessionEnding);
+
     // Record display and navigation.
     void RefreshServiceDisplay(qint32 method);
     void UpdateRecordPositionLabels();

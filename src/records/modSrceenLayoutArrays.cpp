@@ -19,6 +19,8 @@ constexpr int TwipsPerPixel = 15;
 
 // Fields of a row.
 enum Field { Type, Name, Index, Left, Top, Height, Width, Visible, Enabled, Container };
+// The fields of the form row.
+enum FormField { InnerHeight = 4, InnerWidth = 5 };
 // The fields of a Line row.
 enum LineField { X1 = 3, X2 = 4, Y1 = 5, Y2 = 6, LineVisible = 7 };
 
@@ -88,7 +90,7 @@ void applyRow(ControlRegistry& frm, const QString& row) {
     if (type.isEmpty())
         return;
     if (type == QLatin1String("FORM")) {
-        frm.form().resize(length(fields, Width), length(fields, Height));
+        frm.form().resize(length(fields, InnerWidth), length(fields, InnerHeight));
         return;
     }
     if (type == QLatin1String("LINE")) {
@@ -158,6 +160,10 @@ void ApplyScreenLayout(ScreenLayoutId layoutId, ControlRegistry& frm, bool editM
     else
         return;
     HideAllControlsExceptMainMenu(frm);
+    ApplyLayoutRows(frm);
+}
+
+void ApplyLayoutRows(ControlRegistry& frm) {
     for (const QString& row : std::as_const(FormLayoutArray)) {
         if (!row.isEmpty())
             applyRow(frm, row);

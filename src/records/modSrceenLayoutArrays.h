@@ -34,6 +34,9 @@ void DefineISPDetailsLayout(ScreenLayoutId layoutId, ControlRegistry& frm);
 // another id: "Undefined Layout!" and the full table without the patch.
 void DefineInsertISPLayout(ScreenLayoutId layoutId, bool editMode);
 
+// Applies the rows of FormLayoutArray to the window's controls, skipping empty slots.
+void ApplyLayoutRows(ControlRegistry& frm);
+
 // Hides every control of the window.
 void HideAllControlsExceptMainMenu(ControlRegistry& frm);
 

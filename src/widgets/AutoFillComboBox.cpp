@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 
 AutoFillComboBox::AutoFillComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
@@ -11,7 +12,23 @@ AutoFillComboBox::AutoFillComboBox(QWidget* parent) : QComboBox(parent) {
     setInsertPolicy(QComboBox::NoInsert);
     setPredictiveText(false);
     lineEdit()->installEventFilter(this);
-    connect(this, &QComboBox::activated, this, [this] { emit Click(); });
+    connect(this, &QComboBox::activated, this, [this] {
+        if (!m_listOpen)
+            return;
+        m_listOpen = false;
+        emit Click();
+    });
+}
+
+void AutoFillComboBox::showPopup() {
+    m_listOpen = true;
+    QComboBox::showPopup();
+}
+
+void AutoFillComboBox::hidePopup() {
+    QComboBox::hidePopup();
+    // The entry chosen in the list is reported right after the list closes.
+    QTimer::singleShot(0, this, [this] { m_listOpen = false; });
 }
 
 void AutoFillComboBox::setPredictiveText(bool on) {

@@ -20,6 +20,9 @@ public:
     QString text() const { return currentText(); }
     void setText(const QString& text);
 
+    void showPopup() override;
+    void hidePopup() override;
+
 signals:
     void Click();
     // keyAscii is the typed character; the handler sets it to 0 to discard the character.
@@ -32,4 +35,8 @@ protected:
 
 private:
     bool filterKey(QKeyEvent* key);
+
+    // The list is open, or was closed by the choice being reported: only then is an activation a Click. The
+    // box also activates an entry whose name the user typed when leaving it; that is no choice.
+    bool m_listOpen = false;
 };

@@ -41,9 +41,10 @@ Qt::DropAction RunFieldDrag(QWidget* source, QMimeData* data, const QPixmap& pic
         drag.setDragCursor(picture, Qt::CopyAction);
         drag.setDragCursor(picture, Qt::IgnoreAction);
     }
+    constexpr Qt::DropActions offered = Qt::CopyAction;
     if (const FieldDragRunner& runner = dragRunner())
-        return runner(drag);
-    return drag.exec(Qt::CopyAction, Qt::CopyAction);
+        return runner(drag, offered);
+    return drag.exec(offered, Qt::CopyAction);
 }
 
 void SetFieldDragRunner(FieldDragRunner runner) {

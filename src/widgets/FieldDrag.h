@@ -28,9 +28,9 @@ int DroppedFieldIndex(const QMimeData& data);
 // drop target took (Qt::IgnoreAction for a cancelled drag).
 Qt::DropAction RunFieldDrag(QWidget* source, QMimeData* data, const QPixmap& picture);
 
-// Tests replace the drag loop, which would wait for a real mouse: the runner gets the drag ready to run and
-// returns the drop target's action. An empty runner restores the real loop.
-using FieldDragRunner = std::function<Qt::DropAction(QDrag&)>;
+// Tests replace the drag loop, which would wait for a real mouse: the runner gets the drag ready to run with
+// the actions it offers, and returns the drop target's action. An empty runner restores the real loop.
+using FieldDragRunner = std::function<Qt::DropAction(QDrag&, Qt::DropActions)>;
 void SetFieldDragRunner(FieldDragRunner runner);
 
 // The horizontal position of point in the line edit's text, in pixels from the text's first character

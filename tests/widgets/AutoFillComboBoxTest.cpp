@@ -1,5 +1,6 @@
 #include "widgets/AutoFillComboBox.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -73,12 +74,21 @@ TEST_F(AutoFillComboBoxTest, LeavingTheBoxAsksForTheTextToBeRestored) {
     EXPECT_EQ(restores.count(), 1);
 }
 
-TEST_F(AutoFillComboBoxTest, ChoosingAnEntryReportsAClick) {
+TEST_F(AutoFillComboBoxTest, OnlyAnEntryChosenInTheListIsAClick) {
     QSignalSpy clicks(&box, &AutoFillComboBox::Click);
 
-    emit box.activated(1);
+    // Leaving the box with the name of another entry typed makes the box choose that entry itself.
+    box.setText(QStringLiteral("Mail"));
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(box.lineEdit(), &leave);
+    EXPECT_EQ(box.currentIndex(), 2);
+    EXPECT_EQ(clicks.count(), 0);
 
+    box.showPopup();
+    QTest::keyClick(box.view(), Qt::Key_Down);
+    QTest::keyClick(box.view(), Qt::Key_Return);
     EXPECT_EQ(clicks.count(), 1);
+    EXPECT_FALSE(box.view()->isVisible());
 }
 
 } // namespace

@@ -36,8 +36,8 @@ TEST(FieldDrag, TheDragOffersTheCopyActionOnly) {
     QWidget source;
     Qt::DropActions offered;
     QString carried;
-    SetFieldDragRunner([&](QDrag& drag) {
-        offered = drag.supportedActions();
+    SetFieldDragRunner([&](QDrag& drag, Qt::DropActions actions) {
+        offered = actions;
         carried = drag.mimeData()->text();
         return Qt::CopyAction;
     });
@@ -47,7 +47,7 @@ TEST(FieldDrag, TheDragOffersTheCopyActionOnly) {
 
     EXPECT_EQ(taken, Qt::CopyAction);
     EXPECT_EQ(carried, QStringLiteral("abc"));
-    EXPECT_FALSE(offered & Qt::MoveAction);
+    EXPECT_EQ(offered, Qt::DropActions(Qt::CopyAction));
 }
 
 TEST(FieldDrag, TheWatcherStartsADragFromWhereTheButtonWasPressed) {
