@@ -1,3 +1,4 @@
+#include "autologin/AutoLoginForms.h"
 #include "base/ProgramFolder.h"
 #include "maintenance/basConvertV1toV2.h"
 #include "platform/desktop/MsgBox.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     RegisterDefaultForms();
     RegisterConvertV1toV2();
     RegisterRecordsForms();
+    RegisterAutoLoginForms();
     QApplication::setWindowIcon(ImageStore().Picture(frmImages::ProgramIcon));
 
     frmLogin& login = LoginWindow();

@@ -62,6 +62,8 @@ QList<PageAction> PlaybackActions(const PageSnapshot& page, QList<clsAutoFillTab
                                   const QUrl& loginPage) {
     QList<PageAction> actions;
     for (clsAutoFillTableType& step : steps) {
+        if (step.Actioned)
+            continue;
         const PageDocument* doc = page.document(step.Parent_Frame_Number);
         if (!doc || !sameOrigin(QUrl(doc->address), loginPage))
             continue;

@@ -17,9 +17,10 @@ constexpr qint32 FullLogin = 4;
 // True when both addresses belong to the same site: scheme, host and port.
 bool sameOrigin(const QUrl& a, const QUrl& b);
 
-// The changes that replay the steps on a page, in step order, each step at most once. Only documents of
-// the login page's own site are filled; a click is made only at the full-login level. Every step whose
-// element was found is marked Actioned, also when its level asked for nothing.
+// The changes that replay the steps not yet played on a page, in step order. Only documents of the login
+// page's own site are filled; a click is made only at the full-login level. Every step whose element was
+// found is marked Actioned, also when its level asked for nothing, and is not played again on a later page:
+// a login the site refused is not sent a second time.
 QList<PageAction> PlaybackActions(const PageSnapshot& page, QList<clsAutoFillTableType>& steps, qint32 fillLevel,
                                   const QUrl& loginPage);
 

@@ -30,9 +30,6 @@ void RegisterDefaultForms() {
     registerStandIn(8, QStringLiteral("Tarvik - Identity Editor"));
     registerStandIn(9, QStringLiteral("Tarvik - Identity Editor"));
     registerStandIn(12, QStringLiteral("Tarvik - Print"));
-    registerStandIn(13, QStringLiteral("Tarvik - Auto Login Wizard"));
-    registerStandIn(14, QStringLiteral("Tarvik - Auto Login Settings"));
-    registerStandIn(15, QStringLiteral("Tarvik - Auto Login Defaults"));
     registerStandIn(16, QStringLiteral("Tarvik - Fill Web Forms"));
 
     RegisterLoginDialogFactory(LoginDialogId::ManageBackups,

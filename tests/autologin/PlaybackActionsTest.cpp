@@ -67,6 +67,7 @@ TEST_F(Playback, EachFillLevelFillsAndClicksWhatItShould) {
         EXPECT_EQ(actions[2].index, 2);
         EXPECT_TRUE(actions[3].checked);
         EXPECT_FALSE(StepsRemain(played)) << "a suppressed click still counts as played";
+        EXPECT_TRUE(PlaybackActions(page, played, c.level, LoginPage).isEmpty()) << "a step is played once";
     }
 }
 
