@@ -58,8 +58,7 @@ qint32 frmWizard::HookBrowserDocumentEvents() {
     m_pageAddress = ie->LocationURL();
     ie->setWatching(true);
     // A drop carries the password-screen field it came from; the view sees the drop before the page does.
-    if (QWidget* view = ie->webView->focusProxy())
-        view->installEventFilter(this);
+    ie->webView->installEventFilter(this);
     ShowRecordingStatus(recording::AwaitingUser);
     return 0;
 }
@@ -73,8 +72,7 @@ void frmWizard::ResetDocumentHooks() {
 void frmWizard::CloseRecordingBrowser() {
     if (BrowserWindow* ie = IEBrowser()) {
         ie->setWatching(false);
-        if (QWidget* view = ie->webView->focusProxy())
-            view->removeEventFilter(this);
+        ie->webView->removeEventFilter(this);
     }
     if (m_browser)
         disconnect(m_browser, nullptr, this, nullptr);
@@ -83,7 +81,7 @@ void frmWizard::CloseRecordingBrowser() {
 }
 
 bool frmWizard::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Drop && IEBrowser() && watched == IEBrowser()->webView->focusProxy()) {
+    if (event->type() == QEvent::Drop && IEBrowser() && watched == IEBrowser()->webView) {
         const QMimeData* data = static_cast<QDropEvent*>(event)->mimeData();
         m_droppedField = data ? static_cast<qint16>(DroppedFieldIndex(*data)) : NoField;
     }
