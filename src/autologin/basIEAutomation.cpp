@@ -48,17 +48,6 @@ const PageElement* imageFallback(const QList<const PageElement*>& nearMatches, c
     return nullptr;
 }
 
-std::optional<PageAncestor> nearestAbove(const PageElement& element, QLatin1String tag) {
-    for (const PageAncestor& ancestor : element.ancestors) {
-        const QString upper = ancestor.tag.toUpper();
-        if (upper == tag)
-            return ancestor;
-        if (upper == QLatin1String("BODY") || upper == QLatin1String("HTML"))
-            break;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 const PageElement* FindRecordedElement(const PageDocument& doc, const clsAutoFillTableType& step) {
@@ -128,7 +117,14 @@ std::optional<PageAncestor> GetParentForm(const PageElement& element) {
 }
 
 std::optional<PageAncestor> GetEnclosingAnchor(const PageElement& element) {
-    return nearestAbove(element, Anchor);
+    for (const PageAncestor& ancestor : element.ancestors) {
+        const QString tag = ancestor.tag.toUpper();
+        if (tag == Anchor)
+            return ancestor;
+        if (tag == QLatin1String("BODY") || tag == QLatin1String("HTML"))
+            break;
+    }
+    return std::nullopt;
 }
 
 bool IsScriptURL(const QString& value) {

@@ -249,24 +249,19 @@ void frmWizard::ShowWizardStep(int newPage, int oldPage) {
                         newPage != NetworkFinished && newPage != NetworkDialog);
     const bool done = newPage == Complete || newPage == Cancelled || newPage == NetworkFinished;
     cmdNext->setText(done ? QStringLiteral("Done") : QStringLiteral("Next ->"));
+    // Every page but the status panel has the wizard's own size, also when stepping back from the panel.
+    setWindowTitle(newPage == StatusPanel ? QStringLiteral("Auto Login - Recording Status Panel") : WizardCaption);
+    resize(newPage == StatusPanel ? StatusPanelSize : PageSize);
     if (newPage < Start)
         return;
     cmdCancel->setVisible(newPage != Complete && newPage != Cancelled);
     CloseMode = newPage == StatusPanel                              ? CloseModeStatusPanel
                 : newPage == Finished || newPage == NetworkFinished ? CloseModeUnsaved
                                                                     : CloseModeNone;
-    if (newPage == Finished || newPage == Cancelled || newPage == NetworkDialog) {
+    if (newPage == Finished || newPage == Cancelled || newPage == NetworkDialog)
         chkKeepFormOnTop->setChecked(false);
+    if (newPage == StatusPanel || newPage == Finished || newPage == Cancelled || newPage == NetworkDialog)
         applyKeepOnTop();
-    }
-    if (newPage == StatusPanel) {
-        applyKeepOnTop();
-        setWindowTitle(QStringLiteral("Auto Login - Recording Status Panel"));
-        resize(StatusPanelSize);
-    } else if (newPage != Start && newPage != Complete) {
-        setWindowTitle(WizardCaption);
-        resize(PageSize);
-    }
 }
 
 void frmWizard::SaveSkipStepFlags() {
@@ -330,7 +325,11 @@ void frmWizard::cmdPrev_Click() {
         ShowWizardStep(optNextStep[1]->isChecked() ? Summary : Tips, Start);
         break;
     case NetworkStart:
+        ShowWizardStep(Start, CurrentPage);
+        break;
     case StatusPanel:
+        // The browser of the abandoned recording is no longer watched.
+        resetRecording();
         ShowWizardStep(Start, CurrentPage);
         break;
     case Finished:

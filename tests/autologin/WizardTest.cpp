@@ -8,6 +8,7 @@
 #include "shell/frmLogin.h"
 #include "userdb/ServiceRecord.h"
 #include "userdb/UserPreferences.h"
+#include "widgets/AutoFillComboBox.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -41,6 +42,7 @@ protected:
 };
 
 TEST_F(Wizard, TheLoginButtonOpensItForAServiceWithoutRecordingAndItQuietensTheSession) {
+    screen().cmbService->setText(QStringLiteral("Typed but not chosen"));
     frmWizard* wizard = openByLoginButton();
     ASSERT_NE(wizard, nullptr);
     EXPECT_TRUE(wizard->isVisible());
