@@ -37,8 +37,11 @@ QStringList addresses(const clsIEURLList& list) {
 
 class WindowList : public testing::Test {
 protected:
-    static void SetUpTestSuite() { useBrowserProgramFolder(); }
-    void TearDown() override { closeAllWindows(); }
+    void SetUp() override { useBrowserProgramFolder(); }
+    void TearDown() override {
+        closeAllWindows();
+        setProgramFolder(QString());
+    }
 
     // The windows stand behind real, empty browser windows, so that the references handed back can be told apart.
     OpenBrowsers windows(const QList<FakeWindow>& fakes) {

@@ -38,9 +38,9 @@ void checkDefinition(sqlite3* db, const TableDef& def) {
         raise(err::TableExists, def.name);
     if (def.fields.isEmpty())
         raise(err::NoFieldDefined);
-    QSet<QString> names{kRowIdColumn.toLower()};
+    QSet<QString> names;
     for (const FieldDef& field : def.fields) {
-        if (field.name.trimmed().isEmpty())
+        if (field.name.trimmed().isEmpty() || sameName(field.name, kRowIdColumn))
             raise(err::InvalidArgument);
         if (field.type == FieldType::Text && (field.size < 1 || field.size > kMaxTextSize))
             raise(err::InvalidArgument);
@@ -55,13 +55,13 @@ void checkDefinition(sqlite3* db, const TableDef& def) {
         if (indexNames.contains(index.name.toLower()))
             raise(err::IndexExists, index.name);
         indexNames.insert(index.name.toLower());
-        if (!names.contains(index.field.toLower()) || sameName(index.field, kRowIdColumn))
+        if (!names.contains(index.field.toLower()))
             raise(err::ItemNotFound);
     }
 }
 
 QString createTableSql(const TableDef& def) {
-    QStringList columns{quoteName(kRowIdColumn) + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT")};
+    QStringList columns;
     for (const FieldDef& field : def.fields) {
         QString column = quoteName(field.name) + u' ' + declaredType(field);
         if (field.type == FieldType::Text || field.type == FieldType::Memo)
@@ -106,8 +106,6 @@ std::optional<TableDef> readTableDef(sqlite3* db, const QString& name) {
     Statement columns(db, QStringLiteral("PRAGMA table_info(%1)").arg(quoteName(def.name)));
     while (columns.step()) {
         const QString column = columns.value(1).toText();
-        if (column == kRowIdColumn)
-            continue;
         const auto field = fieldFromDeclaredType(column, columns.value(2).toDisplayText());
         if (!field)
             raise(err::UnrecognizedFormat, QString::fromUtf8(sqlite3_db_filename(db, "main")));

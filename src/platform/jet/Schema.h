@@ -9,9 +9,9 @@ struct sqlite3;
 
 namespace jet {
 
-// Every table carries a hidden row id that is never reused, so a bookmark of a deleted row stays
-// invalid. Its name is one that no engine column can have.
-inline const QString kRowIdColumn = QStringLiteral("!RowId");
+// Tables hold exactly their declared columns; record sets reach rows through SQLite's hidden rowid,
+// which keeps insertion order. This is the name they use for it, so no column may take it.
+inline const QString kRowIdColumn = QStringLiteral("_rowid_");
 
 // The name as an SQL identifier.
 QString quoteName(const QString& name);
