@@ -3,6 +3,7 @@
 #include "shell/MainWindows.h"
 #include "shell/SessionState.h"
 #include "shell/basOpenSubForm.h"
+#include "storage/modEncryptionFunctions.h"
 #include "storage/modMasterDBDataAccess.h"
 #include "userdb/ServiceNavigation.h"
 #include "userdb/UserDatabaseSession.h"
@@ -10,8 +11,11 @@
 #include "widgets/AutoFillComboBox.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -258,6 +262,49 @@ TEST_F(PasswordScreenTest, KeepOnTopFollowsThePin) {
     screen().chkKeepFormOnTop->click();
     EXPECT_FALSE(gPasswordScreenOnTop);
     EXPECT_FALSE(user.isTopMost(&screen()));
+}
+
+// The editor as a user who saves one new service and closes it.
+class SavingEditor : public QDialog {
+protected:
+    void showEvent(QShowEvent* event) override {
+        QDialog::showEvent(event);
+        QTimer::singleShot(0, this, [this] {
+            mode = gInsertEditMode;
+            // The editor fills and saves the current service record.
+            BlankServiceStructure(gCurrentServiceRecord);
+            SetServiceFieldEncrypted(gCurrentServiceRecord, 0, QStringLiteral("Added"), ENC_BLOWFISH);
+            SetServiceFieldEncrypted(gCurrentServiceRecord, 2, QStringLiteral("user-Added"), ENC_BLOWFISH);
+            InsertServiceRecord(gCurrentServiceRecord);
+            close();
+        });
+    }
+
+public:
+    static inline qint32 mode = -1;
+};
+
+TEST_F(PasswordScreenTest, AfterTheEditorInsertsTheScreenShowsTheNewService) {
+    addServices({QStringLiteral("Bank")});
+    RegisterSubFormFactory(0, [] { return new SavingEditor; });
+
+    screen().cmdInsert->click();
+
+    EXPECT_EQ(SavingEditor::mode, 1);
+    EXPECT_EQ(serviceList(), (QStringList{"Bank", "Added"}));
+    EXPECT_EQ(screen().cmbService->text(), QStringLiteral("Added"));
+    EXPECT_EQ(screen().txtfields[2]->text(), QStringLiteral("user-Added"));
+    EXPECT_EQ(screen().txtCurrentRecord->text(), QStringLiteral("2"));
+    EXPECT_EQ(screen().txtNoofRecords->text(), QStringLiteral("2"));
+}
+
+TEST_F(PasswordScreenTest, TheRightButtonOnTheBackgroundPopsUpTheMenu) {
+    user.chooseNextMenuItem(QStringLiteral("Lock User Out"));
+
+    QTest::mouseClick(&screen(), Qt::RightButton, {}, QPoint(2, 2));
+
+    EXPECT_EQ(user.poppedMenus(), QStringList{QStringLiteral("MainMenu")});
+    EXPECT_NE(gSessionLocked, 0);
 }
 
 } // namespace
