@@ -177,7 +177,7 @@ void frmWizard::createPages() {
     newPage(Cancelled, {QStringLiteral("Auto Login Recording Cancelled.")},
             QStringLiteral("Auto Login Recording did not complete for one of two reasons:\n"
                            "You clicked the Cancel Button during the recording process.\n"
-                           "The Internet Explorer Web Browser being used was closed.\n"
+                           "The Web Browser being used was closed.\n"
                            "You can press Previous to try again, or press Done to exit the wizard."));
     auto* networkDone = newPage(NetworkFinished, {QStringLiteral("Network Login Recording Completed")},
                                 QStringLiteral("Test the login now if you like, then save it."));
@@ -242,6 +242,11 @@ void frmWizard::Form_Load() {
 void frmWizard::ShowWizardStep(int newPage, int oldPage) {
     using namespace wizardpage;
     newPage = SkippedWizardPage(newPage, oldPage, chkSkipStep[0]->isChecked(), chkSkipStep[1]->isChecked());
+    // Only the page shown counts for the window's size, so the status panel can be small.
+    for (QWidget* frame : fraStep) {
+        const QSizePolicy::Policy policy = frame == fraStep[newPage] ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        frame->setSizePolicy(policy, policy);
+    }
     pages->setCurrentIndex(newPage);
     CurrentPage = newPage;
     cmdPrev->setEnabled(newPage != Welcome && newPage != Complete);

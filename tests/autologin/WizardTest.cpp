@@ -115,6 +115,13 @@ TEST_F(Wizard, EachPageSetsItsButtonsAndCloseMode) {
         EXPECT_EQ(wizard->CloseMode, c.closeMode) << c.page;
     }
     EXPECT_EQ(wizard->windowTitle(), "Auto Login Configuration");
+
+    wizard->ShowWizardStep(StatusPanel, Start);
+    EXPECT_EQ(wizard->windowTitle(), "Auto Login - Recording Status Panel");
+    const int panelHeight = wizard->height();
+    wizard->cmdPrev_Click();
+    EXPECT_EQ(wizard->CurrentPage, Start);
+    EXPECT_GT(wizard->height(), 2 * panelHeight) << "the page is not left in the panel's size";
 }
 
 TEST_F(Wizard, ClosingAsksWhatWouldBeLostAndMayStayOpen) {
