@@ -126,4 +126,18 @@ TEST_F(LoginReplay, ARefusedLoginIsNotSentAgain) {
     EXPECT_EQ(valueOf(window, "pass"), "");
 }
 
+TEST_F(LoginReplay, APageThatNeverShowsTheLoginEndsThePlaybackAfterAFewPages) {
+    server.addPage(QStringLiteral("/busy"),
+                   "<html><body><form name=login id=lf action=/welcome><input name=other id=other></form>"
+                   "<script>setTimeout(function () { location.reload(); }, 50)</script></body></html>");
+    storeRecording(server.url("/busy"));
+    gCurrentServiceRecord.AutoFillBrowserOption = 1;
+    gCurrentServiceRecord.AutoFillFillLevel = 4;
+    screen().cmdAutoFillLogon_Click();
+    ASSERT_NE(playback().IEBrowserLoginPlayback(), nullptr);
+    ASSERT_TRUE(waitFor([] { return playback().IEBrowserLoginPlayback() == nullptr; }));
+    EXPECT_GE(server.requests().count(QStringLiteral("/busy")), LoginPlayback::MaxPages);
+    EXPECT_TRUE(logins(server).isEmpty());
+}
+
 } // namespace
