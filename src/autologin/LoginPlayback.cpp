@@ -29,10 +29,6 @@ qint32 effectiveBrowserOption() {
                                                             : gCurrentUser.AUTOLOGIN_DEFAULT_BWSR_OPT;
 }
 
-BrowserWindow* windowOf(const BrowserRef& ref) {
-    return ref.window();
-}
-
 void reportNoLoginAddress() {
     MsgBox(QStringLiteral("A login URL was not found for this service. There may have been an error recording the "
                           "information. Please re-record the login information for this service.\r\nPlease erase "
@@ -112,23 +108,23 @@ BrowserWindow* LoginPlayback::chooseBrowser(const QString& loginAddress, bool& a
     case NewBrowserOption:
         break;
     case LastBrowserOption:
-        found = windowOf(windows.GetLastOpenedBrowser());
+        found = windows.GetLastOpenedBrowser().window();
         break;
     case BrowserAtLoginOption:
-        found = windowOf(windows.FindBrowserAtURL(loginAddress));
+        found = windows.FindBrowserAtURL(loginAddress).window();
         alreadyOpen = found != nullptr;
         break;
     case BrowserAtLoginOrLastOption:
-        found = windowOf(windows.FindBrowserAtURL(loginAddress));
+        found = windows.FindBrowserAtURL(loginAddress).window();
         alreadyOpen = found != nullptr;
         if (!found)
-            found = windowOf(windows.GetLastOpenedBrowser());
+            found = windows.GetLastOpenedBrowser().window();
         break;
     default:
         MsgBox(QStringLiteral("Error in the browser to open settings. Please try and reset the values in the Auto "
                               "Login Configuration."),
                mb::Critical);
-        found = windowOf(windows.FindBrowserAtURL(loginAddress));
+        found = windows.FindBrowserAtURL(loginAddress).window();
         break;
     }
     return found ? found : new BrowserWindow;

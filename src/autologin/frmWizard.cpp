@@ -3,7 +3,6 @@
 #include "autologin/LoadedPasswordScreen.h"
 #include "autologin/LoginPlayback.h"
 #include "autologin/RecordingStatus.h"
-#include "platform/browser/BrowserWindow.h"
 #include "platform/desktop/MsgBox.h"
 #include "records/frmISPDetails.h"
 #include "shell/MainWindows.h"

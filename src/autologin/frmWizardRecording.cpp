@@ -12,7 +12,6 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
-#include <QToolButton>
 #include <QWebEngineView>
 
 namespace {
