@@ -103,24 +103,36 @@ public:
     BrowserWindow* window = nullptr;
 };
 
+// The page's scripts are compiled and warmed up before the timing starts, as in a window the user has
+// worked in for a while.
+constexpr int WarmUpRounds = 3;
+
 void snapshotOfAThousandFields(benchmark::State& state) {
     FormPageWindow page;
+    for (int i = 0; i < WarmUpRounds; ++i)
+        readPage(*page.window);
     for (auto _ : state) {
         if (readPage(*page.window).documents.value(0).elements.size() != FieldCount)
             state.SkipWithError("the page was not read whole");
     }
 }
 
+// Reads the page, fills every field and reads the page again; true when the values arrived.
+bool roundTrip(BrowserWindow& window, int round) {
+    const QList<PageAction> actions = fillEveryField(readPage(window), round);
+    const QList<PageActionResult> results = applyActions(window, actions);
+    const PageSnapshot readBack = readPage(window);
+    return results.size() == FieldCount && results.last().outcome == PageActionOutcome::Done &&
+           readBack.documents.value(0).elements.value(0).value == QStringLiteral("f0-%1").arg(round);
+}
+
 void roundTripOfAThousandFields(benchmark::State& state) {
     FormPageWindow page;
-    BrowserWindow& window = *page.window;
     int round = 0;
+    for (int i = 0; i < WarmUpRounds; ++i)
+        roundTrip(*page.window, ++round);
     for (auto _ : state) {
-        const QList<PageAction> actions = fillEveryField(readPage(window), ++round);
-        const QList<PageActionResult> results = applyActions(window, actions);
-        const PageSnapshot readBack = readPage(window);
-        if (results.size() != FieldCount || results.last().outcome != PageActionOutcome::Done ||
-            readBack.documents.value(0).elements.value(0).value != QStringLiteral("f0-%1").arg(round))
+        if (!roundTrip(*page.window, ++round))
             state.SkipWithError("the fields were not filled");
     }
 }

@@ -229,4 +229,25 @@ TEST_F(PageReading, ActionsChangeWhatTheyAreForAndRaiseNoEventButAClick) {
     EXPECT_TRUE(waitFor([&] { return window->page()->title() == "clicked"; })) << "a click runs the page's handler";
 }
 
+TEST_F(PageReading, ActionsReachTheElementsAsThePageWasReadEvenWhenAClickMovesThem) {
+    server.addPage("/moving", R"html(<html><body><div id="box"><button type="button" id="add"
+        onclick="var box = document.getElementById('box'); var added = document.createElement('input');
+                 added.id = 'added'; box.insertBefore(added, box.firstChild)">Add</button>
+        <input id="target"></div></body></html>)html");
+    BrowserWindow* window = openWindow(server.url("/moving"));
+    const PageSnapshot before = snapshotOf(window);
+    const PageElement* add = element(before.document(0), "add");
+    const PageElement* target = element(before.document(0), "target");
+    ASSERT_TRUE(add && target);
+    const QList<PageActionResult> results =
+        apply(window, {PageAction{0, add->path, "BUTTON", PageAction::Kind::Click, "", false, -1},
+                       PageAction{0, target->path, "INPUT", PageAction::Kind::SetValue, "meant for me", false, -1}});
+    ASSERT_EQ(results.size(), 2);
+    EXPECT_EQ(results[1].outcome, PageActionOutcome::Done);
+    const PageSnapshot after = snapshotOf(window);
+    ASSERT_NE(element(after.document(0), "added"), nullptr);
+    EXPECT_EQ(element(after.document(0), "target")->value, "meant for me");
+    EXPECT_EQ(element(after.document(0), "added")->value, "");
+}
+
 } // namespace
