@@ -1,3 +1,4 @@
+#include "autologin/AutoLoginForms.h"
 #include "base/ProgramFolder.h"
 #include "formfill/FormFillerForms.h"
 #include "maintenance/MaintenanceForms.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     RegisterDefaultForms();
     RegisterRecordsForms();
     RegisterFormFillerForms();
+    RegisterAutoLoginForms();
     RegisterMaintenanceForms();
     QApplication::setWindowIcon(ImageStore().Picture(frmImages::ProgramIcon));
 

@@ -23,7 +23,4 @@ void RegisterDefaultForms() {
     registerStandIn(0, QStringLiteral("Tarvik - Service Editor"));
     registerStandIn(1, QStringLiteral("Tarvik - Service Editor"));
     registerStandIn(12, QStringLiteral("Tarvik - Print"));
-    registerStandIn(13, QStringLiteral("Tarvik - Auto Login Wizard"));
-    registerStandIn(14, QStringLiteral("Tarvik - Auto Login Settings"));
-    registerStandIn(15, QStringLiteral("Tarvik - Auto Login Defaults"));
 }

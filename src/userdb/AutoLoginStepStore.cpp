@@ -58,6 +58,13 @@ void SetShownFieldTextSource(ShownFieldText source) {
     gShownFieldText = std::move(source);
 }
 
+void TakeShownFieldValues(QList<clsAutoFillTableType>& steps) {
+    for (clsAutoFillTableType& step : steps) {
+        if (typesBoundField(step))
+            step.Value_To_Set = shownFieldText(step.Associated_Field);
+    }
+}
+
 int removeAutoLoginRows(const QString& serviceName) {
     auto rs = requireUserDB().OpenRecordset(StepsOfService, jet::RecordsetType::Dynaset, {serviceName});
     const int count = rs->RecordCount();
@@ -68,26 +75,75 @@ int removeAutoLoginRows(const QString& serviceName) {
     return count;
 }
 
+namespace {
+
+void writeSteps(const QList<clsAutoFillTableType>& steps) {
+    QSet<QString> services;
+    for (const auto& step : steps) {
+        if (!services.contains(step.Service_Name)) {
+            services.insert(step.Service_Name);
+            removeAutoLoginRows(step.Service_Name);
+        }
+    }
+    auto rs = requireUserDB().OpenRecordset(QStringLiteral("AutoFillFields"));
+    for (const auto& step : steps) {
+        rs->AddNew();
+        writeColumns(*rs, StepColumns, step);
+        rs->Update();
+    }
+}
+
+void writeStatus(const ServiceRecord& rec) {
+    jet::Recordset& details2 = requireOpen(gRsISPDetails2);
+    try {
+        details2.Edit();
+        details2.SetField(QStringLiteral("AutoFillStatus"), rec.AutoFillStatus);
+        details2.SetField(QStringLiteral("AutoFillBrowserOption"), rec.AutoFillBrowserOption);
+        details2.SetField(QStringLiteral("AutoFillFillLevel"), rec.AutoFillFillLevel);
+        details2.Update();
+    } catch (const RuntimeError&) {
+        abandonEdit(details2);
+        throw;
+    }
+}
+
+} // namespace
+
 qint32 SaveAutoLoginFields(const QList<clsAutoFillTableType>& steps) {
     try {
         UserDbTransaction transaction;
-        QSet<QString> services;
-        for (const auto& step : steps) {
-            if (!services.contains(step.Service_Name)) {
-                services.insert(step.Service_Name);
-                removeAutoLoginRows(step.Service_Name);
-            }
-        }
-        auto rs = requireUserDB().OpenRecordset(QStringLiteral("AutoFillFields"));
-        for (const auto& step : steps) {
-            rs->AddNew();
-            writeColumns(*rs, StepColumns, step);
-            rs->Update();
-        }
+        writeSteps(steps);
         transaction.commit();
         return 0;
     } catch (const RuntimeError& e) {
         reportFailure("Error writing Autofill data!", e);
+        return 1;
+    }
+}
+
+qint32 ReplaceAutoLoginRecording(const ServiceRecord& rec, const QList<clsAutoFillTableType>& steps) {
+    try {
+        UserDbTransaction transaction({&requireOpen(gRsISPDetails2)});
+        removeAutoLoginRows(rec.isp_name);
+        writeSteps(steps);
+        writeStatus(rec);
+        transaction.commit();
+        return 0;
+    } catch (const RuntimeError& e) {
+        reportFailure("Error writing Autofill data!", e);
+        return 1;
+    }
+}
+
+qint32 EraseAutoLoginRecording(const ServiceRecord& rec) {
+    try {
+        UserDbTransaction transaction({&requireOpen(gRsISPDetails2)});
+        removeAutoLoginRows(rec.isp_name);
+        writeStatus(rec);
+        transaction.commit();
+        return 0;
+    } catch (const RuntimeError& e) {
+        reportFailure("Error Deleting Auto Login Information!", e);
         return 1;
     }
 }
@@ -102,10 +158,9 @@ qint32 LoadAutoLoginFields(const QString& serviceName, QList<clsAutoFillTableTyp
         for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext()) {
             clsAutoFillTableType step;
             readColumns(*rs, StepColumns, step);
-            if (typesBoundField(step))
-                step.Value_To_Set = shownFieldText(step.Associated_Field);
             loaded.append(step);
         }
+        TakeShownFieldValues(loaded);
         steps = loaded;
         return 0;
     } catch (const RuntimeError& e) {
@@ -115,18 +170,10 @@ qint32 LoadAutoLoginFields(const QString& serviceName, QList<clsAutoFillTableTyp
 }
 
 qint32 SaveAutoLoginStatus(const ServiceRecord& rec) {
-    jet::Recordset* details2 = nullptr;
     try {
-        details2 = &requireOpen(gRsISPDetails2);
-        details2->Edit();
-        details2->SetField(QStringLiteral("AutoFillStatus"), rec.AutoFillStatus);
-        details2->SetField(QStringLiteral("AutoFillBrowserOption"), rec.AutoFillBrowserOption);
-        details2->SetField(QStringLiteral("AutoFillFillLevel"), rec.AutoFillFillLevel);
-        details2->Update();
+        writeStatus(rec);
         return 0;
     } catch (const RuntimeError& e) {
-        if (details2)
-            abandonEdit(*details2);
         reportFailure("Error writing Autofill data!", e);
         return 1;
     }

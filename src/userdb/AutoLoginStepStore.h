@@ -17,6 +17,11 @@ qint32 SaveAutoLoginFields(const QList<clsAutoFillTableType>& steps);
 qint32 LoadAutoLoginFields(const QString& serviceName, QList<clsAutoFillTableType>& steps);
 // The three auto-login settings of rec into the current ISPDetails2 row.
 qint32 SaveAutoLoginStatus(const ServiceRecord& rec);
+// A new recording of rec's service: its old steps are replaced by steps and rec's three auto-login settings
+// are written, all in one transaction; on a failure (reported) nothing changes.
+qint32 ReplaceAutoLoginRecording(const ServiceRecord& rec, const QList<clsAutoFillTableType>& steps);
+// The recording of rec's service is erased and rec's settings written, in one transaction.
+qint32 EraseAutoLoginRecording(const ServiceRecord& rec);
 // The start step's address and login type (2 network dialog, 1 web page); on 4 url is "".
 qint32 GetAutoLoginURLAndType(const QString& serviceName, QString& url, qint16& loginType);
 qint32 SetAutoLoginURL(const QString& serviceName, const QString& url);
@@ -27,6 +32,9 @@ qint32 DeleteAutoLoginFields(const ServiceRecord& rec);
 // itself; until then the shown text is that of gCurrentServiceRecord, decrypted.
 using ShownFieldText = std::function<QString(int fieldIndex)>;
 void SetShownFieldTextSource(ShownFieldText source);
+// Every text or password box step bound to a field of the screen takes that field's shown text, as the
+// loader gives it (a recording tested before it is saved).
+void TakeShownFieldValues(QList<clsAutoFillTableType>& steps);
 
 // Deletes every step row of the service inside the caller's transaction; the number of rows deleted.
 int removeAutoLoginRows(const QString& serviceName);

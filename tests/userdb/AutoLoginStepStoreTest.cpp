@@ -218,4 +218,35 @@ TEST_F(AutoLoginStepStoreTest, AStatusTheColumnCannotHoldKeepsThePreviousValues)
     EXPECT_EQ(gRsISPDetails2->GetEditMode(), jet::EditMode::None);
 }
 
+TEST_F(AutoLoginStepStoreTest, ANewRecordingReplacesTheStepsAndSettingsTogetherOrNotAtAll) {
+    addService(QStringLiteral("Bank"));
+    addStep(QStringLiteral("Bank"), 0);
+    addStep(QStringLiteral("Bank"), 1);
+    addStep(QStringLiteral("Other"), 0);
+    ASSERT_EQ(OpenServiceRecordsets(), 0);
+    gCurrentServiceRecord.isp_name = QStringLiteral("Bank");
+    gCurrentServiceRecord.AutoFillStatus = 1;
+    QList<clsAutoFillTableType> steps = {step(QStringLiteral("Bank"), 1), step(QStringLiteral("Bank"), 0)};
+    steps[0].Field_ID = QString(249, QLatin1Char('x'));
+    desktop.answerNextBox(mb::OK, QStringLiteral("Error writing Autofill data!"));
+    EXPECT_EQ(ReplaceAutoLoginRecording(gCurrentServiceRecord, steps), 1);
+    EXPECT_EQ(stepRows(),
+              QStringList({QStringLiteral("Bank/id0"), QStringLiteral("Bank/id1"), QStringLiteral("Other/id0")}));
+    EXPECT_EQ(column(QStringLiteral("ISPDetails2"), QStringLiteral("AutoFillStatus")),
+              QStringList{QStringLiteral("0")});
+
+    steps[0].Field_ID = QStringLiteral("user");
+    EXPECT_EQ(ReplaceAutoLoginRecording(gCurrentServiceRecord, steps), 0);
+    EXPECT_EQ(stepRows(),
+              QStringList({QStringLiteral("Other/id0"), QStringLiteral("Bank/user"), QStringLiteral("Bank/new0")}));
+    EXPECT_EQ(column(QStringLiteral("ISPDetails2"), QStringLiteral("AutoFillStatus")),
+              QStringList{QStringLiteral("1")});
+
+    gCurrentServiceRecord.AutoFillStatus = 2;
+    EXPECT_EQ(EraseAutoLoginRecording(gCurrentServiceRecord), 0);
+    EXPECT_EQ(stepRows(), QStringList{QStringLiteral("Other/id0")});
+    EXPECT_EQ(column(QStringLiteral("ISPDetails2"), QStringLiteral("AutoFillStatus")),
+              QStringList{QStringLiteral("2")});
+}
+
 } // namespace

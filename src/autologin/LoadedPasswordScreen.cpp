@@ -1,0 +1,8 @@
+#include "autologin/LoadedPasswordScreen.h"
+
+#include "records/frmISPDetails.h"
+#include "shell/MainWindows.h"
+
+frmISPDetails* LoadedPasswordScreen() {
+    return dynamic_cast<frmISPDetails*>(MainWindowIfLoaded(MainWindowId::PasswordScreen));
+}

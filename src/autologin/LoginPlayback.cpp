@@ -1,0 +1,230 @@
+#include "autologin/LoginPlayback.h"
+
+#include "autologin/PlaybackActions.h"
+#include "base/SecretText.h"
+#include "platform/browser/BrowserWindow.h"
+#include "platform/desktop/MsgBox.h"
+#include "records/clsIEURLList.h"
+#include "records/frmISPDetails.h"
+#include "shell/SessionState.h"
+#include "shell/basOpenSubForm.h"
+#include "shell/frmLogin.h"
+#include "storage/modEncryptionFunctions.h"
+#include "userdb/AutoLoginStepStore.h"
+#include "userdb/ServiceNavigation.h"
+#include "userdb/ServiceRecord.h"
+
+namespace {
+
+constexpr qint32 AllServicesOffBit = 0x8000;
+constexpr qint32 WizardFormId = 13;
+constexpr qint32 NewBrowserOption = 1;
+constexpr qint32 LastBrowserOption = 2;
+constexpr qint32 BrowserAtLoginOption = 4;
+constexpr qint32 BrowserAtLoginOrLastOption = 8;
+const QString NetworkLoginType = QStringLiteral("NETWORK");
+
+qint32 effectiveBrowserOption() {
+    return gCurrentServiceRecord.AutoFillBrowserOption != 0 ? gCurrentServiceRecord.AutoFillBrowserOption
+                                                            : gCurrentUser.AUTOLOGIN_DEFAULT_BWSR_OPT;
+}
+
+void reportNoLoginAddress() {
+    MsgBox(QStringLiteral("A login URL was not found for this service. There may have been an error recording the "
+                          "information. Please re-record the login information for this service.\r\nPlease erase "
+                          "and re-record the automatic login information for this service."),
+           mb::Exclamation, QStringLiteral("Tarvik - Automatic Login Error"));
+}
+
+} // namespace
+
+qint32 EffectiveFillLevel() {
+    return gCurrentServiceRecord.AutoFillFillLevel != 0 ? gCurrentServiceRecord.AutoFillFillLevel
+                                                        : gCurrentUser.AUTOLOGIN_DEFAULT_FILL_OPT;
+}
+
+LoginPlayback::LoginPlayback(QObject* parent) : QObject(parent) {
+    setObjectName(QStringLiteral("LoginPlayback"));
+}
+
+LoginPlayback::~LoginPlayback() {
+    release();
+}
+
+LoginPlayback& LoginPlayback::of(frmISPDetails& screen) {
+    if (auto* playback = screen.findChild<LoginPlayback*>(QString(), Qt::FindDirectChildrenOnly))
+        return *playback;
+    return *new LoginPlayback(&screen);
+}
+
+BrowserWindow* LoginPlayback::IEBrowserLoginPlayback() const {
+    return m_browser && !m_browser->isClosed() ? m_browser.data() : nullptr;
+}
+
+void LoginPlayback::cmdAutoFillLogon_Click() {
+    ResetInactivityTimer();
+    if (gCurrentUser.ALWZRD_CHECKBOXES & AllServicesOffBit) {
+        MsgBox(QStringLiteral("The Auto Login Feature has been disabled for all services. You can re-enable them in "
+                              "the preferences screen."),
+               mb::Information);
+        return;
+    }
+    if (IsServiceTableEmpty()) {
+        MsgBox(QStringLiteral("There are no services defined in Tarvik. First use Insert to insert a new record."),
+               mb::Exclamation);
+        return;
+    }
+    if (gCurrentServiceRecord.AutoFillStatus != 0 && gCurrentServiceRecord.AutoFillStatus != 1) {
+        MsgBox(QStringLiteral("Auto Login disabled for this service. Select Auto Login Congiguration to re-enable it."),
+               mb::Information);
+        return;
+    }
+    release();
+    const qint32 loaded = LoadAutoLoginFields(gCurrentServiceRecord.isp_name, m_steps);
+    if (loaded == 4) {
+        OpenSubForm(WizardFormId, 0, 0, true);
+        return;
+    }
+    if (loaded != 0) {
+        MsgBox(QStringLiteral("error"), mb::OKOnly);
+        return;
+    }
+    const clsAutoFillTableType* start = StartStep(m_steps);
+    bool alreadyOpen = false;
+    BrowserWindow* ie = chooseBrowser(start ? start->Field_ID : QString(), alreadyOpen);
+    if (!SetUpLoginBrowser(ie, alreadyOpen))
+        return;
+    const qint32 level = EffectiveFillLevel();
+    if (alreadyOpen && level != filllevel::OpenOnly)
+        PlaybackLogin(level, true);
+    else if (alreadyOpen || level == filllevel::OpenOnly)
+        release();
+}
+
+BrowserWindow* LoginPlayback::chooseBrowser(const QString& loginAddress, bool& alreadyOpen) const {
+    const clsIEURLList windows;
+    BrowserWindow* found = nullptr;
+    switch (effectiveBrowserOption()) {
+    case NewBrowserOption:
+        break;
+    case LastBrowserOption:
+        found = windows.GetLastOpenedBrowser().window();
+        break;
+    case BrowserAtLoginOption:
+        found = windows.FindBrowserAtURL(loginAddress).window();
+        alreadyOpen = found != nullptr;
+        break;
+    case BrowserAtLoginOrLastOption:
+        found = windows.FindBrowserAtURL(loginAddress).window();
+        alreadyOpen = found != nullptr;
+        if (!found)
+            found = windows.GetLastOpenedBrowser().window();
+        break;
+    default:
+        MsgBox(QStringLiteral("Error in the browser to open settings. Please try and reset the values in the Auto "
+                              "Login Configuration."),
+               mb::Critical);
+        found = windows.FindBrowserAtURL(loginAddress).window();
+        break;
+    }
+    return found ? found : new BrowserWindow;
+}
+
+bool LoginPlayback::SetUpLoginBrowser(BrowserWindow* ie, bool alreadyOpen) {
+    const clsAutoFillTableType* start = StartStep(m_steps);
+    const QString address = start ? start->Field_ID.trimmed() : QString();
+    if (address.isEmpty() || (!alreadyOpen && !ie->Navigate(address))) {
+        reportNoLoginAddress();
+        if (!ie->hasDocument() && !ie->isVisible())
+            ie->close();
+        m_steps.clear();
+        return false;
+    }
+    m_loginPage = QUrl(address);
+    m_pages = 0;
+    ie->show();
+    ie->raise();
+    if (start->Field_Type == NetworkLoginType) {
+        // The site asks for the user name and password itself: they are answered, never put in the address.
+        if (!alreadyOpen) {
+            ie->answerNextNetworkLogin({GetServiceFieldDecrypted(gCurrentServiceRecord, 2, ENC_BLOWFISH),
+                                        GetServiceFieldDecrypted(gCurrentServiceRecord, 3, ENC_BLOWFISH)});
+            ie->Navigate(address);
+        }
+        release();
+        return false;
+    }
+    bind(ie);
+    return true;
+}
+
+void LoginPlayback::bind(BrowserWindow* ie) {
+    m_browser = ie;
+    ++m_run;
+    connect(ie, &BrowserWindow::DocumentComplete, this, [this](const QString&, int frame) { DocumentComplete(frame); });
+    connect(ie, &BrowserWindow::OnQuit, this, &LoginPlayback::release);
+}
+
+void LoginPlayback::release() {
+    if (m_browser)
+        disconnect(m_browser, nullptr, this, nullptr);
+    m_browser = nullptr;
+    ++m_run;
+    for (clsAutoFillTableType& step : m_steps)
+        WipeText(step.Value_To_Set);
+    m_steps.clear();
+}
+
+void LoginPlayback::DocumentComplete(int frame) {
+    if (frame != 0 || !IEBrowserLoginPlayback())
+        return;
+    ++m_pages;
+    const qint32 level = EffectiveFillLevel();
+    if (level == filllevel::OpenOnly || !StepsRemain(m_steps)) {
+        release();
+        return;
+    }
+    PlaybackLogin(level, m_pages >= MaxPages);
+}
+
+void LoginPlayback::PlaybackLogin(qint32 fillLevel, bool lastPass) {
+    BrowserWindow* ie = IEBrowserLoginPlayback();
+    if (!ie)
+        return;
+    const quint64 run = m_run;
+    ie->readPage([this, run, fillLevel, lastPass](PageReadStatus status, const PageSnapshot& page) {
+        if (run != m_run)
+            return;
+        if (status != PageReadStatus::Ok || page.documents.isEmpty()) {
+            if (status == PageReadStatus::Failed)
+                MsgBox(QStringLiteral("The Auto Login Web Browser has no current web document.\r\nThis could be "
+                                      "because you are not connected to the Internet or the Login URL is "
+                                      "invalid.\r\nAuto Login is not possible at this time."),
+                       mb::Exclamation);
+            release();
+            return;
+        }
+        const QList<PageAction> actions = PlaybackActions(page, m_steps, fillLevel, m_loginPage);
+        if (actions.isEmpty()) {
+            played(run, lastPass);
+            return;
+        }
+        BrowserWindow* shown = IEBrowserLoginPlayback();
+        if (!shown)
+            return;
+        shown->applyActions(
+            actions, [this, run, lastPass](PageReadStatus, const QList<PageActionResult>&) { played(run, lastPass); });
+    });
+}
+
+void LoginPlayback::played(quint64 run, bool lastPass) {
+    if (run == m_run && (lastPass || !StepsRemain(m_steps)))
+        release();
+}
+
+void LoginPlayback::TestLoginPlayback(const QList<clsAutoFillTableType>& steps) {
+    release();
+    m_steps = steps;
+    TakeShownFieldValues(m_steps);
+    SetUpLoginBrowser(new BrowserWindow, false);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "userdb/clsAutoFillTableType.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+class BrowserWindow;
+class frmISPDetails;
+
+// Logging in to the password screen's current service by replaying its recorded steps in a browser window
+// of the program. One playback belongs to the password screen; a new launch or test replaces the pending
+// one. A playback waits for the window's top documents and ends when every action step has been played,
+// when the window closes, or after a few pages, so a failed login is never tried again and again.
+class LoginPlayback : public QObject {
+    Q_OBJECT
+
+public:
+    // The most pages of one window a playback fills.
+    static constexpr int MaxPages = 3;
+
+    explicit LoginPlayback(QObject* parent = nullptr);
+    ~LoginPlayback() override;
+
+    // The playback of the password screen, made on first use; it goes with the screen.
+    static LoginPlayback& of(frmISPDetails& screen);
+
+    // The password screen's auto-login button.
+    void cmdAutoFillLogon_Click();
+    // Plays a recording not yet saved in a new window, with the values the password screen shows.
+    void TestLoginPlayback(const QList<clsAutoFillTableType>& steps);
+
+    // The window a playback waits on; null when none is pending.
+    BrowserWindow* IEBrowserLoginPlayback() const;
+    const QList<clsAutoFillTableType>& AutoLoginSteps() const { return m_steps; }
+
+private:
+    BrowserWindow* chooseBrowser(const QString& loginAddress, bool& alreadyOpen) const;
+    bool SetUpLoginBrowser(BrowserWindow* ie, bool alreadyOpen);
+    void bind(BrowserWindow* ie);
+    void release();
+    void DocumentComplete(int frame);
+    // Reads the page now shown and plays the steps on it; the playback ends afterwards when lastPass is set
+    // or nothing remains to be played.
+    void PlaybackLogin(qint32 fillLevel, bool lastPass);
+    void played(quint64 run, bool lastPass);
+
+    QPointer<BrowserWindow> m_browser;
+    QList<clsAutoFillTableType> m_steps;
+    QUrl m_loginPage;
+    int m_pages = 0;
+    // Tells the answers of an ended playback from those of the pending one.
+    quint64 m_run = 0;
+};
+
+// The fill level a service uses: its own, or the user's default when it keeps 0.
+qint32 EffectiveFillLevel();

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/browser/PageSnapshot.h"
+#include "userdb/clsAutoFillTableType.h"
+
+#include <QList>
+#include <QString>
+
+// The steps of a login being recorded, built from the user's actions on the page. Each newly watched page
+// starts the list afresh with its first recorded action, so a finished recording holds the actions of the
+// page that was left by the login, and its start step.
+class LoginRecording {
+public:
+    enum class Outcome {
+        Ignored,    // not an action a login is made of
+        Recorded,   // a new step
+        Updated,    // the step of the same element took the element's new state
+        Completed,  // the page was left after a login was recorded; the start step is appended
+        Incomplete, // the page was left before a login was recorded; the next page is watched afresh
+    };
+
+    QString ServiceName;
+    QList<clsAutoFillTableType> RecordedSteps;
+    // The action steps recorded on the page watched now.
+    qint16 RecordedStepCount = 0;
+
+    // A new page is watched: its first action replaces the steps of the page before.
+    void startPage() { RecordedStepCount = 0; }
+    void clear();
+
+    // One user action. boundField is the password-screen field whose text a drop carried (-1 for none, and
+    // for every other action); recordingStatus is gRecordingStatus (nothing is recorded while the user
+    // answers a network password dialog); pageAddress is the address of the page being watched.
+    Outcome UserHasActioned(const PageEvent& event, qint16 boundField, qint32 recordingStatus,
+                            const QString& pageAddress);
+
+    // The start step of a login behind the network password dialog; the steps become that step alone.
+    void recordNetworkLogin(const QString& address);
+
+private:
+    static bool recordsClick(const PageElement& element);
+    Outcome record(const PageEvent& event, qint16 boundField);
+    bool loginRecorded() const;
+    void appendStartStep(const QString& address, const QString& type);
+};

@@ -1,0 +1,143 @@
+#include "BrowserFixture.h"
+
+#include "autologin/LoginPlayback.h"
+#include "platform/browser/ShellWindows.h"
+#include "shell/SessionState.h"
+#include "userdb/ServiceRecord.h"
+
+#include <QUrlQuery>
+
+namespace {
+
+using namespace browsertesting;
+
+const QString UserName = QStringLiteral("al@127.0.0.2:81/#");
+const QString Password = QStringLiteral("p:w@x/y?z#");
+
+class LoginReplay : public AutoLoginBrowserTest {
+protected:
+    void SetUp() override {
+        AutoLoginBrowserTest::SetUp();
+        addLoginService(QStringLiteral("Bank"), server.url("/login"), UserName, Password);
+        storeRecording(server.url("/login"));
+    }
+
+    static LoginPlayback& playback() { return LoginPlayback::of(screen()); }
+
+    // Presses the auto-login button with these settings of the service and waits until the playback ended.
+    static void logIn(qint32 browserOption, qint32 fillLevel) {
+        gCurrentServiceRecord.AutoFillBrowserOption = browserOption;
+        gCurrentServiceRecord.AutoFillFillLevel = fillLevel;
+        screen().cmdAutoFillLogon_Click();
+        ASSERT_TRUE(waitFor([] { return playback().IEBrowserLoginPlayback() == nullptr; }));
+    }
+
+    static bool sentOnce(const TestHttpServer& site) {
+        const QStringList sent = logins(site);
+        if (sent.size() != 1)
+            return false;
+        const QUrlQuery query(QUrl(sent[0]).query());
+        return query.queryItemValue(QStringLiteral("user"), QUrl::FullyDecoded) == UserName &&
+               query.queryItemValue(QStringLiteral("pass"), QUrl::FullyDecoded) == Password;
+    }
+
+    qsizetype loginPageLoads() const { return server.requests().count(QStringLiteral("/login")); }
+};
+
+TEST_F(LoginReplay, EachFillLevelGoesAsFarAsItSays) {
+    struct Case {
+        qint32 level;
+        bool filled;
+        bool sent;
+    };
+    for (const Case& c : {Case{1, false, false}, Case{2, true, false}, Case{4, true, true}}) {
+        logIn(1, c.level);
+        ASSERT_EQ(ShellWindows::Count(), 1) << c.level;
+        BrowserWindow* window = ShellWindows::Item(0).window();
+        ASSERT_TRUE(waitFor([&] { return window->hasDocument(); }));
+        if (c.sent) {
+            ASSERT_TRUE(waitFor([&] { return window->page()->title() == "Welcome"; }));
+            EXPECT_TRUE(sentOnce(server)) << logins(server).join(' ').toStdString();
+        } else {
+            EXPECT_EQ(valueOf(window, "user"), c.filled ? UserName : QString()) << c.level;
+            EXPECT_EQ(valueOf(window, "pass"), c.filled ? Password : QString()) << c.level;
+            EXPECT_TRUE(logins(server).isEmpty()) << c.level;
+        }
+        EXPECT_FALSE(window->LocationURL().contains(Password)) << c.level;
+        closeAllWindows();
+    }
+}
+
+TEST_F(LoginReplay, TheBrowserOptionChoosesTheWindow) {
+    enum Expect { NewWindow, AtLogin, Last };
+    struct Case {
+        qint32 option;
+        bool windowAtLogin;
+        Expect used;
+    };
+    const Case cases[] = {
+        {1, true, NewWindow},  {2, true, Last},    {4, true, AtLogin},
+        {4, false, NewWindow}, {8, true, AtLogin}, {8, false, Last},
+    };
+    for (const Case& c : cases) {
+        BrowserWindow* atLogin = c.windowAtLogin ? openWindow(server.url("/login")) : nullptr;
+        BrowserWindow* last = openWindow(server.url("/welcome"));
+        const int windows = ShellWindows::Count();
+        const qsizetype loads = loginPageLoads();
+        logIn(c.option, 2);
+        BrowserWindow* used = c.used == AtLogin ? atLogin
+                              : c.used == Last  ? last
+                                                : ShellWindows::Item(windows).window();
+        ASSERT_NE(used, nullptr) << c.option;
+        EXPECT_EQ(ShellWindows::Count(), windows + (c.used == NewWindow ? 1 : 0)) << c.option;
+        EXPECT_EQ(valueOf(used, "user"), UserName) << c.option;
+        EXPECT_EQ(loginPageLoads(), loads + (c.used == AtLogin ? 0 : 1)) << c.option << ": opened again";
+        closeAllWindows();
+    }
+}
+
+TEST_F(LoginReplay, AnotherSiteIsNeverFilled) {
+    server.addPage(QStringLiteral("/hop"), "<html><body><script>location.replace('" + otherSite.url("/login").toUtf8() +
+                                               "')</script></body></html>");
+    storeRecording(server.url("/hop"));
+    gCurrentServiceRecord.AutoFillBrowserOption = 1;
+    gCurrentServiceRecord.AutoFillFillLevel = 4;
+    screen().cmdAutoFillLogon_Click();
+    ASSERT_TRUE(waitFor([] { return ShellWindows::Count() == 1; }));
+    BrowserWindow* window = ShellWindows::Item(0).window();
+    ASSERT_TRUE(waitFor([&] { return window->LocationURL() == otherSite.url("/login") && window->ReadyState() == 4; }));
+    // A read of the page is answered after the playback's own read of it.
+    snapshotOf(window);
+    EXPECT_EQ(valueOf(window, "user"), "");
+    EXPECT_EQ(valueOf(window, "pass"), "");
+    EXPECT_TRUE(logins(otherSite).isEmpty());
+}
+
+TEST_F(LoginReplay, ARefusedLoginIsNotSentAgain) {
+    server.addPage(QStringLiteral("/welcome"), "<html><head><title>Again</title></head><body>"
+                                               "<form name=login id=lf action=/welcome><input name=user id=user>"
+                                               "<input type=password name=pass id=pass>"
+                                               "<input type=submit name=go id=go value='Log in'></form></body></html>");
+    logIn(1, 4);
+    BrowserWindow* window = ShellWindows::Item(0).window();
+    ASSERT_TRUE(waitFor([&] { return window->page()->title() == "Again"; }));
+    snapshotOf(window);
+    EXPECT_EQ(logins(server).size(), 1);
+    EXPECT_EQ(valueOf(window, "pass"), "");
+}
+
+TEST_F(LoginReplay, APageThatNeverShowsTheLoginEndsThePlaybackAfterAFewPages) {
+    server.addPage(QStringLiteral("/busy"),
+                   "<html><body><form name=login id=lf action=/welcome><input name=other id=other></form>"
+                   "<script>setTimeout(function () { location.reload(); }, 50)</script></body></html>");
+    storeRecording(server.url("/busy"));
+    gCurrentServiceRecord.AutoFillBrowserOption = 1;
+    gCurrentServiceRecord.AutoFillFillLevel = 4;
+    screen().cmdAutoFillLogon_Click();
+    ASSERT_NE(playback().IEBrowserLoginPlayback(), nullptr);
+    ASSERT_TRUE(waitFor([] { return playback().IEBrowserLoginPlayback() == nullptr; }));
+    EXPECT_GE(server.requests().count(QStringLiteral("/busy")), LoginPlayback::MaxPages);
+    EXPECT_TRUE(logins(server).isEmpty());
+}
+
+} // namespace
