@@ -2,6 +2,7 @@
 #include "maintenance/basConvertV1toV2.h"
 #include "maintenance/frmManageBackups.h"
 #include "platform/desktop/MsgBox.h"
+#include "records/RecordsForms.h"
 #include "shell/DefaultForms.h"
 #include "shell/LoginDialogs.h"
 #include "shell/frmImages.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     RegisterDefaultForms();
     RegisterConvertV1toV2();
     RegisterLoginDialogFactory(LoginDialogId::ManageBackups, [] { return new frmManageBackups; });
+    RegisterRecordsForms();
     QApplication::setWindowIcon(ImageStore().Picture(frmImages::ProgramIcon));
 
     frmLogin& login = LoginWindow();

@@ -17,7 +17,6 @@ void registerStandIn(qint32 formId, const QString& title) {
 } // namespace
 
 void RegisterDefaultForms() {
-    RegisterMainFormFactory(MainWindowId::PasswordScreen, NewStandInPasswordScreen);
     RegisterMainFormFactory(MainWindowId::FormFiller, NewStandInFormFiller);
 
     RegisterSubFormFactory(4, [] { return new frmPwdCheck; });

@@ -1,11 +1,11 @@
 #include "shell/frmAbout.h"
 
-#include "shell/DialogLayout.h"
 #include "shell/ProgramVersion.h"
 #include "shell/SessionState.h"
 #include "shell/basBrowserHandling.h"
 #include "shell/basOpenSubForm.h"
 #include "shell/frmImages.h"
+#include "widgets/DialogLayout.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

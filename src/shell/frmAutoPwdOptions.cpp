@@ -2,7 +2,6 @@
 
 #include "base/VbText.h"
 #include "platform/desktop/MsgBox.h"
-#include "shell/DialogLayout.h"
 #include "shell/SessionState.h"
 #include "shell/basHTMLHelpDisplay03.h"
 #include "shell/frmImages.h"
@@ -11,6 +10,7 @@
 #include "storage/UserDBTables.h"
 #include "storage/modextra.h"
 #include "userdb/UserPreferences.h"
+#include "widgets/DialogLayout.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

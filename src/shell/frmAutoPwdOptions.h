@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/DigitBox.h"
-#include "shell/SpinButton.h"
+#include "widgets/DigitBox.h"
+#include "widgets/SpinButton.h"
 
 #include <QCheckBox>
 #include <QDialog>

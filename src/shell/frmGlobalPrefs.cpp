@@ -1,7 +1,6 @@
 #include "shell/frmGlobalPrefs.h"
 
 #include "platform/desktop/MsgBox.h"
-#include "shell/DialogLayout.h"
 #include "shell/MaintenanceServices.h"
 #include "shell/SessionState.h"
 #include "shell/basHTMLHelpDisplay03.h"
@@ -9,6 +8,7 @@
 #include "shell/frmLogin.h"
 #include "storage/modMasterDBDataAccess.h"
 #include "storage/modextra.h"
+#include "widgets/DialogLayout.h"
 
 #include <QVBoxLayout>
 

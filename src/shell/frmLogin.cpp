@@ -4,7 +4,6 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/MsgBox.h"
 #include "shell/AccountPassword.h"
-#include "shell/DialogLayout.h"
 #include "shell/LoginDialogs.h"
 #include "shell/MainWindows.h"
 #include "shell/ProgramVersion.h"
@@ -18,6 +17,7 @@
 #include "shell/frmNewUser.h"
 #include "storage/modMasterDBDataAccess.h"
 #include "userdb/UserDatabaseSession.h"
+#include "widgets/DialogLayout.h"
 
 #include <QApplication>
 #include <QCloseEvent>

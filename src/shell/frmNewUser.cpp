@@ -2,7 +2,6 @@
 
 #include "platform/desktop/MsgBox.h"
 #include "shell/AccountPassword.h"
-#include "shell/DialogLayout.h"
 #include "shell/ShellRoutines.h"
 #include "shell/basHTMLHelpDisplay03.h"
 #include "shell/frmImages.h"
@@ -10,6 +9,7 @@
 #include "storage/AccountName.h"
 #include "storage/basErrorReporting.h"
 #include "storage/modCreateDBs.h"
+#include "widgets/DialogLayout.h"
 
 #include <QKeyEvent>
 #include <QTimer>

@@ -3,7 +3,6 @@
 #include "base/ProgramFolder.h"
 #include "platform/desktop/MsgBox.h"
 #include "shell/MainWindows.h"
-#include "shell/OptionGroup.h"
 #include "shell/PasswordScreenSettings.h"
 #include "shell/SessionState.h"
 #include "shell/basHTMLHelpDisplay03.h"
@@ -14,6 +13,7 @@
 #include "storage/modMasterDBDataAccess.h"
 #include "storage/modextra.h"
 #include "userdb/UserDatabaseSession.h"
+#include "widgets/OptionGroup.h"
 
 #include <QApplication>
 #include <QCloseEvent>

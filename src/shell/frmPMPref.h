@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/DigitBox.h"
-#include "shell/SpinButton.h"
 #include "userdb/UserPreferences.h"
+#include "widgets/DigitBox.h"
+#include "widgets/SpinButton.h"
 
 #include <QCheckBox>
 #include <QDialog>

@@ -4,7 +4,6 @@
 #include "platform/desktop/MsgBox.h"
 #include "shell/AccountPassword.h"
 #include "shell/CheckUserPassword.h"
-#include "shell/DialogLayout.h"
 #include "shell/SessionState.h"
 #include "shell/basHTMLHelpDisplay03.h"
 #include "shell/frmImages.h"
@@ -15,6 +14,7 @@
 #include "storage/modMasterDBDataAccess.h"
 #include "userdb/HeaderAccess.h"
 #include "userdb/UserDatabaseSession.h"
+#include "widgets/DialogLayout.h"
 
 #include <QVBoxLayout>
 

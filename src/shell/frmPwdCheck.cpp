@@ -3,13 +3,13 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/MsgBox.h"
 #include "shell/CheckUserPassword.h"
-#include "shell/DialogLayout.h"
 #include "shell/MainWindows.h"
 #include "shell/SessionState.h"
 #include "shell/basSystrayWindProc.h"
 #include "shell/frmImages.h"
 #include "shell/frmLogin.h"
 #include "storage/modMasterDBDataAccess.h"
+#include "widgets/DialogLayout.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

@@ -2,14 +2,14 @@
 
 #include "base/RuntimeError.h"
 #include "platform/desktop/MsgBox.h"
-#include "shell/DialogLayout.h"
-#include "shell/OptionGroup.h"
 #include "shell/basHTMLHelpDisplay03.h"
 #include "shell/basOpenSubForm.h"
 #include "shell/frmImages.h"
 #include "shell/frmLogin.h"
 #include "shell/frmPMPref.h"
 #include "userdb/UserDatabaseSession.h"
+#include "widgets/DialogLayout.h"
+#include "widgets/OptionGroup.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -179,6 +179,16 @@ qint32 InsertServiceRecord(ServiceRecord& rec) {
 }
 
 qint32 UpdateCurrentServiceRecord(ServiceRecord& rec) {
+    // Editing a second half that belongs to another service would overwrite that service.
+    try {
+        if (!SecondHalfMatches(requireOpen(gRsISPDetails), requireOpen(gRsISPDetails2))) {
+            MsgBox(QStringLiteral("Database Syncronisation Error 297840!"), mb::Critical);
+            return 1;
+        }
+    } catch (const RuntimeError& e) {
+        ShowErrorDetailsBox(QStringLiteral("Error Updating Record!"), e);
+        return 1;
+    }
     return writeService(rec, &jet::Recordset::Edit, clearSpareColumns);
 }
 

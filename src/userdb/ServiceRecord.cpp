@@ -67,7 +67,7 @@ void loadSecondHalf(ServiceRecord& rec, const jet::Recordset& details2) {
     }
 }
 
-// Without its second half a service shows nothing there, never the previous service's values.
+// Without its own second half a service shows nothing there, never another service's values.
 void blankSecondHalf(ServiceRecord& rec) {
     for (int index = ServiceRecord::FirstSecondTableField; index < ServiceRecord::FieldCount; ++index)
         rec.field(index).clear();
@@ -77,6 +77,12 @@ void blankSecondHalf(ServiceRecord& rec) {
 }
 
 } // namespace
+
+bool SecondHalfMatches(const jet::Recordset& details, const jet::Recordset& details2) {
+    if (details2.RecordCount() == 0 || details2.IsBOF() || details2.IsEOF())
+        return false;
+    return details2.Field(0).toDisplayText() == details.Field(0).toDisplayText();
+}
 
 QString& ServiceRecord::field(int index) {
     return this->*FieldMembers.at(index);
@@ -96,7 +102,7 @@ void LoadCurrentServiceRecord(ServiceRecord& rec) {
         for (int n = 0; n < ServiceRecord::FirstSecondTableField; ++n)
             rec.field(n) = details.Field(n).toDisplayText();
         jet::Recordset& details2 = requireOpen(gRsISPDetails2);
-        if (details2.RecordCount() > 0 && !details2.IsBOF() && !details2.IsEOF()) {
+        if (SecondHalfMatches(details, details2)) {
             loadSecondHalf(rec, details2);
         } else {
             MsgBox(QStringLiteral("Database Syncronisation Error 297840!"), mb::Critical);

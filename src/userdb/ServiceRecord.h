@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace jet {
+class Recordset;
+}
+
 // One service as stored: the service name plain, the 34 further fields encrypted, and the three auto-login
 // settings. Field index 0 to 34 addresses the text members in the order the screens number their boxes.
 struct ServiceRecord {
@@ -56,7 +60,11 @@ struct ServiceRecord {
 // The service shown on the password screen.
 extern ServiceRecord gCurrentServiceRecord;
 
-// Copies the current rows of gRsISPDetails and gRsISPDetails2 into rec.
+// True when the current row of the second service table is the second half of the current service.
+bool SecondHalfMatches(const jet::Recordset& details, const jet::Recordset& details2);
+
+// Copies the current rows of gRsISPDetails and gRsISPDetails2 into rec; a second-half row of another
+// service is reported and loads as blank fields.
 void LoadCurrentServiceRecord(ServiceRecord& rec);
 void BlankServiceStructure(ServiceRecord& rec);
 

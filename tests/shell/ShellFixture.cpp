@@ -7,6 +7,7 @@
 #include "shell/basHTMLHelpDisplay03.h"
 #include "shell/basOpenSubForm.h"
 #include "shell/frmNewUser.h"
+#include "shell/standins/StandInMainWindow.h"
 #include "storage/basFileHandling.h"
 #include "storage/modCreateDBs.h"
 #include "storage/modEncryptionFunctions.h"
@@ -49,6 +50,10 @@ void resetShellState() {
 void ShellTest::SetUp() {
     resetShellState();
     RegisterDefaultForms();
+    // The shell's tests need a password screen, not the records folder's.
+    RegisterMainFormFactory(MainWindowId::PasswordScreen, [] {
+        return new StandInMainWindow(QStringLiteral("Tarvik - Passwords"), gPasswordScreenLoaded);
+    });
     MakeFolder(DefaultDatabaseFolder());
     ASSERT_TRUE(CreateMasterDatabase(DefaultDatabaseFolder(), MasterDBFileName, MasterDBPassword));
     ASSERT_EQ(WriteDataFile(DefaultMasterDBPath(), NotDefinedLocation, NotDefinedLocation), 0);

@@ -1,5 +1,6 @@
 #include "UserDbFixture.h"
 
+#include "platform/desktop/MsgBox.h"
 #include "platform/jet/Database.h"
 #include "storage/modEncryptionFunctions.h"
 #include "userdb/FormFillerIdentifierLists.h"
@@ -56,6 +57,8 @@ TEST_F(NameListsTest, OtherUsernamesAreListedOnceEachAfterTheHeading) {
         {QStringLiteral("ann"), QStringLiteral("bob"), QStringLiteral("ann"), QString(), QStringLiteral("Ann")});
     execute(QStringLiteral("INSERT INTO ISPDetails (isp_name) VALUES ('F')"));
     gRsISPDetails->Requery();
+    // F has no second half: the last second-half row is E's, which the load reports.
+    desktop.answerNextBox(mb::OK, QStringLiteral("297840"));
     MoveLastServiceRecord(gCurrentServiceRecord);
     box.setEditable(true);
     box.setEditText(QStringLiteral("typed"));

@@ -251,6 +251,8 @@ TEST_F(ServiceNavigationTest, DeleteRefusesWhenTheSecondHalfIsAnotherService) {
     execute(QStringLiteral("INSERT INTO ISPDetails2 (isp_name) VALUES ('Beta')"));
     execute(QStringLiteral("INSERT INTO ISPDetails2 (isp_name) VALUES ('Alpha')"));
     ASSERT_EQ(OpenServiceRecordsets(), 0);
+    // The load reports that the halves differ.
+    desktop.answerNextBox(mb::OK, QStringLiteral("297840"));
     LoadCurrentServiceRecord(gCurrentServiceRecord);
     desktop.answerNextBox(mb::OK, QStringLiteral("Remove cancelled!"));
     EXPECT_FALSE(DeleteCurrentServiceRecord(gCurrentServiceRecord));
@@ -306,6 +308,29 @@ TEST_F(ServiceNavigationTest, MissingSecondTableWarnsOnEveryMove) {
     desktop.answerNextBox(mb::OK, QStringLiteral("297840"));
     EXPECT_EQ(MoveToServiceRecordPosition(gCurrentServiceRecord, 1), 0);
     EXPECT_EQ(shown(), QStringLiteral("Alpha"));
+}
+
+TEST_F(ServiceNavigationTest, ASecondHalfOfAnotherServiceIsShownBlankAndNeverOverwritten) {
+    openWith({QStringLiteral("Alpha"), QStringLiteral("Beta")});
+    execute(QStringLiteral("UPDATE ISPDetails2 SET isp_name = 'Gamma', Answer_Given = 'gamma answer' "
+                           "WHERE isp_name = 'Beta'"));
+    ASSERT_EQ(OpenServiceRecordsets(), 0);
+    desktop.answerNextBox(mb::OK, QStringLiteral("297840"));
+    EXPECT_EQ(MoveToServiceRecordPosition(gCurrentServiceRecord, 2), 0);
+    EXPECT_TRUE(desktop.allAnswersUsed());
+    EXPECT_EQ(shown(), QStringLiteral("Beta"));
+    for (int index = ServiceRecord::FirstSecondTableField; index < ServiceRecord::FieldCount; ++index)
+        EXPECT_EQ(gCurrentServiceRecord.field(index), QString()) << index;
+
+    ServiceRecord edited = serviceNamed(QStringLiteral("Beta"), QStringLiteral("new user"));
+    SetServiceFieldEncrypted(edited, 26, QStringLiteral("beta answer"), ENC_BLOWFISH);
+    desktop.answerNextBox(mb::OK, QStringLiteral("297840"));
+    EXPECT_EQ(UpdateCurrentServiceRecord(edited), 1);
+
+    EXPECT_EQ(column(QStringLiteral("ISPDetails2"), QStringLiteral("isp_name")), (QStringList{"Alpha", "Gamma"}));
+    EXPECT_EQ(column(QStringLiteral("ISPDetails2"), QStringLiteral("Answer_Given")).last(),
+              QStringLiteral("gamma answer"));
+    EXPECT_EQ(decrypted(QStringLiteral("ISPDetails"), QStringLiteral("username")).last(), QStringLiteral("user-Beta"));
 }
 
 } // namespace

@@ -63,10 +63,6 @@ void StandInMainWindow::closeEvent(QCloseEvent* event) {
     LoginWindow().TimerLogOutUserSub.start();
 }
 
-MainForm* NewStandInPasswordScreen() {
-    return new StandInMainWindow(QStringLiteral("Tarvik - Passwords"), gPasswordScreenLoaded);
-}
-
 MainForm* NewStandInFormFiller() {
     return new StandInMainWindow(QStringLiteral("Tarvik - Form Filler"), gFormFillerLoaded);
 }

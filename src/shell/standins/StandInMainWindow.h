@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-// The least main window (password screen or form filler) until the real one is built: it keeps its loaded
+// The least main window until the real one is built: it keeps its loaded
 // flag, asks for the password when restored while the session is locked, and offers the preferences, the
 // lock and the log-out. It saves nothing.
 class StandInMainWindow : public QWidget, public MainForm {
@@ -27,6 +27,5 @@ private:
     bool& m_loadedFlag;
 };
 
-// The stand-ins of the password screen ("Tarvik - Passwords") and the form filler ("Tarvik - Form Filler").
-MainForm* NewStandInPasswordScreen();
+// The stand-in of the form filler ("Tarvik - Form Filler").
 MainForm* NewStandInFormFiller();

@@ -1,4 +1,4 @@
-#include "shell/DigitBox.h"
+#include "widgets/DigitBox.h"
 
 #include <QRegularExpressionValidator>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "shell/SpinButton.h"
+#include "widgets/SpinButton.h"
 
 #include <QMouseEvent>
 

@@ -1,4 +1,4 @@
-#include "shell/DialogLayout.h"
+#include "widgets/DialogLayout.h"
 
 #include <QVBoxLayout>
 

@@ -1,0 +1,184 @@
+// The password screen's controls: made once, named in the registry that layouts and tab orders use.
+
+#include "records/LayoutLine.h"
+#include "records/ServiceFieldCaptions.h"
+#include "records/frmISPDetails.h"
+#include "shell/ShellRoutines.h"
+#include "widgets/AutoFillComboBox.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+constexpr int LineCount = 24;
+
+QPushButton* newButton(QWidget* parent, const QString& caption, const QString& tip) {
+    auto* button = new QPushButton(caption, parent);
+    button->setToolTip(tip);
+    return button;
+}
+
+} // namespace
+
+void frmISPDetails::createControls() {
+    Frame2 = new QFrame(this);
+    Frame1 = new QFrame(Frame2);
+    for (QFrame* frame : {Frame1, Frame2})
+        frame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    for (int n = 1; n <= LineCount; ++n)
+        Lines[n] = new LayoutLine(this);
+    createFields();
+    createNavigation();
+    createButtons();
+    createMenu();
+}
+
+void frmISPDetails::createFields() {
+    Label4 = new QLabel(QStringLiteral("Name"), this);
+    for (int index = 0; index < FieldCount; ++index) {
+        txtfields[index] = new QLineEdit(this);
+        // The screen shows; the editor changes.
+        txtfields[index]->setReadOnly(true);
+        lbllabels[index] = new QLabel(ServiceFieldCaption(index), this);
+    }
+    for (int labelIndex : ISPDetailsSecondCaptions)
+        lbllabels[labelIndex] = new QLabel(ServiceFieldCaption(labelIndex), this);
+    txtfields[1]->setToolTip(QStringLiteral("The WWW web page address / URL of this service"));
+    txtfields[2]->setToolTip(QStringLiteral("This is the username for this service record"));
+    txtfields[PasswordField]->setToolTip(QStringLiteral("This is the password for this Service Record"));
+    txtfields[PasswordField]->setEchoMode(QLineEdit::Password);
+    // The list box over the service-name box takes the focus in its place.
+    txtfields[0]->setFocusPolicy(Qt::NoFocus);
+    txtInserting = new QLineEdit(Frame1);
+    cmbService = new AutoFillComboBox(this);
+    cmbService->setToolTip(
+        QStringLiteral("Selecting a Service / Record will display the fields associated with that Service"));
+    connect(cmbService, &AutoFillComboBox::Click, this, &frmISPDetails::cmbService_Click);
+    connect(cmbService, &AutoFillComboBox::TypedNameLookup, this, &frmISPDetails::cmbService_TypedNameLookup);
+    connect(cmbService, &AutoFillComboBox::TextRestore, this, &frmISPDetails::cmbService_TextRestore);
+    connect(cmbService, &AutoFillComboBox::KeyPress, this, [](qint16& keyAscii) {
+        if (IsInvalidNameChar(QString(QChar(keyAscii))))
+            keyAscii = 0;
+    });
+    Check1 = new QCheckBox(QStringLiteral("Show Password"), this);
+    Check1->setToolTip(QStringLiteral("Reveal / Disguise Password Field"));
+    connect(Check1, &QCheckBox::clicked, this, &frmISPDetails::Check1_Click);
+}
+
+void frmISPDetails::createNavigation() {
+    cmdFirstRecord = newButton(this, QStringLiteral("|<"), QStringLiteral("Move to first record"));
+    cmdPrevRecord = newButton(this, QStringLiteral("<"), QStringLiteral("Show previous record"));
+    cmdNextRecord = newButton(this, QStringLiteral(">"), QStringLiteral("Show next record"));
+    cmdLastRecord = newButton(this, QStringLiteral(">|"), QStringLiteral("Move to last record"));
+    connect(cmdFirstRecord, &QPushButton::clicked, this, [this] { MoveToRecord(FirstRecord, gCurrentServiceRecord); });
+    connect(cmdPrevRecord, &QPushButton::clicked, this,
+            [this] { MoveToRecord(PreviousRecord, gCurrentServiceRecord); });
+    connect(cmdNextRecord, &QPushButton::clicked, this, [this] { MoveToRecord(NextRecord, gCurrentServiceRecord); });
+    connect(cmdLastRecord, &QPushButton::clicked, this, [this] { MoveToRecord(LastRecord, gCurrentServiceRecord); });
+    Label2 = new QLabel(QStringLiteral("Record:"), Frame1);
+    Label3 = new QLabel(QStringLiteral("of"), Frame1);
+    txtCurrentRecord = new QLineEdit(Frame1);
+    txtCurrentRecord->setToolTip(QStringLiteral("Enter record to move directly to"));
+    txtCurrentRecord->installEventFilter(this);
+    txtNoofRecords = new QLineEdit(Frame1);
+    txtNoofRecords->setReadOnly(true);
+    txtNoofRecords->setToolTip(QStringLiteral("Total Number of Records"));
+}
+
+void frmISPDetails::createButtons() {
+    chkKeepFormOnTop = new QToolButton(this);
+    chkKeepFormOnTop->setCheckable(true);
+    chkKeepFormOnTop->setText(QStringLiteral("^"));
+    chkKeepFormOnTop->setToolTip(QStringLiteral("With draw pin inserted, this window will stay above other windows"));
+    connect(chkKeepFormOnTop, &QToolButton::clicked, this, &frmISPDetails::chkKeepFormOnTop_Click);
+    const struct {
+        QPushButton* frmISPDetails::*button;
+        const char* caption;
+        const char* tip;
+        void (frmISPDetails::*handler)();
+    } buttons[] = {
+        {&frmISPDetails::cmdUsernametoBuffer, "C", "Copy Username to Clipboard available for pasting",
+         &frmISPDetails::cmdUsernametoBuffer_Click},
+        {&frmISPDetails::cmdPasswordtoBuffer, "C", "Copy Password to Clipboard available for pasting",
+         &frmISPDetails::cmdPasswordtoBuffer_Click},
+        {&frmISPDetails::cmdURLtoBuffer, "Go", "Open default browser at Web URL", &frmISPDetails::cmdURLtoBuffer_Click},
+        {&frmISPDetails::cmdInsert, "New", "Insert a new record", &frmISPDetails::cmdInsert_Click},
+        {&frmISPDetails::cmdUpdate, "Edit", "Edit current record", &frmISPDetails::cmdUpdate_Click},
+        {&frmISPDetails::cmdRemove, "Del", "Remove current record", &frmISPDetails::cmdRemove_Click},
+        {&frmISPDetails::cmdPref, "Prefs", "Display the Preferences Form for customising this user account",
+         &frmISPDetails::cmdPref_Click},
+        {&frmISPDetails::cmdFormFiller, "Forms", "Displays Form Filler form", &frmISPDetails::cmdFormFiller_Click},
+        {&frmISPDetails::cmdUpgrade, "?", "Displays Help Pages", &frmISPDetails::cmdUpgrade_Click},
+        {&frmISPDetails::cmdMinimise, "Size", "Resize Form", &frmISPDetails::cmdMinimise_Click},
+        {&frmISPDetails::cmdAutoFillLogon, "Login",
+         "Automatically logs into the current Service or opens Wizard to record Auto Login",
+         &frmISPDetails::cmdAutoFillLogon_Click},
+        {&frmISPDetails::cmdConfigureAutoFill, "Auto", "Opens Auto Login Per-Service Configuration Window",
+         &frmISPDetails::cmdConfigureAutoFill_Click},
+    };
+    for (const auto& entry : buttons) {
+        QPushButton* button = newButton(this, QString::fromUtf8(entry.caption), QString::fromUtf8(entry.tip));
+        this->*entry.button = button;
+        connect(button, &QPushButton::clicked, this, entry.handler);
+    }
+}
+
+void frmISPDetails::createMenu() {
+    mnuTVKMainMenu = new QMenu(QStringLiteral("MainMenu"), this);
+    mnuTVKMainMenu->setObjectName(QStringLiteral("MainMenu"));
+    const char* captions[] = {"Help",   "Preferences", nullptr,         "Insert", "Edit",
+                              "Remove", nullptr,       "Lock User Out", "Log Out"};
+    for (int index = 0; index < static_cast<int>(submnuTVKMainMenu.size()); ++index) {
+        QAction* entry = captions[index] ? mnuTVKMainMenu->addAction(QString::fromLatin1(captions[index]))
+                                         : mnuTVKMainMenu->addSeparator();
+        submnuTVKMainMenu[index] = entry;
+        connect(entry, &QAction::triggered, this, [this, index] { submnuTVKMainMenu_Click(index); });
+    }
+}
+
+void frmISPDetails::registerControls() {
+    // Registration order is the tab order of the design, until a layout's order replaces it.
+    m_controls.add(QStringLiteral("cmbService"), cmbService);
+    m_controls.add(QStringLiteral("chkKeepFormOnTop"), chkKeepFormOnTop);
+    for (int index = 0; index < FieldCount; ++index)
+        m_controls.add(QStringLiteral("txtfields"), index, txtfields[index]);
+    const std::pair<const char*, QWidget*> singles[] = {
+        {"cmdURLtoBuffer", cmdURLtoBuffer},
+        {"cmdUsernametoBuffer", cmdUsernametoBuffer},
+        {"cmdPasswordtoBuffer", cmdPasswordtoBuffer},
+        {"Check1", Check1},
+        {"cmdFirstRecord", cmdFirstRecord},
+        {"cmdPrevRecord", cmdPrevRecord},
+        {"cmdNextRecord", cmdNextRecord},
+        {"cmdLastRecord", cmdLastRecord},
+        {"txtCurrentRecord", txtCurrentRecord},
+        {"txtNoofRecords", txtNoofRecords},
+        {"cmdInsert", cmdInsert},
+        {"cmdUpdate", cmdUpdate},
+        {"cmdRemove", cmdRemove},
+        {"cmdConfigureAutoFill", cmdConfigureAutoFill},
+        {"cmdAutoFillLogon", cmdAutoFillLogon},
+        {"cmdPref", cmdPref},
+        {"cmdUpgrade", cmdUpgrade},
+        {"cmdFormFiller", cmdFormFiller},
+        {"cmdMinimise", cmdMinimise},
+        {"Label4", Label4},
+        {"Label2", Label2},
+        {"Label3", Label3},
+        {"Frame1", Frame1},
+        {"Frame2", Frame2},
+        {"txtInserting", txtInserting},
+    };
+    for (const auto& [name, control] : singles)
+        m_controls.add(QString::fromLatin1(name), control);
+    for (const auto& [index, label] : lbllabels)
+        m_controls.add(QStringLiteral("lbllabels"), index, label);
+    for (const auto& [number, line] : Lines)
+        m_controls.add(QStringLiteral("Line%1").arg(number), line);
+}
