@@ -1,5 +1,7 @@
 #include "support/BenchCases.h"
 #include "support/BenchSession.h"
+#include "userdb/ServiceRecord.h"
+#include "userdb/UserDatabaseSession.h"
 
 namespace {
 
@@ -17,6 +19,20 @@ void logInToFirstService(benchmark::State& state) {
     bench::logIn();
 }
 
+// Both service record sets of the logged-in account opened again, as after a change of the account.
+void openServiceRecordsets(benchmark::State& state) {
+    bench::useAccount(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        CloseServiceRecordsets();
+        state.ResumeTiming();
+        if (OpenServiceRecordsets() != 0)
+            state.SkipWithError("opening failed");
+    }
+    LoadCurrentServiceRecord(gCurrentServiceRecord);
+}
+
 } // namespace
 
+BENCHMARK(openServiceRecordsets)->Name("open the service record sets")->Apply(bench::atEverySize);
 BENCHMARK(logInToFirstService)->Name("log in to the first service shown")->Apply(bench::atEverySize)->UseRealTime();

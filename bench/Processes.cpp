@@ -1,5 +1,6 @@
 #include "support/BenchCases.h"
 #include "support/BenchData.h"
+#include "support/BenchSession.h"
 #include "support/PeerFiles.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@ QByteArray passwordLine() {
 
 void runOurs(benchmark::State& state, const QStringList& extra) {
     const QString folder = bench::accountFolder(int(state.range(0)));
+    bench::releaseAccount();
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/tarvik-bench-list");
     for (auto _ : state) {
         if (!bench::runProcess(program, QStringList{folder} << extra, passwordLine()))

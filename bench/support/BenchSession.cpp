@@ -37,14 +37,18 @@ void logOut() {
     CloseUserDatabase();
 }
 
+void releaseAccount() {
+    if (gOpenAccount < 0)
+        return;
+    logOut();
+    CloseMasterDatabase();
+    gOpenAccount = -1;
+}
+
 void useAccount(int services) {
     if (gOpenAccount == services)
         return;
-    if (gOpenAccount >= 0) {
-        logOut();
-        CloseMasterDatabase();
-    }
-    gOpenAccount = -1;
+    releaseAccount();
     const QString folder = accountFolder(services);
     setProgramFolder(folder);
     gLocationCache = {};

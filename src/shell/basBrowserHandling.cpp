@@ -1,10 +1,13 @@
 #include "shell/basBrowserHandling.h"
 
+#include "platform/browser/ShellWindows.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/MsgBox.h"
 #include "shell/SessionState.h"
 #include "shell/ShellRoutines.h"
 
+#include <QCoreApplication>
+#include <QDesktopServices>
 #include <QUrl>
 #include <algorithm>
 
@@ -42,9 +45,39 @@ QString webAddress(const QString& url) {
     return address.toString(QUrl::FullyEncoded);
 }
 
+// Takes the web addresses the program hands to the desktop and opens them in the program's browser windows.
+class ProgramBrowserOpener : public QObject {
+    Q_OBJECT
+
+public:
+    ProgramBrowserOpener() : QObject(QCoreApplication::instance()) {
+        for (const QString& scheme : WebSchemes)
+            QDesktopServices::setUrlHandler(scheme, this, "openUrl");
+    }
+    ~ProgramBrowserOpener() override {
+        for (const QString& scheme : WebSchemes)
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+
+public slots:
+    void openUrl(const QUrl& url) {
+        ShellWindows::OpenAddress(url.toString(QUrl::FullyEncoded), gCurrentUser.GO_BUTTON_ACTION != 0);
+    }
+
+private:
+    inline static const QString WebSchemes[] = {QStringLiteral("http"), QStringLiteral("https")};
+};
+
+// From the first address on, the program's browser windows take the web addresses the program opens.
+void openWebAddressesInProgramBrowser() {
+    static const ProgramBrowserOpener* const opener = new ProgramBrowserOpener;
+    Q_UNUSED(opener);
+}
+
 } // namespace
 
 void OpenURLInBrowser(QWidget* form, const QString& url) {
+    openWebAddressesInProgramBrowser();
     const QString address = webAddress(url);
     if (address.isEmpty()) {
         MsgBox(QStringLiteral("Only web addresses beginning with http:// or https:// can be opened in the browser. "
@@ -84,3 +117,5 @@ QString TrimAtNull(const QString& s) {
     const qsizetype nul = s.indexOf(QChar(u'\0'));
     return nul == -1 ? s : s.left(nul);
 }
+
+#include "basBrowserHandling.moc"

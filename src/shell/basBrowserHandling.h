@@ -4,9 +4,11 @@
 
 class QWidget;
 
-// Opening web addresses in the default browser. On this desktop the program behind web pages is the
-// desktop's own web handler: it is looked up once per process when the user's GO_BUTTON_ACTION asks for
-// the browser program, and every address goes to the desktop as one argument.
+// Opening web addresses in the default browser. The program's own browser windows stand for it: the
+// addresses the program hands to the desktop come back to them, so that the fill dialog and auto login
+// see the page. With the user's GO_BUTTON_ACTION on ("Always Open New Default Browser Instance") every
+// address opens a new window; off, it opens in the browser window used last (a new one when none is open).
+// The desktop's browser program is still looked up once per process when GO_BUTTON_ACTION asks for it.
 
 // The product's web site.
 inline const QString TarvikWebSite = QStringLiteral("https://www.tarvik.example/");
@@ -15,8 +17,8 @@ inline const QString TarvikWebSite = QStringLiteral("https://www.tarvik.example/
 extern QString gDefaultBrowserPath;
 
 // Opens url when it is a web address (http or https, no control characters); anything else is refused
-// with a message and nothing opens. After opening, form loses its keep-on-top state so the browser can
-// come in front of it.
+// with a message and nothing opens. After opening, form loses its keep-on-top state so the browser window
+// can come in front of it.
 void OpenURLInBrowser(QWidget* form, const QString& url);
 
 // path := the browser program; 6 when there is none (path is then ""), else 0.

@@ -21,11 +21,3 @@ void ComboBoxList::addItem(const QString& text) {
 void ComboBoxList::setText(const QString& text) {
     m_box.setCurrentText(text);
 }
-
-int ComboBoxList::count() const {
-    return m_box.count();
-}
-
-QString ComboBoxList::itemText(int index) const {
-    return m_box.itemText(index);
-}

@@ -12,12 +12,10 @@ public:
     virtual void addItem(const QString& text) = 0;
 };
 
-// A list with its own text whose entries can be read back (the service editor's user-name box).
+// A list with its own text (the service editor's user-name box).
 class EditableListControl : public ListControl {
 public:
     virtual void setText(const QString& text) = 0;
-    virtual int count() const = 0;
-    virtual QString itemText(int index) const = 0;
 };
 
 // Either interface over an ordinary combo box.
@@ -28,8 +26,6 @@ public:
     void clear() override;
     void addItem(const QString& text) override;
     void setText(const QString& text) override;
-    int count() const override;
-    QString itemText(int index) const override;
 
 private:
     QComboBox& m_box;

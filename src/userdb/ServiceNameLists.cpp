@@ -7,17 +7,7 @@
 #include "userdb/RecordsetPosition.h"
 #include "userdb/UserDatabaseSession.h"
 
-namespace {
-
-bool listHolds(const EditableListControl& combo, const QString& text) {
-    for (int i = 0; i < combo.count(); ++i) {
-        if (combo.itemText(i) == text)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
+#include <QSet>
 
 void FillServiceNameList(ListControl& combo) {
     try {
@@ -38,15 +28,21 @@ qint32 FillOtherUsernamesCombo(EditableListControl& combo) {
             return 2;
         combo.setText(QString());
         combo.clear();
-        combo.addItem(QStringLiteral("------------Other Username's in use:------------"));
-        combo.addItem(QString());
+        // The entries so far, beside the list, so that each name is looked up at once.
+        QSet<QString> listed;
+        for (const QString& entry : {QStringLiteral("------------Other Username's in use:------------"), QString()}) {
+            combo.addItem(entry);
+            listed.insert(entry);
+        }
         forEachRow(details, [&](const jet::Recordset& row) {
             const jet::Value stored = row.Field(QStringLiteral("username"));
             if (stored.isNull())
                 return;
             const QString name = DecryptString(stored.toText(), ENC_BLOWFISH);
-            if (!listHolds(combo, name))
+            if (!listed.contains(name)) {
                 combo.addItem(name);
+                listed.insert(name);
+            }
         });
         return 0;
     } catch (const RuntimeError& e) {

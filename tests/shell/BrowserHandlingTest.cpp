@@ -1,3 +1,5 @@
+#include "platform/browser/BrowserTesting.h"
+#include "platform/desktop/Desktop.h"
 #include "platform/desktop/MsgBox.h"
 #include "shell/SessionState.h"
 #include "shell/basBrowserHandling.h"
@@ -110,6 +112,52 @@ TEST_F(BrowserHandling, AnAddressTheDesktopCannotOpenIsReportedAndKeepsTheWindow
     OpenURLInBrowser(&form, "http://example.com/");
     EXPECT_EQ(user.boxes().at(0).style, mb::Exclamation);
     EXPECT_TRUE(user.topMostCalls().isEmpty());
+}
+
+// On the real desktop the addresses come back to the program's own browser windows.
+class ProgramBrowser : public BrowserHandling {
+protected:
+    void SetUp() override {
+        BrowserHandling::SetUp();
+        browsertesting::useBrowserProgramFolder();
+        scripted = setDesktopBackend(nullptr);
+        server.addPage("/one", "<html><body><form><input name=a></form></body></html>");
+        server.addPage("/two", "<html><body>two</body></html>");
+    }
+    void TearDown() override {
+        setDesktopBackend(scripted);
+        browsertesting::closeAllWindows();
+        setProgramFolder(QString());
+        BrowserHandling::TearDown();
+    }
+
+    bool shows(int window, const QString& url) {
+        return browsertesting::waitFor([&] { return ShellWindows::Item(window).window()->LocationURL() == url; });
+    }
+
+    DesktopBackend* scripted = nullptr;
+    TestHttpServer server;
+};
+
+TEST_F(ProgramBrowser, AnAddressOpensInTheWindowUsedLastUnlessANewOneIsAskedFor) {
+    OpenURLInBrowser(&form, server.url("/one"));
+    ASSERT_EQ(ShellWindows::Count(), 1);
+    BrowserWindow* window = ShellWindows::Item(0).window();
+    EXPECT_TRUE(window->Visible());
+    ASSERT_TRUE(shows(0, server.url("/one")));
+    EXPECT_EQ(browsertesting::snapshotOf(window).documents.value(0).forms.size(), 1) << "the program reads its page";
+
+    OpenURLInBrowser(&form, server.url("/two"));
+    EXPECT_EQ(ShellWindows::Count(), 1);
+    EXPECT_TRUE(shows(0, server.url("/two")));
+
+    gCurrentUser.GO_BUTTON_ACTION = 1;
+    OpenURLInBrowser(&form, server.url("/one"));
+    OpenURLInBrowser(&form, server.url("/two"));
+    ASSERT_EQ(ShellWindows::Count(), 3);
+    EXPECT_TRUE(shows(1, server.url("/one")));
+    EXPECT_TRUE(shows(2, server.url("/two")));
+    EXPECT_TRUE(shows(0, server.url("/two")));
 }
 
 TEST_F(BrowserHandling, FindDefaultBrowserReportsTheProgramOrSix) {

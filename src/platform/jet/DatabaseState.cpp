@@ -2,12 +2,32 @@
 
 #include "platform/jet/EngineErrors.h"
 #include "platform/jet/JetError.h"
+#include "platform/jet/Statement.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace jet {
+
+namespace {
+
+constexpr int kPageCacheKiB = 64 * 1024;
+
+// Statements after which rows read before may no longer be what the tables hold, though no row change
+// was reported for them.
+bool changesUnreported(const char* sql) {
+    while (*sql == ' ' || *sql == '\t' || *sql == '\n' || *sql == '\r')
+        ++sql;
+    for (const char* word : {"ROLLBACK", "DROP", "ALTER"}) {
+        if (sqlite3_strnicmp(sql, word, int(std::strlen(word))) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 DatabaseState::DatabaseState(QString path, bool exclusive, bool readOnly)
     : path(std::move(path)), exclusive(exclusive), readOnly(readOnly), m_salt(16, '\0') {
@@ -24,9 +44,88 @@ sqlite3* DatabaseState::handle() const {
     return m_db;
 }
 
+void DatabaseState::attach(sqlite3* db) {
+    m_db = db;
+    if (!db)
+        return;
+    sqlite3_update_hook(db, &DatabaseState::rowChanged, this);
+    sqlite3_rollback_hook(db, &DatabaseState::rolledBack, this);
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &DatabaseState::statementStarted, this);
+}
+
+void DatabaseState::rowChanged(void* self, int, const char*, const char* table, qint64) {
+    auto* state = static_cast<DatabaseState*>(self);
+    ++state->m_reportedChanges;
+    state->m_tableChangedAt.insert(QByteArray(table), ++state->m_clock);
+}
+
+int DatabaseState::statementStarted(unsigned, void* self, void*, void* sql) {
+    if (changesUnreported(static_cast<const char*>(sql)))
+        static_cast<DatabaseState*>(self)->everyTableChanged();
+    return 0;
+}
+
+void DatabaseState::rolledBack(void* self) {
+    static_cast<DatabaseState*>(self)->everyTableChanged();
+}
+
+quint64 DatabaseState::tableVersion(const QString& table) {
+    // Some changes (a DELETE of every row, for one) are counted but not reported row by row.
+    const int counted = sqlite3_total_changes(handle());
+    if (counted != m_reportedChanges) {
+        m_reportedChanges = counted;
+        everyTableChanged();
+    }
+    return std::max(m_everyTableChangedAt, m_tableChangedAt.value(table.toUtf8()));
+}
+
+DatabaseState::Prepared DatabaseState::takeStatement(const QString& sql) {
+    const auto kept = m_statements.constFind(sql);
+    if (kept != m_statements.constEnd()) {
+        const Prepared prepared = *kept;
+        m_statements.erase(kept);
+        return prepared;
+    }
+    sqlite3* db = handle();
+    if (!m_pageCacheSized) {
+        // Record sets read the same pages again and again (every Requery, every walk over the rows): kept
+        // in memory they are not read and decrypted again. The cache grows only as far as the file does.
+        execute(db, QStringLiteral("PRAGMA cache_size = -%1").arg(kPageCacheKiB));
+        m_pageCacheSized = true;
+    }
+    const QByteArray text = sql.toUtf8();
+    const char* tail = nullptr;
+    Prepared prepared;
+    const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &prepared.stmt, &tail);
+    if (rc != SQLITE_OK)
+        raiseSqlite(db, rc, sql);
+    if (!prepared.stmt)
+        raise(err::SyntaxError, sql);
+    prepared.trailing = tail && !onlyBlanks(tail);
+    return prepared;
+}
+
+void DatabaseState::giveBack(const QString& sql, Prepared prepared) {
+    sqlite3_reset(prepared.stmt);
+    sqlite3_clear_bindings(prepared.stmt);
+    // A statement in use twice at once comes back twice: one copy is enough.
+    if (!m_db || m_statements.contains(sql)) {
+        sqlite3_finalize(prepared.stmt);
+        return;
+    }
+    m_statements.insert(sql, prepared);
+}
+
+void DatabaseState::finalizeStatements() {
+    for (const Prepared& prepared : std::as_const(m_statements))
+        sqlite3_finalize(prepared.stmt);
+    m_statements.clear();
+}
+
 void DatabaseState::close() {
     if (!m_db)
         return;
+    finalizeStatements();
     if (!sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(m_db);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace jet {
 
@@ -19,10 +21,25 @@ public:
     // The open connection; raises 3420 once the database is closed.
     sqlite3* handle() const;
     bool isOpen() const { return m_db != nullptr; }
-    // Takes over a connection (also one whose opening failed, so that it is released).
-    void attach(sqlite3* db) { m_db = db; }
+    // Takes over a connection (also one whose opening failed, so that it is released) and starts
+    // watching the changes made through it.
+    void attach(sqlite3* db);
     // Rolls back what is pending and releases the connection; safe to call again.
     void close();
+
+    // Prepared statements are kept for the life of the connection, by their SQL: take one (prepared
+    // now when none is kept; raises on a failure) and give it back when done, to be reset and kept.
+    struct Prepared {
+        sqlite3_stmt* stmt = nullptr;
+        bool trailing = false; // text other than blanks and ";" follows the statement
+    };
+    Prepared takeStatement(const QString& sql);
+    void giveBack(const QString& sql, Prepared prepared);
+
+    // A number that grows whenever a row of the table may have changed through this connection: a row
+    // written, a rollback, a change to the schema, or a change the connection did not report row by row.
+    // Equal numbers mean the table's rows are as they were.
+    quint64 tableVersion(const QString& table);
 
     // Only a salted digest of the password is kept, to check the old password of a password change.
     void rememberPassword(const QString& password);
@@ -34,8 +51,20 @@ public:
     int transactionDepth = 0;
 
 private:
+    static void rowChanged(void* self, int operation, const char* database, const char* table, qint64 rowId);
+    static int statementStarted(unsigned event, void* self, void* statement, void* sql);
+    static void rolledBack(void* self);
+    void everyTableChanged() { m_everyTableChangedAt = ++m_clock; }
+    void finalizeStatements();
     QByteArray digest(const QString& password) const;
+
     sqlite3* m_db = nullptr;
+    QHash<QString, Prepared> m_statements;
+    bool m_pageCacheSized = false;
+    quint64 m_clock = 0;
+    quint64 m_everyTableChangedAt = 0;
+    int m_reportedChanges = 0; // rows written, as the connection counts them
+    QHash<QByteArray, quint64> m_tableChangedAt;
     QByteArray m_salt;
     QByteArray m_passwordDigest;
 };

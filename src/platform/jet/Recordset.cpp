@@ -7,6 +7,7 @@
 #include "platform/jet/Schema.h"
 #include "platform/jet/Statement.h"
 
+#include <QHash>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
@@ -23,11 +24,22 @@ const QRegularExpression kSelectStart(QStringLiteral("^\\s*SELECT\\s"), QRegular
 // The origin SQLite reports for the hidden row id, whichever of its names the statement uses.
 const QString kRowIdOrigin = QStringLiteral("rowid");
 
-bool hasOrderBy(const QString& sql) {
+// The SQL with every quoted name and text blanked out, character for character, so that keywords can be
+// searched for and found at their place in the original.
+QString withoutQuoted(const QString& sql) {
     static const QRegularExpression quoted(QStringLiteral("'[^']*'|\"[^\"]*\"|\\[[^\\]]*\\]"));
+    QString blanked = sql;
+    for (auto it = quoted.globalMatch(sql); it.hasNext();) {
+        const auto match = it.next();
+        blanked.replace(match.capturedStart(), match.capturedLength(), QString(match.capturedLength(), u' '));
+    }
+    return blanked;
+}
+
+bool hasOrderBy(const QString& sql) {
     static const QRegularExpression orderBy(QStringLiteral("\\bORDER\\s+BY\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
-    return QString(sql).replace(quoted, QStringLiteral(" ")).contains(orderBy);
+    return withoutQuoted(sql).contains(orderBy);
 }
 
 // The dynaset's statement with the row id in front: its rows are the set's members, in the SELECT's
@@ -39,6 +51,12 @@ QString dynasetSql(const QString& select) {
     const QString order =
         hasOrderBy(sql) ? QStringLiteral(", ") + kRowIdColumn : QStringLiteral(" ORDER BY ") + kRowIdColumn;
     return QStringLiteral("SELECT %1, %2%3").arg(kRowIdColumn, sql.mid(kSelectStart.match(sql).capturedEnd()), order);
+}
+
+// The same members in the same order, the row id alone: a Requery then reads one column, not every one.
+QString idsSql(const QString& dynaset) {
+    static const QRegularExpression from(QStringLiteral("\\bFROM\\b"), QRegularExpression::CaseInsensitiveOption);
+    return QStringLiteral("SELECT %1 ").arg(kRowIdColumn) + dynaset.mid(withoutQuoted(dynaset).indexOf(from));
 }
 
 // Snapshot finds compare as the engine does: text without regard to case, numbers by value.
@@ -61,14 +79,31 @@ struct Recordset::Impl {
     RecordsetType type = RecordsetType::Dynaset;
     bool closed = false;
     QString rowsSql;
+    QString idsSql;          // dynaset: its members' ids alone
+    bool wholeTable = false; // dynaset: every row of its table, in insertion order
     QList<Value> params;
 
     QStringList names;
     QString table;                         // dynaset: the table it reads
     QList<FieldDef> fields;                // dynaset: the table's definition of each field
+    QString rowSql;                        // dynaset: every field of one row, by id
+    QStringList fieldSql;                  // dynaset: each field of one row, by id
     QList<std::optional<FieldType>> types; // snapshot: each field's engine type, where it reads a column
     QList<QList<Value>> rows;              // snapshot: the copied rows
     QList<qint64> ids;                     // dynaset: row ids; snapshot: indexes into rows
+    mutable QHash<qint64, int> positions;  // where each id stands in ids, made when first needed
+    mutable bool positionsMade = false;
+
+    // The version of the table (see DatabaseState::tableVersion) at which every id in ids was a row of it
+    // and, for a whole table, ids were all its rows in order; nothing when that is not known.
+    std::optional<quint64> knownVersion;
+
+    // The row last read, for as long as the table has not changed: the first field read of a row alone
+    // (a walk over the rows for one column reads no more), then the whole row.
+    mutable std::optional<qint64> rowId;
+    mutable quint64 rowVersion = 0;
+    mutable std::optional<int> rowField; // the one field read so far; nothing once the whole row is read
+    mutable StoredRow row;
 
     int pos = -1;
     bool bof = true;
@@ -86,6 +121,12 @@ struct Recordset::Impl {
         if (closed)
             raise(err::ObjectClosed);
         return state->handle();
+    }
+
+    // One of the connection's kept statements.
+    Statement statement(const QString& sql) const {
+        db();
+        return Statement(*state, sql);
     }
 
     void checkUpdatable() const {
@@ -123,24 +164,57 @@ struct Recordset::Impl {
         changes.clear();
     }
 
+    // Where the id stands in the set; -1 when it is not a member.
+    int positionOf(qint64 id) const {
+        if (!positionsMade) {
+            positions.clear();
+            positions.reserve(ids.size());
+            for (int i = 0; i < ids.size(); ++i)
+                positions.insert(ids[i], i);
+            positionsMade = true;
+        }
+        return positions.value(id, -1);
+    }
+
     QString whereRowId() const { return QStringLiteral(" WHERE %1 = ?").arg(kRowIdColumn); }
 
+    bool knowsTable() const { return knownVersion && *knownVersion == state->tableVersion(table); }
+
+    // A write through this set: when the set knew its table before, it still does after.
+    template <class Write> void writeKnown(Write write) {
+        const bool knew = knowsTable();
+        write();
+        if (knew)
+            knownVersion = state->tableVersion(table);
+    }
+
     bool rowExists(qint64 id) const {
-        Statement statement(db(), QStringLiteral("SELECT 1 FROM %1").arg(quoteName(table)) + whereRowId());
-        statement.bind({id});
-        return statement.step();
+        if (knowsTable())
+            return positionOf(id) >= 0;
+        Statement exists = statement(QStringLiteral("SELECT 1 FROM %1").arg(quoteName(table)) + whereRowId());
+        exists.bind({id});
+        return exists.step();
     }
 
     Value read(qint64 id, int ordinal) const {
         if (!isDynaset())
             return rows[id][ordinal];
-        Statement statement(db(),
-                            QStringLiteral("SELECT %1 FROM %2").arg(quoteName(fields[ordinal].name), quoteName(table)) +
-                                whereRowId());
-        statement.bind({id});
-        if (!statement.step())
+        const quint64 version = state->tableVersion(table);
+        const bool sameRow = rowId == id && rowVersion == version;
+        if (sameRow && !rowField)
+            return row.value(ordinal, fields[ordinal].type);
+        if (sameRow && rowField == ordinal)
+            return row.value(0, fields[ordinal].type);
+        rowId.reset();
+        Statement select = statement(sameRow ? rowSql : fieldSql[ordinal]);
+        select.bind({id});
+        if (!select.step())
             raise(err::RecordDeleted);
-        return statement.value(0, fields[ordinal].type);
+        select.copyRow(row);
+        rowId = id;
+        rowVersion = version;
+        rowField = sameRow ? std::nullopt : std::optional(ordinal);
+        return row.value(sameRow ? ordinal : 0, fields[ordinal].type);
     }
 
     void describeDynaset(const Statement& statement) {
@@ -148,6 +222,7 @@ struct Recordset::Impl {
         const auto def = readTableDef(db(), table);
         if (!def || statement.originColumn(0) != kRowIdOrigin)
             raise(err::ReadOnly);
+        QStringList columns;
         for (int i = 1; i < statement.columnCount(); ++i) {
             const QString origin = statement.originColumn(i);
             const auto field = std::find_if(def->fields.begin(), def->fields.end(),
@@ -156,7 +231,11 @@ struct Recordset::Impl {
                 raise(err::ReadOnly);
             fields << *field;
             names << statement.columnName(i);
+            columns << quoteName(field->name);
+            fieldSql << QStringLiteral("SELECT %1 FROM %2").arg(columns.last(), quoteName(table)) + whereRowId();
         }
+        rowSql = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), quoteName(table)) +
+                 whereRowId();
     }
 
     void describeSnapshot(const Statement& statement) {
@@ -167,35 +246,74 @@ struct Recordset::Impl {
         }
     }
 
-    // Reads the rows again and moves to the first.
-    void load() {
-        Statement statement(db(), rowsSql);
-        if (statement.hasTrailingText())
+    // Prepares the SELECT, checks it and learns its columns; a snapshot copies its rows, a dynaset reads
+    // its members' ids.
+    void open() {
+        Statement select = statement(rowsSql);
+        if (select.hasTrailingText())
             raise(err::CharactersAfterEnd);
-        statement.bind(params);
+        select.bind(params);
+        if (!isDynaset()) {
+            copySnapshot(select);
+            return;
+        }
+        describeDynaset(select);
+        // A whole table's ids, in no particular order, may come from the smallest index instead of every
+        // page of the table; sorted, they are in insertion order.
+        idsSql =
+            wholeTable ? QStringLiteral("SELECT %1 FROM %2").arg(kRowIdColumn, quoteName(table)) : jet::idsSql(rowsSql);
+        try {
+            statement(idsSql);
+        } catch (const RuntimeError&) {
+            // A SELECT the narrow form does not suit (its ORDER BY names a column alias): read its ids as it is.
+            idsSql = rowsSql;
+        }
+        loadIds();
+    }
+
+    void copySnapshot(Statement& select) {
         names.clear();
-        fields.clear();
         types.clear();
         rows.clear();
         ids.clear();
-        if (isDynaset()) {
-            describeDynaset(statement);
-            while (statement.step())
-                ids << statement.wholeNumber(0);
-        } else {
-            describeSnapshot(statement);
-            while (statement.step()) {
-                QList<Value> row;
-                for (int i = 0; i < types.size(); ++i)
-                    row << statement.value(i, types[i]);
-                ids << rows.size();
-                rows << row;
-            }
+        positionsMade = false;
+        describeSnapshot(select);
+        while (select.step()) {
+            QList<Value> values;
+            for (int i = 0; i < types.size(); ++i)
+                values << select.value(i, types[i]);
+            ids << rows.size();
+            rows << values;
         }
+    }
+
+    void loadIds() {
+        Statement select = statement(idsSql);
+        select.bind(params);
+        ids.clear();
+        while (select.step())
+            ids << select.wholeNumber(0);
+        if (wholeTable)
+            std::sort(ids.begin(), ids.end());
+        positionsMade = false;
+        knownVersion = state->tableVersion(table);
+    }
+
+    void moveToFirst() {
         cancelEdit();
         deleted = false;
         pos = ids.isEmpty() ? -1 : 0;
         bof = eof = ids.isEmpty();
+    }
+
+    // Reads the rows again and moves to the first. A whole table this set alone has changed since it
+    // last read it holds exactly the rows the set lists, in the same order: nothing needs reading.
+    void requery() {
+        if (!isDynaset())
+            open();
+        else if (!(wholeTable && knowsTable()))
+            loadIds();
+        moveToFirst();
     }
 
     QSet<qint64> matching(int ordinal, const Value& value) const {
@@ -207,12 +325,25 @@ struct Recordset::Impl {
             return found;
         }
         // The value is bound, never pasted into the SQL; text columns compare without regard to case.
-        Statement statement(db(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                      .arg(kRowIdColumn, quoteName(table), quoteName(fields[ordinal].name)));
-        statement.bind({criteriaValue(fields[ordinal], value)});
-        while (statement.step())
-            found.insert(statement.wholeNumber(0));
+        Statement select = statement(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                         .arg(kRowIdColumn, quoteName(table), quoteName(fields[ordinal].name)));
+        select.bind({criteriaValue(fields[ordinal], value)});
+        while (select.step())
+            found.insert(select.wholeNumber(0));
         return found;
+    }
+
+    void append(qint64 id) {
+        if (wholeTable && !ids.isEmpty() && id < ids.last())
+            knownVersion.reset(); // a reused id: its place in insertion order is not known here
+        ids << id;
+        if (positionsMade)
+            positions.insert(id, int(ids.size()) - 1);
+    }
+
+    void removeCurrent() {
+        ids.removeAt(pos);
+        positionsMade = false;
     }
 };
 
@@ -229,7 +360,9 @@ std::unique_ptr<Recordset> Recordset::open(std::shared_ptr<DatabaseState> state,
     const QString select =
         source.contains(kSelectStart) ? source : QStringLiteral("SELECT * FROM %1").arg(quoteName(source));
     impl->rowsSql = type == RecordsetType::Dynaset ? dynasetSql(select) : select;
-    impl->load();
+    impl->wholeTable = type == RecordsetType::Dynaset && !source.contains(kSelectStart);
+    impl->open();
+    impl->moveToFirst();
     return std::unique_ptr<Recordset>(new Recordset(std::move(impl)));
 }
 
@@ -323,11 +456,11 @@ Bookmark Recordset::GetBookmark() const {
 
 void Recordset::SetBookmark(Bookmark bookmark) {
     d->db();
-    const qsizetype index = d->ids.indexOf(bookmark);
+    const int index = d->positionOf(bookmark);
     if (index < 0 || (d->isDynaset() && !d->rowExists(bookmark)))
         raise(err::InvalidBookmark);
     d->cancelEdit();
-    d->setCurrent(int(index));
+    d->setCurrent(index);
 }
 
 Bookmark Recordset::LastModified() const {
@@ -372,23 +505,27 @@ void Recordset::Update() {
                                               : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                                     .arg(table, columns.join(u','),
                                                          QStringList(columns.size(), QStringLiteral("?")).join(u','));
-        Statement statement(db, sql);
-        statement.bind(values);
-        statement.step();
+        d->writeKnown([&] {
+            Statement insert = d->statement(sql);
+            insert.bind(values);
+            insert.step();
+        });
         d->lastModified = sqlite3_last_insert_rowid(db);
-        d->ids << *d->lastModified;
+        d->append(*d->lastModified);
     } else {
         const qint64 id = d->currentId();
         if (columns.isEmpty()) {
             if (!d->rowExists(id))
                 raise(err::RecordDeleted);
         } else {
-            Statement statement(db,
-                                QStringLiteral("UPDATE %1 SET %2")
-                                        .arg(table, columns.join(QStringLiteral(" = ?, ")) + QStringLiteral(" = ?")) +
-                                    d->whereRowId());
-            statement.bind(values << Value(id));
-            statement.step();
+            d->writeKnown([&] {
+                Statement update =
+                    d->statement(QStringLiteral("UPDATE %1 SET %2")
+                                     .arg(table, columns.join(QStringLiteral(" = ?, ")) + QStringLiteral(" = ?")) +
+                                 d->whereRowId());
+                update.bind(values << Value(id));
+                update.step();
+            });
             if (sqlite3_changes(db) == 0)
                 raise(err::RecordDeleted);
         }
@@ -409,12 +546,14 @@ void Recordset::Delete() {
     d->checkUpdatable();
     const qint64 id = d->currentId();
     d->cancelEdit();
-    Statement statement(db, QStringLiteral("DELETE FROM %1").arg(quoteName(d->table)) + d->whereRowId());
-    statement.bind({id});
-    statement.step();
+    d->writeKnown([&] {
+        Statement remove = d->statement(QStringLiteral("DELETE FROM %1").arg(quoteName(d->table)) + d->whereRowId());
+        remove.bind({id});
+        remove.step();
+    });
     if (sqlite3_changes(db) == 0)
         raise(err::RecordDeleted);
-    d->ids.removeAt(d->pos);
+    d->removeCurrent();
     d->deleted = true;
 }
 
@@ -425,7 +564,7 @@ EditMode Recordset::GetEditMode() const {
 
 void Recordset::Requery() {
     d->db();
-    d->load();
+    d->requery();
 }
 
 int Recordset::FieldCount() const {
@@ -467,16 +606,17 @@ void Recordset::SetField(int ordinal, const Value& value) {
 
 void Recordset::find(const QString& column, const Value& value, int start) {
     d->db();
-    const QSet<qint64> found = d->matching(d->column(column), value);
-    for (int i = start; i < d->ids.size(); ++i) {
-        if (found.contains(d->ids[i])) {
-            d->cancelEdit();
-            d->setCurrent(i);
-            d->noMatch = false;
-            return;
-        }
+    int first = -1;
+    for (qint64 id : d->matching(d->column(column), value)) {
+        const int position = d->positionOf(id);
+        if (position >= start && (first < 0 || position < first))
+            first = position;
     }
-    d->noMatch = true;
+    d->noMatch = first < 0;
+    if (d->noMatch)
+        return;
+    d->cancelEdit();
+    d->setCurrent(first);
 }
 
 void Recordset::FindFirst(const QString& column, const Value& value) {

@@ -1,5 +1,6 @@
 #include "platform/jet/Statement.h"
 
+#include "platform/jet/DatabaseState.h"
 #include "platform/jet/EngineErrors.h"
 #include "platform/jet/JetError.h"
 
@@ -13,14 +14,14 @@ QString fromUtf8(const void* text, int bytes) {
     return QString::fromUtf8(static_cast<const char*>(text), bytes);
 }
 
+} // namespace
+
 bool onlyBlanks(const char* text) {
     for (; *text; ++text)
         if (*text != ';' && !QChar::isSpace(uchar(*text)))
             return false;
     return true;
 }
-
-} // namespace
 
 void raiseSqlite(sqlite3* db, int rc, const QString& subject) {
     const QString message = QString::fromUtf8(sqlite3_errmsg(db));
@@ -62,8 +63,17 @@ Statement::Statement(sqlite3* db, const QString& sql) : m_db(db), m_sql(sql) {
     m_trailing = tail && !onlyBlanks(tail);
 }
 
+Statement::Statement(DatabaseState& state, const QString& sql) : m_db(state.handle()), m_keeper(&state), m_sql(sql) {
+    const DatabaseState::Prepared prepared = state.takeStatement(sql);
+    m_stmt = prepared.stmt;
+    m_trailing = prepared.trailing;
+}
+
 Statement::~Statement() {
-    sqlite3_finalize(m_stmt);
+    if (m_keeper)
+        m_keeper->giveBack(m_sql, {m_stmt, m_trailing});
+    else
+        sqlite3_finalize(m_stmt);
 }
 
 void Statement::bind(const QList<Value>& values) {
@@ -125,28 +135,69 @@ qint64 Statement::wholeNumber(int column) const {
 }
 
 Value Statement::value(int column, std::optional<FieldType> type) const {
-    switch (sqlite3_column_type(m_stmt, column)) {
+    StoredValue stored{sqlite3_column_type(m_stmt, column)};
+    if (stored.kind == SQLITE_INTEGER) {
+        stored.whole = sqlite3_column_int64(m_stmt, column);
+    } else if (stored.kind == SQLITE_FLOAT) {
+        stored.number = sqlite3_column_double(m_stmt, column);
+    } else if (stored.kind != SQLITE_NULL) {
+        stored.text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+        stored.bytes = sqlite3_column_bytes(m_stmt, column);
+    }
+    return stored.toValue(type);
+}
+
+void Statement::copyRow(StoredRow& row) const {
+    const int columns = columnCount();
+    row.m_values.resize(columns);
+    row.m_textStarts.fill(-1, columns);
+    row.m_text.clear();
+    for (int column = 0; column < columns; ++column) {
+        StoredValue& stored = row.m_values[column];
+        stored = StoredValue{sqlite3_column_type(m_stmt, column)};
+        if (stored.kind == SQLITE_INTEGER) {
+            stored.whole = sqlite3_column_int64(m_stmt, column);
+        } else if (stored.kind == SQLITE_FLOAT) {
+            stored.number = sqlite3_column_double(m_stmt, column);
+        } else if (stored.kind != SQLITE_NULL) {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+            stored.bytes = sqlite3_column_bytes(m_stmt, column);
+            row.m_textStarts[column] = int(row.m_text.size());
+            row.m_text.append(text, stored.bytes);
+        }
+    }
+}
+
+Value StoredRow::value(int column, std::optional<FieldType> type) const {
+    StoredValue stored = m_values[column];
+    if (m_textStarts[column] >= 0)
+        stored.text = m_text.constData() + m_textStarts[column];
+    return stored.toValue(type);
+}
+
+Value StoredValue::toValue(std::optional<FieldType> type) const {
+    switch (kind) {
     case SQLITE_NULL:
         return Value();
     case SQLITE_INTEGER:
         if (type == FieldType::Date || type == FieldType::Double)
-            break;
+            return toDouble(double(whole), type);
         if (type == FieldType::Text || type == FieldType::Memo)
-            return QString::number(sqlite3_column_int64(m_stmt, column));
-        return sqlite3_column_int64(m_stmt, column);
+            return QString::number(whole);
+        return whole;
     case SQLITE_FLOAT:
-        break;
-    default: {
-        const void* text = sqlite3_column_text(m_stmt, column);
-        return fromUtf8(text, sqlite3_column_bytes(m_stmt, column));
+        return toDouble(number, type);
+    default:
+        return fromUtf8(text, bytes);
     }
-    }
-    const double number = sqlite3_column_double(m_stmt, column);
+}
+
+Value StoredValue::toDouble(double value, std::optional<FieldType> type) {
     if (type == FieldType::Date)
-        return Value::date(number);
+        return Value::date(value);
     if (type == FieldType::Text || type == FieldType::Memo)
-        return Value(number).toText();
-    return number;
+        return Value(value).toText();
+    return value;
 }
 
 void execute(sqlite3* db, const QString& sql) {

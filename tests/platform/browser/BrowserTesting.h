@@ -99,8 +99,11 @@ inline void useBrowserProgramFolder() {
 
 class BrowserTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() { useBrowserProgramFolder(); }
-    void TearDown() override { closeAllWindows(); }
+    void SetUp() override { useBrowserProgramFolder(); }
+    void TearDown() override {
+        closeAllWindows();
+        setProgramFolder(QString());
+    }
 
     TestHttpServer server;
 };

@@ -17,6 +17,7 @@ using namespace browsertesting;
 class BrowserWindows : public BrowserTest {
 protected:
     void SetUp() override {
+        BrowserTest::SetUp();
         server.addPage("/one", "<html><head><title>One</title></head><body><form><input name=a></form>"
                                "<a id=f href=\"file:///etc/passwd\">file</a><a id=s href=\"ftp://127.0.0.1/\">ftp</a>"
                                "</body></html>");

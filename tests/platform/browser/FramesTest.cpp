@@ -12,6 +12,7 @@ const QByteArray InnerPage = R"html(<html><head><title>Inner</title></head><body
 class Frames : public BrowserTest {
 protected:
     void SetUp() override {
+        BrowserTest::SetUp();
         otherSite.addPage("/other",
                           "<html><head><title>Other</title></head><body><form><input name=b></form></body></html>");
         server.addPage("/inner", InnerPage);

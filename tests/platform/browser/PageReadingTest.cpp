@@ -26,7 +26,10 @@ Remember <input type="checkbox" name="keep" id="keep" value="yes"> me
 
 class PageReading : public BrowserTest {
 protected:
-    void SetUp() override { server.addPage("/form", FormPage); }
+    void SetUp() override {
+        BrowserTest::SetUp();
+        server.addPage("/form", FormPage);
+    }
 };
 
 TEST_F(PageReading, TheSnapshotHoldsFormsAndElementsInDocumentOrder) {

@@ -22,6 +22,7 @@ const QByteArray WatchedPage = R"html(<html><head><title>Watch</title></head><bo
 class Watching : public BrowserTest {
 protected:
     void SetUp() override {
+        BrowserTest::SetUp();
         server.addPage("/watch", WatchedPage);
         server.addPage("/inner",
                        "<html><body><form name=fi><input type=submit id=send value=Send></form></body></html>");

@@ -350,3 +350,178 @@ TEST_F(RecordsetTest, ClosedRecordsetRaisesInsteadOfCrashing) {
     EXPECT_EQ(errorOf([&] { rs->MoveNext(); }), err::ObjectClosed);
     EXPECT_EQ(errorOf([&] { rs->Field(0); }), err::ObjectClosed);
 }
+
+namespace {
+
+// Every row's Name and Age in the set's order, as its fields read them.
+QStringList rowsOf(Recordset& rs) {
+    QStringList rows;
+    if (rs.RecordCount() == 0)
+        return rows;
+    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
+        rows << nameOf(rs) + u':' + rs.Field(QStringLiteral("Age")).toDisplayText();
+    return rows;
+}
+
+struct Change {
+    const char* name;
+    std::function<void(Database&, Recordset&)> apply;
+};
+
+void addThrough(Recordset& rs, const QString& name, int age) {
+    rs.AddNew();
+    rs.SetField(QStringLiteral("Name"), name);
+    rs.SetField(QStringLiteral("Age"), age);
+    rs.Update();
+}
+
+void setAgeAt(Recordset& rs, int position, int age) {
+    rs.SetAbsolutePosition(position);
+    rs.Edit();
+    rs.SetField(QStringLiteral("Age"), age);
+    rs.Update();
+}
+
+void deleteAt(Recordset& rs, int position) {
+    rs.SetAbsolutePosition(position);
+    rs.Delete();
+}
+
+} // namespace
+
+// Whatever changed the table, and however the set learnt of it, a Requery gives what a fresh record set reads.
+TEST_F(RecordsetTest, RequeryAfterAChangeReadsWhatAFreshSetReads) {
+    const Change changes[] = {
+        {"insert through the set", [](Database&, Recordset& rs) { addThrough(rs, "F", 5); }},
+        {"update through the set", [](Database&, Recordset& rs) { setAgeAt(rs, 2, 31); }},
+        {"delete through the set", [](Database&, Recordset& rs) { deleteAt(rs, 1); }},
+        {"delete the last row, then insert",
+         [](Database&, Recordset& rs) {
+             deleteAt(rs, 4);
+             addThrough(rs, "F", 5);
+         }},
+        {"delete the first row, insert, update",
+         [](Database&, Recordset& rs) {
+             deleteAt(rs, 0);
+             addThrough(rs, "F", 5);
+             setAgeAt(rs, 4, 6);
+         }},
+        {"insert through another set",
+         [](Database& db, Recordset&) {
+             addPeople(db, {{"F", 5}});
+         }},
+        {"update through another set",
+         [](Database& db, Recordset&) { setAgeAt(*db.OpenRecordset(QStringLiteral("People")), 3, 44); }},
+        {"delete through another set",
+         [](Database& db, Recordset&) { deleteAt(*db.OpenRecordset(QStringLiteral("People")), 0); }},
+        {"update by statement",
+         [](Database& db, Recordset&) { db.Execute(QStringLiteral("UPDATE People SET Age = Age + 1")); }},
+        {"every row deleted by statement",
+         [](Database& db, Recordset&) { db.Execute(QStringLiteral("DELETE FROM People")); }},
+        {"every row deleted, then inserted through the set",
+         [](Database& db, Recordset& rs) {
+             db.Execute(QStringLiteral("DELETE FROM People"));
+             addThrough(rs, "F", 5);
+         }},
+        {"insert, update and delete through the set, rolled back",
+         [](Database& db, Recordset& rs) {
+             db.BeginTrans();
+             addThrough(rs, "F", 5);
+             setAgeAt(rs, 0, 1);
+             deleteAt(rs, 1);
+             db.Rollback();
+         }},
+        {"an insert through the set once the highest row id is taken, so that a lower one is chosen",
+         [](Database& db, Recordset& rs) {
+             db.Execute(QStringLiteral("INSERT INTO People (_rowid_, Name, Age) VALUES (9223372036854775807, 'Z', 1)"));
+             rs.Requery();
+             addThrough(rs, "F", 5);
+         }},
+        {"insert through the set, committed",
+         [](Database& db, Recordset& rs) {
+             db.BeginTrans();
+             addThrough(rs, "F", 5);
+             db.CommitTrans();
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        db->Execute(QStringLiteral("DELETE FROM People"));
+        // Not in the order of the index on Name, which may give the ids.
+        addPeople(*db, {{"D", 50}, {"B", 40}, {"E", 30}, {"A", 40}, {"C", 10}});
+        auto set = db->OpenRecordset(QStringLiteral("People"));
+        rowsOf(*set);
+        change.apply(*db, *set);
+        set->Requery();
+        auto fresh = db->OpenRecordset(QStringLiteral("People"));
+        EXPECT_EQ(set->RecordCount(), fresh->RecordCount());
+        EXPECT_EQ(set->AbsolutePosition(), fresh->AbsolutePosition());
+        const QStringList rows = rowsOf(*set);
+        EXPECT_EQ(rows, rowsOf(*fresh));
+        // The table's rows in insertion order, read whole.
+        EXPECT_EQ(rows, rowsOf(*db->OpenRecordset(QStringLiteral("SELECT * FROM People"), RecordsetType::Snapshot)));
+    }
+}
+
+TEST_F(RecordsetTest, AFieldReadAgainShowsAChangeMadeElsewhere) {
+    rs->SetAbsolutePosition(1);
+    EXPECT_EQ(rs->Field(QStringLiteral("Age")), Value(40));
+    EXPECT_EQ(nameOf(*rs), "B");
+    db->Execute(QStringLiteral("UPDATE People SET Age = ? WHERE Name = ?"), {Value(41), Value("B")});
+    EXPECT_EQ(rs->Field(QStringLiteral("Age")), Value(41));
+
+    auto other = db->OpenRecordset(QStringLiteral("People"));
+    setAgeAt(*other, 1, 42);
+    EXPECT_EQ(rs->Field(QStringLiteral("Age")), Value(42));
+
+    db->BeginTrans();
+    setAgeAt(*other, 1, 43);
+    EXPECT_EQ(rs->Field(QStringLiteral("Age")), Value(43));
+    db->Rollback();
+    EXPECT_EQ(rs->Field(QStringLiteral("Age")), Value(42)) << "the rollback undid the change";
+}
+
+TEST_F(RecordsetTest, DynasetsOfAnySelectRequeryToTheirMembers) {
+    const struct {
+        const char* select;
+        QList<Value> params;
+        QStringList before;
+        QStringList after; // once B is 45 and F (35) was added through the set
+    } selects[] = {
+        {"SELECT Name, Age FROM People WHERE Age >= ? ORDER BY Age DESC, Name",
+         {Value(30)},
+         {"A:50", "B:40", "D:40", "C:30"},
+         {"A:50", "B:45", "D:40", "F:35", "C:30"}},
+        {"SELECT \"Name\", [Age] FROM [People] WHERE Name <> 'FROM x'",
+         {},
+         {"A:50", "B:40", "C:30", "D:40", "E:10"},
+         {"A:50", "B:45", "C:30", "D:40", "E:10", "F:35"}},
+        {"SELECT Name, Age AS Years FROM People ORDER BY Years",
+         {},
+         {"E:10", "C:30", "B:40", "D:40", "A:50"},
+         {"E:10", "C:30", "F:35", "D:40", "B:45", "A:50"}},
+    };
+    for (const auto& s : selects) {
+        SCOPED_TRACE(s.select);
+        db->Execute(QStringLiteral("DELETE FROM People"));
+        addPeople(*db, {{"A", 50}, {"B", 40}, {"C", 30}, {"D", 40}, {"E", 10}});
+        auto set = db->OpenRecordset(QString::fromLatin1(s.select), RecordsetType::Dynaset, s.params);
+        QStringList rows;
+        for (set->MoveFirst(); !set->IsEOF(); set->MoveNext())
+            rows << nameOf(*set) + u':' + set->Field(1).toDisplayText();
+        EXPECT_EQ(rows, s.before);
+        set->FindFirst(QStringLiteral("Name"), "b");
+        set->Edit();
+        set->SetField(1, 45);
+        set->Update();
+        set->AddNew();
+        set->SetField(QStringLiteral("Name"), "F");
+        set->SetField(1, 35);
+        set->Update();
+        set->Requery();
+        rows.clear();
+        for (set->MoveFirst(); !set->IsEOF(); set->MoveNext())
+            rows << nameOf(*set) + u':' + set->Field(1).toDisplayText();
+        EXPECT_EQ(rows, s.after);
+    }
+}
