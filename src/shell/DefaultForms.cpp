@@ -24,11 +24,8 @@ void RegisterDefaultForms() {
     RegisterSubFormFactory(11, [] { return new frmAbout; });
     RegisterPreferenceForms();
 
-    registerStandIn(0, QStringLiteral("Tarvik - Service Editor"));
-    registerStandIn(1, QStringLiteral("Tarvik - Service Editor"));
     registerStandIn(8, QStringLiteral("Tarvik - Identity Editor"));
     registerStandIn(9, QStringLiteral("Tarvik - Identity Editor"));
-    registerStandIn(12, QStringLiteral("Tarvik - Print"));
     registerStandIn(13, QStringLiteral("Tarvik - Auto Login Wizard"));
     registerStandIn(14, QStringLiteral("Tarvik - Auto Login Settings"));
     registerStandIn(15, QStringLiteral("Tarvik - Auto Login Defaults"));
