@@ -125,17 +125,16 @@ void frmPrintPasswords::cmdPrint_Click() {
     const qint32 mode = chosenMode < 0 ? AllFields : chosenMode;
     const qint32 chosenSize = chosenOption(OptFontSize);
     const qint16 size = FontSizes[chosenSize < 0 ? 0 : chosenSize];
-    const bool toFile = m_printer && m_printer->outputFormat() == QPrinter::PdfFormat;
     const qint32 status = (gListingPrinter ? gListingPrinter : PrintAllServiceRecords)(ENC_BLOWFISH, mode, size);
-    if (toFile && status == 0)
+    if (!m_pdfFile.isEmpty() && status == 0)
         MsgBox(QStringLiteral("The password and account details were saved to the file:\r\n") +
-                   QDir::toNativeSeparators(m_printer->outputFileName()) +
-                   QStringLiteral("\r\nKeep it in a secure place."),
+                   QDir::toNativeSeparators(m_pdfFile) + QStringLiteral("\r\nKeep it in a secure place."),
                mb::Information);
 }
 
 bool frmPrintPasswords::choosePrinter() {
     const PrintDestinations where = destinations();
+    m_pdfFile.clear();
     if (where.printerInstalled()) {
         m_printer = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter());
         return MsgBox(QStringLiteral("About to print password and accout details to default printer. Press OK to "
@@ -158,6 +157,7 @@ bool frmPrintPasswords::choosePrinter() {
     m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     m_printer->setOutputFormat(QPrinter::PdfFormat);
     m_printer->setOutputFileName(file);
+    m_pdfFile = file;
     return true;
 }
 

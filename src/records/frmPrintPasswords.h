@@ -56,6 +56,8 @@ private:
     bool choosePrinter();
 
     std::unique_ptr<QPrinter> m_printer;
+    // The file the listing goes to where no printer is installed; "" for the printer.
+    QString m_pdfFile;
 };
 
 // Registers the dialog as sub-window 12 and as the surface the listing is composed on.
