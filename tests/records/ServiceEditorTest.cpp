@@ -260,6 +260,23 @@ TEST_F(ServiceEditorTest, AFailedWriteKeepsTheEditorOpenAndChangesNothing) {
     EXPECT_TRUE(user.allAnswersUsed());
 }
 
+TEST_F(ServiceEditorTest, AFailedMoveOfTheLoginStepsUndoesTheRename) {
+    addServices({QStringLiteral("Alpha")});
+    ASSERT_EQ(SaveAutoLoginFields({loginStep(QStringLiteral("Alpha"))}), 0);
+    gUserDB->Execute(QStringLiteral("CREATE TRIGGER refuse_steps BEFORE UPDATE ON AutoFillFields BEGIN "
+                                    "SELECT RAISE(ABORT, 'injected failure'); END"));
+    user.answerNextBox(mb::OK, QStringLiteral("injected failure"));
+    const bool stayedOpen = withEditor(EditForm, [](frmInsertISP& editor) {
+        editor.cmbServiceName->setEditText(QStringLiteral("Gamma"));
+        editor.cmdConfirm_Click();
+    });
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(user.allAnswersUsed());
+    EXPECT_EQ(serviceList(), QStringList{QStringLiteral("Alpha")});
+    EXPECT_EQ(stepsOf(QStringLiteral("Alpha")), 1);
+    EXPECT_FALSE(ServiceNameExists(QStringLiteral("Gamma")));
+}
+
 TEST_F(ServiceEditorTest, TooLongForItsColumnIsRefusedWholeBeforeTheSave) {
     addServices({QStringLiteral("Alpha")});
     const QString address = QStringLiteral("https://example.com/") + QString(280, QLatin1Char('a'));
