@@ -4,8 +4,8 @@
 #include "maintenance/ExportMasterDatabase.h"
 #include "maintenance/FolderNames.h"
 #include "platform/desktop/MsgBox.h"
-#include "shell/DialogLayout.h"
 #include "storage/modextra.h"
+#include "widgets/DialogLayout.h"
 
 #include <QVBoxLayout>
 

@@ -5,10 +5,10 @@
 #include "maintenance/OpenMasterDB.h"
 #include "maintenance/PathText.h"
 #include "platform/desktop/MsgBox.h"
-#include "shell/DialogLayout.h"
 #include "storage/AccountName.h"
 #include "storage/basFileHandling.h"
 #include "storage/modMasterDBDataAccess.h"
+#include "widgets/DialogLayout.h"
 
 #include <QFileInfo>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "maintenance/MaintenanceDialog.h"
-#include "shell/OptionGroup.h"
+#include "widgets/OptionGroup.h"
 
 #include <QGroupBox>
 

@@ -11,11 +11,11 @@
 #include "maintenance/frmMasterDBChoice.h"
 #include "maintenance/frmMoveUserDB.h"
 #include "platform/desktop/MsgBox.h"
-#include "shell/DialogLayout.h"
 #include "shell/MaintenanceServices.h"
 #include "shell/frmLogin.h"
 #include "storage/modMasterDBDataAccess.h"
 #include "storage/modextra.h"
+#include "widgets/DialogLayout.h"
 
 #include <QLocale>
 #include <QVBoxLayout>

@@ -6,12 +6,12 @@
 #include "maintenance/OpenMasterDB.h"
 #include "maintenance/PathText.h"
 #include "platform/desktop/MsgBox.h"
-#include "shell/DialogLayout.h"
 #include "storage/basErrorReporting.h"
 #include "storage/basFileHandling.h"
 #include "storage/modCreateDBs.h"
 #include "storage/modMasterDBDataAccess.h"
 #include "storage/modextra.h"
+#include "widgets/DialogLayout.h"
 
 #include <QVBoxLayout>
 

@@ -7,10 +7,10 @@
 #include "maintenance/OpenMasterDB.h"
 #include "maintenance/PathText.h"
 #include "platform/desktop/MsgBox.h"
-#include "shell/DialogLayout.h"
 #include "storage/basErrorReporting.h"
 #include "storage/basFileHandling.h"
 #include "storage/modextra.h"
+#include "widgets/DialogLayout.h"
 
 #include <QEvent>
 #include <QFileInfo>

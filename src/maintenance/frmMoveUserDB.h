@@ -1,8 +1,8 @@
 #pragma once
 
 #include "maintenance/MaintenanceDialog.h"
-#include "shell/OptionGroup.h"
 #include "storage/modMasterDBDataAccess.h"
+#include "widgets/OptionGroup.h"
 
 #include <QComboBox>
 #include <QGroupBox>
