@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDate>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -404,7 +405,10 @@ bool frmInsertISP::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::MouseButtonPress && watched != cmbServiceName) {
         ResetInactivityTimer();
     } else if (event->type() == QEvent::FocusOut && watched == cmbServiceName) {
-        cmbServiceName_LostFocus();
+        // The focus moving to another control of the window, not to the list or another window.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            cmbServiceName_LostFocus();
     }
     return QDialog::eventFilter(watched, event);
 }
