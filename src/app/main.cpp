@@ -38,9 +38,9 @@ int main(int argc, char** argv) {
     if (newInstallation)
         markFirstUse();
     RegisterDefaultForms();
+    RegisterRecordsForms();
     RegisterConvertV1toV2();
     RegisterLoginDialogFactory(LoginDialogId::ManageBackups, [] { return new frmManageBackups; });
-    RegisterRecordsForms();
     QApplication::setWindowIcon(ImageStore().Picture(frmImages::ProgramIcon));
 
     frmLogin& login = LoginWindow();

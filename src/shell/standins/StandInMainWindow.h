@@ -4,9 +4,8 @@
 
 #include <QWidget>
 
-// The least main window until the real one is built: it keeps its loaded
-// flag, asks for the password when restored while the session is locked, and offers the preferences, the
-// lock and the log-out. It saves nothing.
+// The least main window until the real one is built: it keeps its loaded flag, asks for the password when
+// restored while the session is locked, and offers the preferences, the lock and the log-out. It saves nothing.
 class StandInMainWindow : public QWidget, public MainForm {
     Q_OBJECT
 
