@@ -2,6 +2,7 @@
 
 #include "base/ProgramFolder.h"
 #include "platform/browser/PageScripts.h"
+#include "platform/browser/ShellWindows.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +19,12 @@ QString profileFolder() {
     return programFolder() + QLatin1Char('/') + name;
 }
 
+// The pages go before their profile: windows still open when the program ends are closed first.
+void closeWindowsAtProgramEnd() {
+    ShellWindows::CloseAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 } // namespace
 
 QWebEngineProfile* browserProfile() {
@@ -27,6 +34,7 @@ QWebEngineProfile* browserProfile() {
         created->setPersistentStoragePath(folder);
         created->setCachePath(folder + QStringLiteral("/cache"));
         created->scripts()->insert(PageScripts::watcher());
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, closeWindowsAtProgramEnd);
         return created;
     }();
     return profile;

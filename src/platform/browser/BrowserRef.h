@@ -17,8 +17,6 @@ public:
     // The window, or null when there is none or it has closed.
     BrowserWindow* window() const { return m_window && !m_window->isClosed() ? m_window.data() : nullptr; }
     bool isOpen() const { return window() != nullptr; }
-    // True when both refer to the same window (two empty references are equal).
-    bool operator==(const BrowserRef& other) const { return m_window == other.m_window; }
 
     void readPage(BrowserWindow::SnapshotCallback done) const;
     void applyActions(const QList<PageAction>& actions, BrowserWindow::ActionsCallback done) const;

@@ -9,15 +9,15 @@ const QByteArray FormPage = R"html(<!DOCTYPE html>
 <form name="login" id="f1" action="/go">
 <table>
 <tr><th>Details</th><td>Head</td></tr>
-<tr><td>User name</td><td><input type="text" name="user" id="u" value="ann"></td></tr>
+<tr><td>User name</td><td><input type="text" name="user" id="u" value="ann" oninput="document.title = 'input'" onchange="document.title = 'change'"></td></tr>
 <tr><td>Password</td><td><input type="password" name="pw" id="p"></td></tr>
-<tr><td>Title</td><td><select name="title" id="t"><option value="1">Mr</option><option value="2" selected>Mrs</option></select></td></tr>
+<tr><td>Title</td><td><select name="title" id="t" onchange="document.title = 'change'"><option value="1">Mr</option><option value="2" selected>Mrs</option></select></td></tr>
 <tr><td>Birth</td><td><input name="d" id="d" size="2"> dd <input name="m" id="m" size="2"> mm</td></tr>
 </table>
 Remember <input type="checkbox" name="keep" id="keep" value="yes"> me
 <input type="radio" name="r" id="ra" value="a" checked><input type="radio" name="r" id="rb" value="b">
 <textarea name="note" id="note">hello</textarea>
-<input type="submit" id="go" value="Go" onclick="return true">
+<input type="submit" id="go" value="Go" onclick="document.title = 'clicked'; return false">
 </form>
 <form><input name="q" id="q"></form>
 <a href="/next" id="link">next</a>
@@ -160,6 +160,94 @@ TEST_F(PageReading, PathsTakeActionsBackToTheSameElements) {
             EXPECT_EQ(element.value, element.id);
         }
     }
+}
+
+struct ActionCase {
+    const char* id;
+    PageAction::Kind kind;
+    QString text;
+    bool checked;
+    int index;
+    PageActionOutcome outcome;
+};
+
+TEST_F(PageReading, ActionsChangeWhatTheyAreForAndRaiseNoEventButAClick) {
+    BrowserWindow* window = openWindow(server.url("/form"));
+    const PageSnapshot before = snapshotOf(window);
+    const QString code = QString::fromUtf8("\"); document.title = 'owned'; (\"</script>\u2028'\\");
+    const ActionCase cases[] = {
+        {"u", PageAction::Kind::SetValue, code, false, -1, PageActionOutcome::Done},
+        {"keep", PageAction::Kind::SetChecked, "", true, -1, PageActionOutcome::Done},
+        {"rb", PageAction::Kind::SetChecked, "", true, -1, PageActionOutcome::Done},
+        {"t", PageAction::Kind::SelectIndex, "", false, 0, PageActionOutcome::Done},
+        {"t", PageAction::Kind::SelectIndex, "", false, 2, PageActionOutcome::NotApplicable},
+        {"note", PageAction::Kind::SetValue, "line 1\nline 2", false, -1, PageActionOutcome::Done},
+        {"u", PageAction::Kind::SetChecked, "", true, -1, PageActionOutcome::NotApplicable},
+        {"im", PageAction::Kind::SetValue, "x", false, -1, PageActionOutcome::NotApplicable},
+        {"link", PageAction::Kind::SelectOption, "", false, 0, PageActionOutcome::NotApplicable},
+    };
+    QList<PageAction> actions;
+    for (const ActionCase& c : cases) {
+        const PageElement* target = element(before.document(0), c.id);
+        ASSERT_NE(target, nullptr) << c.id;
+        actions.append(PageAction{0, target->path, target->tag, c.kind, c.text, c.checked, c.index});
+    }
+    PageAction wrongTag = actions[0];
+    wrongTag.tag = "SELECT";
+    PageAction nowhere = actions[0];
+    nowhere.path = "1/99/3";
+    PageAction badPath = actions[0];
+    badPath.path = "1/x";
+    actions << wrongTag << nowhere << badPath;
+
+    const QList<PageActionResult> results = apply(window, actions);
+    ASSERT_EQ(results.size(), actions.size());
+    for (qsizetype i = 0; i < std::ssize(cases); ++i)
+        EXPECT_EQ(results[i].outcome, cases[i].outcome) << cases[i].id << " " << i;
+    for (qsizetype i = std::ssize(cases); i < results.size(); ++i)
+        EXPECT_EQ(results[i].outcome, PageActionOutcome::NoElement) << i;
+
+    const PageSnapshot after = snapshotOf(window);
+    const PageDocument* top = after.document(0);
+    EXPECT_EQ(element(top, "u")->value, code) << "a value is data, never code";
+    EXPECT_TRUE(element(top, "keep")->checked);
+    EXPECT_FALSE(element(top, "ra")->checked) << "the radio group follows the browser's own rule";
+    EXPECT_TRUE(element(top, "rb")->checked);
+    EXPECT_EQ(element(top, "t")->selectedIndex, 0);
+    EXPECT_EQ(element(top, "note")->value, "line 1\nline 2");
+    EXPECT_EQ(top->title, "Sign in") << "setting values raises none of the page's events";
+
+    const PageElement* go = element(top, "go");
+    const PageElement* list = element(top, "t");
+    const QList<PageActionResult> more =
+        apply(window, {PageAction{0, list->path, "SELECT", PageAction::Kind::SetValue, "2", false, -1},
+                       PageAction{0, list->path, "SELECT", PageAction::Kind::SelectOption, "", false, 0},
+                       PageAction{0, go->path, "INPUT", PageAction::Kind::Click, "", false, -1}});
+    for (const PageActionResult& result : more)
+        EXPECT_EQ(result.outcome, PageActionOutcome::Done);
+    EXPECT_EQ(element(snapshotOf(window).document(0), "t")->selectedIndex, 0) << "the option chosen last wins";
+    EXPECT_TRUE(waitFor([&] { return window->page()->title() == "clicked"; })) << "a click runs the page's handler";
+}
+
+TEST_F(PageReading, ActionsReachTheElementsAsThePageWasReadEvenWhenAClickMovesThem) {
+    server.addPage("/moving", R"html(<html><body><div id="box"><button type="button" id="add"
+        onclick="var box = document.getElementById('box'); var added = document.createElement('input');
+                 added.id = 'added'; box.insertBefore(added, box.firstChild)">Add</button>
+        <input id="target"></div></body></html>)html");
+    BrowserWindow* window = openWindow(server.url("/moving"));
+    const PageSnapshot before = snapshotOf(window);
+    const PageElement* add = element(before.document(0), "add");
+    const PageElement* target = element(before.document(0), "target");
+    ASSERT_TRUE(add && target);
+    const QList<PageActionResult> results =
+        apply(window, {PageAction{0, add->path, "BUTTON", PageAction::Kind::Click, "", false, -1},
+                       PageAction{0, target->path, "INPUT", PageAction::Kind::SetValue, "meant for me", false, -1}});
+    ASSERT_EQ(results.size(), 2);
+    EXPECT_EQ(results[1].outcome, PageActionOutcome::Done);
+    const PageSnapshot after = snapshotOf(window);
+    ASSERT_NE(element(after.document(0), "added"), nullptr);
+    EXPECT_EQ(element(after.document(0), "target")->value, "meant for me");
+    EXPECT_EQ(element(after.document(0), "added")->value, "");
 }
 
 } // namespace

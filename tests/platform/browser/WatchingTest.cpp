@@ -28,8 +28,6 @@ protected:
                        "<html><body><form name=fi><input type=submit id=send value=Send></form></body></html>");
         server.addPage("/next", "<html><body>next</body></html>");
         window = openWindow(server.url("/watch"));
-        window->resize(800, 600);
-        window->show();
         QObject::connect(window, &BrowserWindow::UserHasActioned,
                          [this](const PageEvent& event) { events.append(event); });
     }
@@ -38,8 +36,15 @@ protected:
         return waitFor([&] { return events.size() >= count; });
     }
 
-    // The user's mouse click on an element of the top document.
+    // The user's mouse click on an element of the top document. Input reaches the page in its own time,
+    // so the window is shown and the page visible before the click.
     void clickOn(const QString& id) {
+        if (!window->isVisible()) {
+            window->resize(800, 600);
+            window->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+            ASSERT_TRUE(waitFor([&] { return runAsPage(window, "document.visibilityState").toString() == "visible"; }));
+        }
         const QJsonObject box = QJsonDocument::fromJson(runAsPage(window, "JSON.stringify(document.getElementById('" +
                                                                               id + "').getBoundingClientRect())")
                                                             .toString()
@@ -47,8 +52,12 @@ protected:
                                     .object();
         const QPoint centre(box.value("x").toDouble() + box.value("width").toDouble() / 2,
                             box.value("y").toDouble() + box.value("height").toDouble() / 2);
+        QTest::mouseMove(window->webView->focusProxy(), centre);
         QTest::mouseClick(window->webView->focusProxy(), Qt::LeftButton, {}, centre);
     }
+
+    // A click the page's own script makes: it reaches the page in order with the program's scripts.
+    void scriptClick(const QString& id) { runAsPage(window, "document.getElementById('" + id + "').click()"); }
 
     // An event the page itself raises on an element, as a browser does for a user's drop or choice.
     void raise(const QString& id, const QString& event) {
@@ -126,9 +135,9 @@ TEST_F(Watching, AnUnwatchedPageReportsNothingAndKeepsDroppedOnBoxes) {
     raise("user", "DragEvent('drop'");
     window->setWatching(true);
     window->setWatching(false);
-    clickOn("keep");
+    scriptClick("keep");
     window->setWatching(true);
-    clickOn("btn");
+    scriptClick("btn");
     ASSERT_TRUE(waitForEvents(1));
     EXPECT_EQ(events[0].element.id, "btn");
     EXPECT_EQ(events.size(), 1);
@@ -142,6 +151,14 @@ TEST_F(Watching, LeavingThePageReportsItsUnload) {
         [&] { return std::any_of(events.cbegin(), events.cend(), [](const PageEvent& e) { return e.frame == 0; }); }));
     EXPECT_EQ(events[0].kind, PageEvent::Kind::Unload);
     EXPECT_EQ(events[0].address, server.url("/watch"));
+}
+
+TEST_F(Watching, ThePagesOwnScriptsCannotReachTheProgramsScripts) {
+    window->setWatching(true);
+    const char* const probes[] = {"typeof qt", "typeof QWebChannel", "typeof tarvikSetWatching",
+                                  "typeof documentOfFrame", "typeof describer"};
+    for (const char* probe : probes)
+        EXPECT_EQ(runAsPage(window, probe).toString(), "undefined") << probe;
 }
 
 } // namespace

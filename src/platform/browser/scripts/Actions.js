@@ -1,14 +1,24 @@
 // Applies the actions in order and answers each one's outcome. Only a click raises events of the page.
+// Every element is found before the first change: a change of a value can make the page's child lists
+// slow to walk, and the paths are those of the page as it was read.
 function isChoice(element) {
     return tagOf(element) === 'INPUT' && (element.type === 'checkbox' || element.type === 'radio');
 }
 
-function apply(action) {
+function target(action) {
     var doc = documentOfFrame(Number(action.frame));
     if (!doc)
         return 'noDocument';
     var element = elementAt(doc, String(action.path));
     if (!element || (action.tag && upper(action.tag) !== tagOf(element)))
+        return 'noElement';
+    return element;
+}
+
+function apply(action, element) {
+    if (typeof element === 'string')
+        return element;
+    if (!element.isConnected)
         return 'noElement';
     var tag = tagOf(element);
     var index = Number(action.index);
@@ -42,10 +52,17 @@ function apply(action) {
     return 'failed';
 }
 
+var targets = actions.map(function (action) {
+    try {
+        return target(action);
+    } catch (e) {
+        return 'failed';
+    }
+});
 return JSON.stringify({
-    results: actions.map(function (action) {
+    results: actions.map(function (action, i) {
         try {
-            return {outcome: apply(action)};
+            return {outcome: apply(action, targets[i])};
         } catch (e) {
             return {outcome: 'failed'};
         }

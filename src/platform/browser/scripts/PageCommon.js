@@ -69,15 +69,17 @@ function isOrHoldsField(element) {
     return element.matches(FIELD_SELECTOR) || element.querySelector(FIELD_SELECTOR) !== null;
 }
 
-function cellView(cell) {
-    return {text: cell.innerText, holdsField: isOrHoldsField(cell)};
-}
-
-function cellsBefore(cell) {
-    var cells = [];
-    for (var c = cell.previousElementSibling; c; c = c.previousElementSibling)
-        cells.push(cellView(c));
-    return cells;
+// The members that have a value (not empty text, false, nothing, undefined or no entries): the reader
+// takes the others for granted, which keeps the JSON of large pages small.
+function compact(object) {
+    var kept = {};
+    for (var key in object) {
+        var value = object[key];
+        if (value !== '' && value !== false && value !== null && value !== undefined &&
+            !(Array.isArray(value) && value.length === 0))
+            kept[key] = value;
+    }
+    return kept;
 }
 
 // The cell at the same position in the row just above, or null.
@@ -101,6 +103,9 @@ function describer(doc) {
     var childIndexes = new Map();
     var forms = Array.prototype.slice.call(doc.forms);
     var cells = new Map();
+    var cellViews = new Map();
+    var paths = new Map();
+    var ancestorViews = new Map();
 
     function childIndex(parent, child) {
         var indexes = childIndexes.get(parent);
@@ -114,13 +119,34 @@ function describer(doc) {
     }
 
     function path(element) {
-        var steps = [];
-        for (var node = element; node !== doc.documentElement; node = node.parentElement) {
-            if (!node.parentElement)
-                return '';
-            steps.push(childIndex(node.parentElement, node));
+        if (element === doc.documentElement || !element.parentElement)
+            return '';
+        var known = paths.get(element);
+        if (known === undefined) {
+            var parent = element.parentElement;
+            var above = path(parent);
+            var step = String(childIndex(parent, element));
+            known = parent === doc.documentElement ? step : above + '/' + step;
+            paths.set(element, known);
         }
-        return steps.reverse().join('/');
+        return known;
+    }
+
+    // Label cells are read again for the fields of the row below: each is read once.
+    function cellView(cell) {
+        var view = cellViews.get(cell);
+        if (!view) {
+            view = compact({text: cell.innerText, holdsField: isOrHoldsField(cell)});
+            cellViews.set(cell, view);
+        }
+        return view;
+    }
+
+    function cellsBefore(cell) {
+        var before = [];
+        for (var c = cell.previousElementSibling; c; c = c.previousElementSibling)
+            before.push(cellView(c));
+        return before;
     }
 
     function tableCell(cell) {
@@ -128,31 +154,42 @@ function describer(doc) {
         if (known)
             return known;
         var above = cellAbove(cell);
-        known = {
+        known = compact({
             cellId: cells.size,
             cellIndex: cell.cellIndex,
-            text: cell.innerText,
+            text: cellView(cell).text,
             html: cell.innerHTML,
             toTheLeft: cellsBefore(cell),
             above: above ? cellView(above) : null,
             leftOfAbove: above ? cellsBefore(above) : []
-        };
+        });
         cells.set(cell, known);
         return known;
+    }
+
+    // Elements above many fields (the table, the form) are described once.
+    function ancestorView(element) {
+        var view = ancestorViews.get(element);
+        if (!view) {
+            var tag = tagOf(element);
+            view = compact({
+                tag: element.tagName,
+                id: attribute(element, 'id'),
+                name: attribute(element, 'name'),
+                action: tag === 'FORM' ? attribute(element, 'action') : '',
+                href: tag === 'A' ? element.href : '',
+                hasOnclick: element.hasAttribute('onclick')
+            });
+            ancestorViews.set(element, view);
+        }
+        return view;
     }
 
     function ancestors(element) {
         var chain = [];
         for (var p = element.parentElement; p; p = p.parentElement) {
+            chain.push(ancestorView(p));
             var tag = tagOf(p);
-            chain.push({
-                tag: p.tagName,
-                id: attribute(p, 'id'),
-                name: attribute(p, 'name'),
-                action: tag === 'FORM' ? attribute(p, 'action') : '',
-                href: tag === 'A' ? p.href : '',
-                hasOnclick: p.hasAttribute('onclick')
-            });
             if (tag === 'FORM' || tag === 'BODY')
                 break;
         }
@@ -164,7 +201,7 @@ function describer(doc) {
         var holdsValue = tag === 'INPUT' || tag === 'TEXTAREA' || tag === 'SELECT' || tag === 'BUTTON';
         var cell = enclosingCell(el);
         var form = el.parentElement ? el.parentElement.closest('form') : null;
-        return {
+        return compact({
             path: path(el),
             tag: el.tagName,
             type: typeof el.type === 'string' ? el.type : '',
@@ -172,7 +209,7 @@ function describer(doc) {
             id: attribute(el, 'id'),
             value: holdsValue ? String(el.value) : '',
             checked: el.checked === true,
-            selectedIndex: tag === 'SELECT' ? el.selectedIndex : -1,
+            selectedIndex: tag === 'SELECT' ? el.selectedIndex : undefined,
             options: tag === 'SELECT' ? Array.prototype.map.call(el.options, function (option) {
                 return {text: option.text, value: option.value};
             }) : [],
@@ -180,23 +217,23 @@ function describer(doc) {
             alt: attribute(el, 'alt'),
             href: tag === 'A' ? el.href : '',
             hasOnclick: el.hasAttribute('onclick'),
-            formIndex: form ? forms.indexOf(form) : -1,
+            formIndex: form ? forms.indexOf(form) : undefined,
             textBefore: adjacentText(el, false),
             textAfter: adjacentText(el, true),
             cell: cell ? tableCell(cell) : null,
             ancestors: ancestors(el)
-        };
+        });
     }
 
     return {
         element: element,
         form: function (form) {
-            return {
+            return compact({
                 path: path(form),
                 name: attribute(form, 'name'),
                 id: attribute(form, 'id'),
                 action: attribute(form, 'action')
-            };
+            });
         },
         forms: forms
     };
