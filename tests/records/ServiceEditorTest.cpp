@@ -4,6 +4,7 @@
 #include "records/frmInsertISP.h"
 #include "shell/SessionState.h"
 #include "shell/basOpenSubForm.h"
+#include "shell/frmLogin.h"
 #include "storage/modEncryptionFunctions.h"
 #include "userdb/AutoLoginStepStore.h"
 #include "userdb/ServiceNavigation.h"
@@ -218,16 +219,42 @@ TEST_F(ServiceEditorTest, ANewServiceStartsWithoutAutoLoginWhateverTheShownOneHa
     EXPECT_EQ(gCurrentServiceRecord.AutoFillBrowserOption, 0);
 }
 
-TEST_F(ServiceEditorTest, RenamingMovesTheRecordedLoginSteps) {
+TEST_F(ServiceEditorTest, RenamedServicesKeepTheirRecordedLoginSteps) {
+    const struct {
+        const char* what;
+        QString newName;
+        int stepsUnderOldSpelling;
+    } cases[] = {
+        {"a new name", "Gamma", 0},
+        // Names compare without regard to case, so the steps stay reachable under either spelling.
+        {"letter case only", "ALPHA", 1},
+    };
+    for (const auto& c : cases) {
+        addServices({QStringLiteral("Alpha")});
+        ASSERT_EQ(SaveAutoLoginFields({loginStep(QStringLiteral("Alpha"))}), 0);
+        user.answerNextBox(mb::OK, QStringLiteral("Record Amended!"));
+        withEditor(EditForm, [&c](frmInsertISP& editor) {
+            editor.cmbServiceName->setEditText(c.newName);
+            editor.cmdConfirm_Click();
+        });
+        EXPECT_EQ(gCurrentServiceRecord.isp_name, c.newName) << c.what;
+        EXPECT_EQ(stepsOf(c.newName), 1) << c.what;
+        EXPECT_EQ(stepsOf(QStringLiteral("Alpha")), c.stepsUnderOldSpelling) << c.what;
+        ASSERT_TRUE(DeleteCurrentServiceRecord(gCurrentServiceRecord));
+    }
+}
+
+TEST_F(ServiceEditorTest, ALogOutClosesTheEditorWithoutTheDiscardQuestion) {
     addServices({QStringLiteral("Alpha")});
-    ASSERT_EQ(SaveAutoLoginFields({loginStep(QStringLiteral("Alpha"))}), 0);
-    user.answerNextBox(mb::OK, QStringLiteral("Record Amended!"));
-    withEditor(EditForm, [](frmInsertISP& editor) {
-        editor.cmbServiceName->setEditText(QStringLiteral("Gamma"));
-        editor.cmdConfirm_Click();
+    gInsertEditMode = 1;
+    whenModal([] {
+        dynamic_cast<frmInsertISP&>(*gSubForms[InsertForm]).cmbServiceName->setEditText(QStringLiteral("Unsaved"));
+        LoginWindow().TimerLogOutUserSub_Timer();
     });
-    EXPECT_EQ(stepsOf(QStringLiteral("Gamma")), 1);
-    EXPECT_EQ(stepsOf(QStringLiteral("Alpha")), 0);
+    OpenSubForm(InsertForm, 1, 0, true);
+    EXPECT_TRUE(user.boxes().isEmpty());
+    EXPECT_EQ(gSubForms[InsertForm], nullptr);
+    EXPECT_TRUE(gLoggedInUserName.isEmpty());
 }
 
 TEST_F(ServiceEditorTest, AFailedWriteKeepsTheEditorOpenAndChangesNothing) {
