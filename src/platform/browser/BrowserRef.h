@@ -4,9 +4,6 @@
 
 #include <QPointer>
 
-// The error number of a browser window that has closed since a caller took its reference.
-constexpr int ErrWindowClosed = 462;
-
 // A caller's reference to a browser window. It never dangles: once the window has closed it holds no
 // window, and requests through it are answered with PageReadStatus::WindowClosed.
 class BrowserRef {
