@@ -1,4 +1,5 @@
 #include "base/ProgramFolder.h"
+#include "formfill/FormFillerForms.h"
 #include "maintenance/basConvertV1toV2.h"
 #include "maintenance/frmManageBackups.h"
 #include "platform/desktop/MsgBox.h"
@@ -26,6 +27,8 @@ void markFirstUse() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The browser windows need one shared graphics context, set before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvik"));
     // The program lives on as its tray icon and hidden windows; it ends when the login window unloads.
@@ -41,6 +44,7 @@ int main(int argc, char** argv) {
     RegisterRecordsForms();
     RegisterConvertV1toV2();
     RegisterLoginDialogFactory(LoginDialogId::ManageBackups, [] { return new frmManageBackups; });
+    RegisterFormFillerForms();
     QApplication::setWindowIcon(ImageStore().Picture(frmImages::ProgramIcon));
 
     frmLogin& login = LoginWindow();

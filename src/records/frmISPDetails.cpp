@@ -5,12 +5,12 @@
 #include "platform/desktop/MsgBox.h"
 #include "records/ClampedNumbers.h"
 #include "records/TabOrders.h"
+#include "shell/MainWindowRules.h"
 #include "shell/SessionState.h"
 #include "shell/ShellRoutines.h"
 #include "shell/basBrowserHandling.h"
 #include "shell/basHTMLHelpDisplay03.h"
 #include "shell/basOpenSubForm.h"
-#include "shell/basSystrayWindProc.h"
 #include "shell/frmImages.h"
 #include "shell/frmLogin.h"
 #include "storage/basErrorReporting.h"
@@ -39,7 +39,6 @@ namespace {
 
 constexpr int SiteNumber = 9997;
 constexpr int LayoutCount = 5;
-constexpr int YesNoQuestionDefaultNo = mb::YesNo + mb::Question + mb::DefaultButton2;
 constexpr qint32 HelpCommandTopic = 15;
 constexpr qint32 PasswordScreenHelpTopic = 3000;
 constexpr qint32 EmptyAccountHelpTopic = 1020;
@@ -56,16 +55,6 @@ std::function<void(frmISPDetails&)>& autoLoginLauncher() {
 QRect screenGeometry() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry() : QRect();
-}
-
-// The position a stored coordinate gives, or -1 when it is unset or off the screen.
-int storedCoordinate(qint16 stored, int screenExtent) {
-    return stored >= 1 && stored < screenExtent ? stored : -1;
-}
-
-QString logOutQuestion() {
-    return gCurrentUser.EXIT_ON_LOGOUT ? QStringLiteral("Are you sure you want to exit application?")
-                                       : QStringLiteral("Are you sure you want to logout?");
 }
 
 } // namespace
@@ -91,8 +80,8 @@ void frmISPDetails::Form_Load() {
     setVisibleInTaskBar(gGlobalPrefs.Systray_Icon_Enabled ? gCurrentUser.TASKBAR_PANELS : true);
     cmbService->setPredictiveText(gCurrentUser.PREDICTIVETEXT);
     const QRect screen = screenGeometry();
-    const int x = storedCoordinate(gCurrentUser.MAIN_SCREEN_X, screen.width());
-    const int y = storedCoordinate(gCurrentUser.MAIN_SCREEN_Y, screen.height());
+    const int x = StoredWindowCoordinate(gCurrentUser.MAIN_SCREEN_X, screen.width());
+    const int y = StoredWindowCoordinate(gCurrentUser.MAIN_SCREEN_Y, screen.height());
     move(x >= 0 ? x : pos().x(), y >= 0 ? y : pos().y());
     setWindowIcon(ImageStore().Picture(frmImages::ProgramIcon));
     applyLayout();
@@ -183,32 +172,13 @@ bool frmISPDetails::Form_QueryUnload(bool sessionEnding) {
                mb::Information);
         return false;
     }
-    const bool lastWindow = !TrayIconInUse() && !gFormFillerLoaded;
-    if (!sessionEnding && lastWindow && !gLoggingOut && MsgBox(logOutQuestion(), YesNoQuestionDefaultNo) == mb::No)
-        return false;
-    UnloadMainWindow(MainWindowId::PasswordScreen);
-    if (lastWindow) {
-        CloseUserDatabase();
-        LoginWindow().TimerLogOutUserSub.start();
-    }
-    return true;
+    return CloseMainWindow(MainWindowId::PasswordScreen, sessionEnding);
 }
 
 void frmISPDetails::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange)
-        return;
-    const bool hideToTray = !gCurrentUser.TASKBAR_PANELS && TrayIconInUse();
-    if (!isMinimized() && gSessionLocked != 0) {
-        OpenSubForm(4, 0, 0, true);
-        setWindowState(windowState() | Qt::WindowMinimized);
-        if (hideToTray)
-            hide();
-    } else if (isMinimized() && gSessionLocked == 0 && hideToTray) {
-        hide();
-    } else if (!isMinimized() && gSessionLocked == 0 && hideToTray) {
-        setVisibleInTaskBar(false);
-    }
+    if (event->type() == QEvent::WindowStateChange)
+        FollowMainWindowState(*this);
 }
 
 void frmISPDetails::mousePressEvent(QMouseEvent* event) {
@@ -260,11 +230,7 @@ void frmISPDetails::submnuTVKMainMenu_Click(int Index) {
 }
 
 void frmISPDetails::mnuLogOut_Click() {
-    ResetInactivityTimer();
-    if (MsgBox(logOutQuestion(), YesNoQuestionDefaultNo) != mb::Yes)
-        return;
-    gLoggingOut = true;
-    LoginWindow().TimerLogOutUserSub.start();
+    ConfirmLogOut();
 }
 
 void frmISPDetails::chkKeepFormOnTop_Click() {

@@ -1,12 +1,10 @@
 #include "shell/DefaultForms.h"
 
-#include "shell/MainWindows.h"
 #include "shell/PreferenceForms.h"
 #include "shell/basOpenSubForm.h"
 #include "shell/frmAbout.h"
 #include "shell/frmPwdCheck.h"
 #include "shell/standins/StandInDialog.h"
-#include "shell/standins/StandInMainWindow.h"
 
 namespace {
 
@@ -17,17 +15,12 @@ void registerStandIn(qint32 formId, const QString& title) {
 } // namespace
 
 void RegisterDefaultForms() {
-    RegisterMainFormFactory(MainWindowId::FormFiller, NewStandInFormFiller);
-
     RegisterSubFormFactory(4, [] { return new frmPwdCheck; });
     RegisterSubFormFactory(10, [] { return new frmPwdCheck; });
     RegisterSubFormFactory(11, [] { return new frmAbout; });
     RegisterPreferenceForms();
 
-    registerStandIn(8, QStringLiteral("Tarvik - Identity Editor"));
-    registerStandIn(9, QStringLiteral("Tarvik - Identity Editor"));
     registerStandIn(13, QStringLiteral("Tarvik - Auto Login Wizard"));
     registerStandIn(14, QStringLiteral("Tarvik - Auto Login Settings"));
     registerStandIn(15, QStringLiteral("Tarvik - Auto Login Defaults"));
-    registerStandIn(16, QStringLiteral("Tarvik - Fill Web Forms"));
 }

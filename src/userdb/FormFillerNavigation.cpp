@@ -122,6 +122,18 @@ qint16 numberAfterDelete(qint16 current, qint16 count) {
     return current == count && count >= 2 ? qint16(current - 1) : current;
 }
 
+// The number after the highest one the table holds, so a new row never shares a number with an old one,
+// whatever count the caller believes.
+qint16 nextRecordNumber(jet::Recordset& rs) {
+    qint16 highest = 0;
+    forEachRow(rs, [&highest](jet::Recordset& row) {
+        const jet::Value number = row.Field(NumberColumn);
+        if (!number.isNull())
+            highest = std::max(highest, qint16(number.toInteger()));
+    });
+    return qint16(highest + 1);
+}
+
 bool identifierExists(const std::unique_ptr<jet::Recordset>& set, const QString& column, const QString& identifier,
                       const char* failureText) {
     try {
@@ -247,7 +259,7 @@ qint32 InsertPersonalRecord(FormFillerRecord& rec) {
     try {
         jet::Recordset& personal = requireOpen(gRsPersonalDetails);
         jet::Recordset& misc = requireOpen(gRsMiscDetails);
-        rec.RecordNumber = qint16(rec.NumberOfRecords + 1);
+        rec.RecordNumber = std::max(nextRecordNumber(personal), nextRecordNumber(misc));
         writeIdentity(personal, misc, rec, &jet::Recordset::AddNew);
         personal.SetBookmark(personal.LastModified());
         misc.SetBookmark(misc.LastModified());
@@ -264,7 +276,7 @@ qint32 InsertCreditCardRecord(FormFillerRecord& rec) {
     const qint16 previousNumber = rec.CreditCardDetails.Record_number;
     try {
         jet::Recordset& cards = requireOpen(gRsCreditCardDetails);
-        rec.CreditCardDetails.Record_number = qint16(rec.NumberOfCCRecords + 1);
+        rec.CreditCardDetails.Record_number = nextRecordNumber(cards);
         {
             UserDbTransaction transaction({&cards});
             cards.AddNew();

@@ -19,7 +19,7 @@ void MoveToCreditCardRecordNumber(FormFillerRecord& rec, qint16 recordNo);
 // Writes the record back over the current rows. 0 done, 1 failed (reported).
 qint32 UpdatePersonalRecord(FormFillerRecord& rec);
 qint32 UpdateCreditCardRecord(FormFillerRecord& rec);
-// Adds the record as number count + 1 and makes it current. 0 done, 1 failed (reported).
+// Adds the record numbered after the highest number its table holds and makes it current. 0 done, 1 failed (reported).
 qint32 InsertPersonalRecord(FormFillerRecord& rec);
 qint32 InsertCreditCardRecord(FormFillerRecord& rec);
 

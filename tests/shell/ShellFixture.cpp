@@ -1,5 +1,7 @@
 #include "ShellFixture.h"
 
+#include "TestMainWindow.h"
+
 #include "base/ProgramFolder.h"
 #include "shell/DefaultForms.h"
 #include "shell/MainWindows.h"
@@ -7,7 +9,6 @@
 #include "shell/basHTMLHelpDisplay03.h"
 #include "shell/basOpenSubForm.h"
 #include "shell/frmNewUser.h"
-#include "shell/standins/StandInMainWindow.h"
 #include "storage/basFileHandling.h"
 #include "storage/modCreateDBs.h"
 #include "storage/modEncryptionFunctions.h"
@@ -50,9 +51,12 @@ void resetShellState() {
 void ShellTest::SetUp() {
     resetShellState();
     RegisterDefaultForms();
-    // The shell's tests need a password screen, not the records folder's.
+    // The shell's tests log in to main windows of their own; later folders register their real ones.
     RegisterMainFormFactory(MainWindowId::PasswordScreen, [] {
-        return new StandInMainWindow(QStringLiteral("Tarvik - Passwords"), gPasswordScreenLoaded);
+        return new TestMainWindow(QStringLiteral("Tarvik - Passwords"), gPasswordScreenLoaded);
+    });
+    RegisterMainFormFactory(MainWindowId::FormFiller, [] {
+        return new TestMainWindow(QStringLiteral("Tarvik - Form Filler"), gFormFillerLoaded);
     });
     MakeFolder(DefaultDatabaseFolder());
     ASSERT_TRUE(CreateMasterDatabase(DefaultDatabaseFolder(), MasterDBFileName, MasterDBPassword));

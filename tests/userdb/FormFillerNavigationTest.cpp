@@ -7,6 +7,8 @@
 #include "userdb/FormFillerRecord.h"
 #include "userdb/UserDatabaseSession.h"
 
+#include <QSet>
+
 namespace {
 
 class FormFillerNavigationTest : public UserDbTest {
@@ -84,6 +86,28 @@ TEST_F(FormFillerNavigationTest, InsertNumbersEachNewIdentityAfterTheLast) {
     EXPECT_EQ(rec.RecordNumber, 6);
     EXPECT_EQ(gRsPersonalDetails->Field(QStringLiteral("Record_Number")).toInteger(), 6);
     EXPECT_EQ(gRsMiscDetails->Field(QStringLiteral("Record_Number")).toInteger(), 6);
+}
+
+// A caller's count may be stale (a copy taken before another insert): the tables decide the number.
+TEST_F(FormFillerNavigationTest, InsertNumbersFromTheTablesNotFromTheCallersCount) {
+    insertIdentities(3);
+    insertCards(2);
+    for (const qint16 staleCount : {qint16(0), qint16(1), qint16(7)}) {
+        SCOPED_TRACE(staleCount);
+        FormFillerRecord rec = identity(10 + staleCount);
+        rec.NumberOfRecords = staleCount;
+        rec.NumberOfCCRecords = staleCount;
+        rec.CreditCardDetails.Card_Identifier = QStringLiteral("card-%1").arg(staleCount);
+        const int identities = personalRows().size();
+        ASSERT_EQ(InsertPersonalRecord(rec), 0);
+        EXPECT_EQ(rec.RecordNumber, identities + 1);
+        EXPECT_EQ(personalRows().last(), QStringLiteral("%1:id%2").arg(identities + 1).arg(10 + staleCount));
+        EXPECT_EQ(miscRows().last(), QStringLiteral("%1:m%2").arg(identities + 1).arg(10 + staleCount));
+        ASSERT_EQ(InsertCreditCardRecord(rec), 0);
+        const QStringList cardNumbers = column(QStringLiteral("Credit_card_details"), QStringLiteral("Record_Number"));
+        EXPECT_EQ(cardNumbers.last().toInt(), cardNumbers.size());
+        EXPECT_EQ(QSet<QString>(cardNumbers.begin(), cardNumbers.end()).size(), cardNumbers.size());
+    }
 }
 
 TEST_F(FormFillerNavigationTest, FailedSecondHalfOfAnInsertLeavesBothTablesAsTheyWere) {

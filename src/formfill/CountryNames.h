@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QStringList>
+
+// The identity editor's country list: the two most asked for first, then every country alphabetically.
+const QStringList& CountryNames();

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "userdb/FormFillerRecord.h"
+
+#include <QDialog>
+#include <array>
+#include <map>
+#include <optional>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The identity and credit-card editor: inserts a new identity (three pages) or card (page 4), or edits the
+// current one, as gInsertEditMode says when it opens. It works on a copy of gFormFillerRecord, which takes
+// the copy over only once the database has it.
+class frmAutoFillerInsert : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int CardPage = 4;
+
+    frmAutoFillerInsert();
+
+    std::array<QGroupBox*, 5> framepage{}; // 1 to 4
+    std::map<int, QLineEdit*> txtInfo;
+    QComboBox* cmbTitle;
+    QComboBox* cmbSex;
+    std::array<QComboBox*, 3> cmbDOB{};
+    QComboBox* cmbCountry;
+    std::array<QComboBox*, 2> cmbStartDate{};
+    std::array<QComboBox*, 2> cmbExpiryDate{};
+    QPushButton* cmdBack;
+    QPushButton* cmdForward;
+    QPushButton* cmdSaveExit;
+    QPushButton* cmdCancel;
+    QPushButton* cmdHelp;
+
+    qint16 CurrentPage = 1;
+    bool Saved = false;
+    bool KeepOpen = false;
+
+    void NavigatePage(qint32 code);
+    void ShowPage(qint16 page);
+    void cmdBack_Click();
+    void cmdForward_Click();
+    void cmdCancel_Click();
+    void cmdSaveExit_Click();
+    void cmdHelp_Click();
+    // Leaving an identifier box: characters the identifier rule forbids are replaced, with a message.
+    void txtInfo_LostFocus(int Index);
+    // True when any box or list differs from the member it edits in gFormFillerRecord.
+    bool HasFFRecordChanged() const;
+    // The length rule of the lists: the text is cut to its limit (with a beep) after a change, and a key
+    // that would pass the limit is dropped (with a beep).
+    void combo_Change(QComboBox* combo);
+    void combo_KeyPress(QComboBox* combo, qint16& KeyAscii);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    // Escape closes as the close box does, asking first.
+    void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    QGroupBox* createPersonalPage();
+    QGroupBox* createAddressPage();
+    QGroupBox* createMiscPage();
+    QGroupBox* createCardPage();
+    QComboBox* newList(const QStringList& entries);
+    QLineEdit* newBox(int code, int maxLength);
+    void LoadButtonImages();
+    void InitInsertOrEdit();
+    void HideAllPages();
+    void ClearAllFields();
+    void FFRecordToForm(const FormFillerRecord& rec);
+    // Writes the page's kind of members from the controls; false, with nothing written, when the age does not
+    // fit its 16-bit column.
+    bool FormToFFRecord(FormFillerRecord& rec, qint16 page) const;
+    void ConfirmDiscardAndClose();
+    bool anyFieldFilled() const;
+    bool cardRecord() const { return CurrentPage == CardPage; }
+    // The identifier rule on the identifier box of the record's kind; true when something was replaced.
+    bool sanitiseIdentifier(int code);
+    void refuseAt(const QString& message, qint16 page, int code);
+    // Writes the record; true when the database has it.
+    bool saveRecord();
+    std::optional<qint16> ageValue() const;
+    // The most characters a list takes.
+    int comboLimit(const QComboBox* combo) const;
+
+    bool m_closing = false;
+};

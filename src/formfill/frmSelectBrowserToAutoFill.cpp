@@ -1,0 +1,292 @@
+#include "formfill/frmSelectBrowserToAutoFill.h"
+
+#include "formfill/clsAutoFormFill.h"
+#include "formfill/frmAutoFiller.h"
+#include "platform/desktop/MsgBox.h"
+#include "shell/SessionState.h"
+#include "shell/ShellRoutines.h"
+#include "shell/basHTMLHelpDisplay03.h"
+#include "shell/basOpenSubForm.h"
+#include "shell/frmImages.h"
+#include "shell/frmLogin.h"
+#include "userdb/FormFillerIdentifierLists.h"
+#include "userdb/FormFillerNavigation.h"
+#include "userdb/ListControl.h"
+#include "widgets/AutoFillComboBox.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr qint32 FillDialogFormId = 16;
+constexpr qint32 FillDialogHelpTopic = 11100;
+constexpr qint32 FormPicture = 54;
+
+} // namespace
+
+// One fill: the windows still to fill, in list order, and the identity as it was when the fill began.
+struct frmSelectBrowserToAutoFill::FillRun {
+    QList<BrowserRef> windows;
+    clsFormFillerDataItem identity;
+    clsAutoFormFill engine;
+    std::function<void(bool)> done;
+};
+
+frmSelectBrowserToAutoFill::frmSelectBrowserToAutoFill(OpenBrowsers windows)
+    : BrowserList(std::make_unique<clsIEURLList>(std::move(windows))) {
+    setObjectName(QStringLiteral("frmSelectBrowserToAutoFill"));
+    setWindowTitle(QStringLiteral("Select Web Browser(s) to Auto Fill..."));
+    createControls();
+    TimerUnload.setSingleShot(true);
+    TimerUnload.setInterval(1);
+    connect(&TimerUnload, &QTimer::timeout, this, &frmSelectBrowserToAutoFill::TimerUnload_Timer);
+    Form_Load();
+}
+
+frmSelectBrowserToAutoFill::~frmSelectBrowserToAutoFill() = default;
+
+void frmSelectBrowserToAutoFill::createControls() {
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    ImageFormMainImage = new QLabel;
+    Label1 = new QLabel(QStringLiteral(
+        "The Auto Form Filler has found the following Web Pages that contain forms. Check the ones you would like to "
+        "Auto Fill and press the Auto Fill button, or double click the single form you want to fill."));
+    Label1->setWordWrap(true);
+    top->addWidget(ImageFormMainImage);
+    top->addWidget(Label1, 1);
+    layout->addLayout(top);
+    lsbListOfBRowsersWithForms = new QListWidget;
+    layout->addWidget(lsbListOfBRowsersWithForms);
+    auto* identity = new QHBoxLayout;
+    Label2 = new QLabel(QStringLiteral("Auto Fill Form using identity:"));
+    cmbWhichFillSourceDataID = new AutoFillComboBox;
+    identity->addWidget(Label2);
+    identity->addWidget(cmbWhichFillSourceDataID, 1);
+    layout->addLayout(identity);
+    auto* buttons = new QHBoxLayout;
+    cmdAutoFill = new QPushButton(QStringLiteral("Auto Fill Selected Pages"));
+    cmdFillAll = new QPushButton(QStringLiteral("Fill All Forms"));
+    cmdCancel = new QPushButton(QStringLiteral("Cancel "));
+    cmdHelp = new QPushButton(QStringLiteral("Help"));
+    for (QPushButton* button : {cmdAutoFill, cmdFillAll, cmdCancel, cmdHelp})
+        buttons->addWidget(button);
+    layout->addLayout(buttons);
+    connect(cmdAutoFill, &QPushButton::clicked, this, &frmSelectBrowserToAutoFill::cmdAutoFill_Click);
+    connect(cmdFillAll, &QPushButton::clicked, this, &frmSelectBrowserToAutoFill::cmdFillAll_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmSelectBrowserToAutoFill::cmdCancel_Click);
+    connect(cmdHelp, &QPushButton::clicked, this, &frmSelectBrowserToAutoFill::cmdHelp_Click);
+    connect(lsbListOfBRowsersWithForms, &QListWidget::itemDoubleClicked, this,
+            &frmSelectBrowserToAutoFill::lsbListOfBRowsersWithForms_DblClick);
+    connect(cmbWhichFillSourceDataID, &AutoFillComboBox::Click, this,
+            &frmSelectBrowserToAutoFill::cmbWhichFillSourceDataID_Click);
+    connect(cmbWhichFillSourceDataID, &AutoFillComboBox::KeyPress, this,
+            &frmSelectBrowserToAutoFill::cmbWhichFillSourceDataID_KeyPress);
+    connect(cmbWhichFillSourceDataID, &AutoFillComboBox::TextRestore, this,
+            &frmSelectBrowserToAutoFill::cmbWhichFillSourceDataID_TextRestore);
+}
+
+void frmSelectBrowserToAutoFill::Form_Load() {
+    if (!gFormFillerLoaded)
+        return;
+    BrowserList->AFFCheckOpenBrowsersForForms(lsbListOfBRowsersWithForms, [this] { listBuilt(); });
+}
+
+void frmSelectBrowserToAutoFill::listBuilt() {
+    if (lsbListOfBRowsersWithForms->count() == 0) {
+        MsgBox(QStringLiteral("There are no web pages with Forms to fill open."), mb::Exclamation);
+        TimerUnload.start();
+        return;
+    }
+    show();
+    SetSelectBrowserImages();
+    ComboBoxList list(*cmbWhichFillSourceDataID);
+    FillPersonalRecordIdentifierCombo(list);
+    cmbWhichFillSourceDataID->setText(gFormFillerRecord.PersonalDetails.Personal_Record_Identifier);
+}
+
+void frmSelectBrowserToAutoFill::SetSelectBrowserImages() {
+    setWindowIcon(ImageStore().Picture(frmImages::ProgramIcon));
+    ImageFormMainImage->setPixmap(ImageStore().Picture(FormPicture));
+}
+
+void frmSelectBrowserToAutoFill::TimerUnload_Timer() {
+    TimerUnload.stop();
+    CloseSubForm(FillDialogFormId, true);
+}
+
+void frmSelectBrowserToAutoFill::cmbWhichFillSourceDataID_Click() {
+    ResetInactivityTimer();
+    const QString identifier = cmbWhichFillSourceDataID->text();
+    if (!GoToPersonalRecordByIdentifier(gFormFillerRecord, identifier) && !identifier.isEmpty()) {
+        MsgBox(
+            QStringLiteral("FF Error with Database as Service not found! 568684684\r\nWill rebuild the Service list!"),
+            mb::Critical);
+        ComboBoxList list(*cmbWhichFillSourceDataID);
+        FillPersonalRecordIdentifierCombo(list);
+    }
+    cmbWhichFillSourceDataID->setText(gFormFillerRecord.PersonalDetails.Personal_Record_Identifier);
+    // The form filler shows the identity that edit, remove and the next fill act on.
+    if (auto* window = dynamic_cast<frmAutoFiller*>(MainWindowIfLoaded(MainWindowId::FormFiller)))
+        window->ShowCurrentFormFillerRecord();
+}
+
+void frmSelectBrowserToAutoFill::cmbWhichFillSourceDataID_KeyPress(qint16& KeyAscii) {
+    if (IsInvalidNameChar(QString(QChar(KeyAscii))))
+        KeyAscii = 0;
+}
+
+void frmSelectBrowserToAutoFill::cmbWhichFillSourceDataID_TextRestore() {
+    cmbWhichFillSourceDataID->setText(gFormFillerRecord.PersonalDetails.Personal_Record_Identifier);
+}
+
+clsFormFillerDataItem frmSelectBrowserToAutoFill::currentIdentity() {
+    const FormFillerPersonalDetails& p = gFormFillerRecord.PersonalDetails;
+    clsFormFillerDataItem item;
+    clsFFPersDetailsItem& d = item.PersonalDetails;
+    d.Record_number = p.Record_number;
+    d.First_Name = p.First_Name;
+    d.email = p.email;
+    d.Phone = p.Phone;
+    d.Work_Phone = p.Work_Phone;
+    d.Mobile = p.Mobile;
+    d.Address1 = p.Address1;
+    d.Address2 = p.Address2;
+    d.Town = p.Town;
+    d.City = p.City;
+    d.Postcode = p.Postcode;
+    d.Country = p.Country;
+    d.Company_Name = p.Company_Name;
+    d.Date_of_Birth_D = p.Date_of_Birth_D;
+    d.Sex = p.Sex;
+    d.Web_Site = p.Web_Site;
+    d.Date_of_Birth_M = p.Date_of_Birth_M;
+    d.Date_of_Birth_Y = p.Date_of_Birth_Y;
+    d.Postcode_2 = p.Postcode_2;
+    d.Phone_AreaCode1 = p.Phone_AreaCode1;
+    d.Work_Phone_AreaCode1 = p.Work_Phone_AreaCode1;
+    d.Mobile_AreaCode1 = p.Mobile_AreaCode1;
+    d.Fax_Number_AreaCode1 = p.Fax_Number_AreaCode1;
+    d.Phone_AreaCode2 = p.Phone_AreaCode2;
+    d.Work_Phone_AreaCode2 = p.Work_Phone_AreaCode2;
+    d.Mobile_AreaCode2 = p.Mobile_AreaCode2;
+    d.Fax_Number_AreaCode2 = p.Fax_Number_AreaCode2;
+    d.DaytimeNumber = p.DaytimePhoneOption;
+    d.EvenigNumber = p.EveningPhoneOption;
+    d.Last_Name = p.Last_Name;
+    d.State = p.State;
+    d.Title = p.Title;
+    d.Middle_Initial = p.Middle_Initial;
+    d.Fax_Number_Main = p.Fax_Number_Main;
+    d.Age = p.Age;
+    d.Property_Name = p.Property_Name;
+    d.Property_Number = p.Property_Number;
+    d.Flat_Number = p.Flat_Number;
+    d.Personal_Record_Identifier = p.Personal_Record_Identifier;
+    d.County = p.County;
+    return item;
+}
+
+void frmSelectBrowserToAutoFill::AutoFillSelectedBrowsers(qint32 mode, std::function<void(bool)> done) {
+    QList<int> entries;
+    for (int i = 0; i < lsbListOfBRowsersWithForms->count(); ++i) {
+        const bool ticked = lsbListOfBRowsersWithForms->item(i)->checkState() == Qt::Checked;
+        if (mode == AllEntries || (mode == TickedEntries && ticked) ||
+            (mode == CurrentEntry && i == lsbListOfBRowsersWithForms->currentRow()))
+            entries << i;
+    }
+    if (mode == TickedEntries && entries.isEmpty()) {
+        MsgBox(QStringLiteral("You have not selected any Web Forms to Auto Fill. To do so, either tick the check box "
+                              "for each web form or double click the single web form you want to fill."),
+               mb::Exclamation);
+        return;
+    }
+    auto run = std::make_shared<FillRun>();
+    run->identity = currentIdentity();
+    run->done = std::move(done);
+    for (int i : entries) {
+        const qint16 n = qint16(lsbListOfBRowsersWithForms->item(i)->data(Qt::UserRole).toInt());
+        run->windows << BrowserList->AFFGetReferenceToBrowser(n);
+    }
+    m_run = run;
+    setEnabled(false);
+    fillNext();
+}
+
+void frmSelectBrowserToAutoFill::fillNext() {
+    const std::shared_ptr<FillRun> run = m_run;
+    if (run->windows.isEmpty()) {
+        finishRun(true);
+        return;
+    }
+    const BrowserRef browser = run->windows.takeFirst();
+    const QPointer<frmSelectBrowserToAutoFill> self(this);
+    browser.readPage([self, run, browser](PageReadStatus status, const PageSnapshot& page) {
+        if (!self || self->m_run != run)
+            return;
+        if (status != PageReadStatus::Ok) {
+            self->pageFailed(status);
+            return;
+        }
+        const PageDocument* document = page.document(0);
+        const QList<PageAction> actions =
+            document ? run->engine.AutoFillWebForm(*document, run->identity) : QList<PageAction>();
+        browser.applyActions(actions, [self, run](PageReadStatus applied, const QList<PageActionResult>&) {
+            if (!self || self->m_run != run)
+                return;
+            if (applied != PageReadStatus::Ok)
+                self->pageFailed(applied);
+            else
+                self->fillNext();
+        });
+    });
+}
+
+void frmSelectBrowserToAutoFill::pageFailed(PageReadStatus status) {
+    if (status == PageReadStatus::WindowClosed)
+        MsgBox(QStringLiteral("Selected Browser no longer open."), mb::Exclamation);
+    else
+        MsgBox(QStringLiteral("Error while Auto Filling forms. AF5423430e."), mb::Critical);
+    finishRun(false);
+}
+
+void frmSelectBrowserToAutoFill::finishRun(bool filled) {
+    const std::shared_ptr<FillRun> run = std::exchange(m_run, nullptr);
+    setEnabled(true);
+    if (run->done)
+        run->done(filled);
+}
+
+void frmSelectBrowserToAutoFill::fillAndClose(qint32 mode) {
+    if (filling())
+        return;
+    AutoFillSelectedBrowsers(mode, [](bool filled) {
+        if (filled)
+            CloseSubForm(FillDialogFormId, true);
+    });
+}
+
+void frmSelectBrowserToAutoFill::cmdAutoFill_Click() {
+    fillAndClose(TickedEntries);
+}
+
+void frmSelectBrowserToAutoFill::cmdFillAll_Click() {
+    fillAndClose(AllEntries);
+}
+
+void frmSelectBrowserToAutoFill::lsbListOfBRowsersWithForms_DblClick() {
+    fillAndClose(CurrentEntry);
+}
+
+void frmSelectBrowserToAutoFill::cmdCancel_Click() {
+    CloseSubForm(FillDialogFormId, true);
+}
+
+void frmSelectBrowserToAutoFill::cmdHelp_Click() {
+    ResetInactivityTimer();
+    ShowHelpTopic(&LoginWindow(), HH_HELP_CONTEXT, FillDialogHelpTopic, 0);
+}

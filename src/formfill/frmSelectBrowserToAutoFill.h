@@ -1,0 +1,73 @@
+#pragma once
+
+#include "formfill/clsFormFillerDataItem.h"
+#include "platform/browser/BrowserRef.h"
+#include "records/clsIEURLList.h"
+
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+class AutoFillComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+// The fill dialog: lists the program's browser windows whose pages hold forms, lets the user choose the
+// identity and the windows, and fills them. The form filler loads it hidden; it shows itself when there is
+// something to fill and closes itself after a fill. Its creation is its load.
+class frmSelectBrowserToAutoFill : public QWidget {
+    Q_OBJECT
+
+public:
+    // Which entries a fill takes.
+    enum FillMode : qint32 { TickedEntries = 0, AllEntries = 1, CurrentEntry = 2 };
+
+    explicit frmSelectBrowserToAutoFill(OpenBrowsers windows = ProgramBrowsers);
+    ~frmSelectBrowserToAutoFill() override;
+
+    QListWidget* lsbListOfBRowsersWithForms;
+    AutoFillComboBox* cmbWhichFillSourceDataID;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* ImageFormMainImage;
+    QPushButton* cmdAutoFill;
+    QPushButton* cmdFillAll;
+    QPushButton* cmdCancel;
+    QPushButton* cmdHelp;
+    QTimer TimerUnload;
+
+    // Fills the chosen entries' windows one after the other; a window that closed or a page that fails
+    // ends the run with a message, the windows already filled staying filled. done(true) when every chosen
+    // window was filled, false otherwise; never called when nothing was chosen.
+    void AutoFillSelectedBrowsers(qint32 mode, std::function<void(bool)> done);
+    // True while a fill runs.
+    bool filling() const { return static_cast<bool>(m_run); }
+
+    void cmdAutoFill_Click();
+    void cmdFillAll_Click();
+    void lsbListOfBRowsersWithForms_DblClick();
+    void cmdCancel_Click();
+    void cmdHelp_Click();
+    void cmbWhichFillSourceDataID_Click();
+    void cmbWhichFillSourceDataID_KeyPress(qint16& KeyAscii);
+    void cmbWhichFillSourceDataID_TextRestore();
+    void TimerUnload_Timer();
+
+private:
+    struct FillRun;
+
+    void createControls();
+    void Form_Load();
+    // The list is built: an empty one closes the dialog, else it shows itself.
+    void listBuilt();
+    void SetSelectBrowserImages();
+    void fillAndClose(qint32 mode);
+    void fillNext();
+    void pageFailed(PageReadStatus status);
+    void finishRun(bool filled);
+    static clsFormFillerDataItem currentIdentity();
+
+    std::unique_ptr<clsIEURLList> BrowserList;
+    std::shared_ptr<FillRun> m_run;
+};

@@ -1,0 +1,182 @@
+#include "FormFillerFixture.h"
+
+#include "base/ProgramFolder.h"
+#include "formfill/frmSelectBrowserToAutoFill.h"
+#include "platform/browser/BrowserProfile.h"
+#include "platform/browser/BrowserTesting.h"
+#include "shell/basOpenSubForm.h"
+#include "userdb/FormFillerNavigation.h"
+#include "widgets/AutoFillComboBox.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace {
+
+using namespace browsertesting;
+
+frmSelectBrowserToAutoFill* fillDialog() {
+    return qobject_cast<frmSelectBrowserToAutoFill*>(gSubForms[16].data());
+}
+
+// A window list of pages that are never loaded: each entry answers its page read at once.
+ListedBrowser listedPage(const QString& url, bool withForm) {
+    PageDocument document;
+    document.readable = true;
+    document.address = url;
+    if (withForm)
+        document.forms.append(PageForm());
+    PageSnapshot page;
+    page.documents.append(document);
+    return {BrowserRef(), url, QStringLiteral("127.0.0.1"), true,
+            [page](BrowserWindow::SnapshotCallback done) { done(PageReadStatus::Ok, page); }};
+}
+
+class FillDialogTest : public FormFillerTest {
+protected:
+    // The fill dialog opened from the form filler over that window list.
+    static void openFillDialog(const QList<ListedBrowser>& windows) {
+        RegisterSubFormFactory(16, [windows] { return new frmSelectBrowserToAutoFill([windows] { return windows; }); });
+        window().cmdOpenAutoFillForm_Click();
+    }
+};
+
+TEST_F(FillDialogTest, WithoutPagesWithFormsTheDialogSaysSoAndClosesItself) {
+    addIdentities(1);
+    user.answerNextBox(mb::OK, QStringLiteral("There are no web pages with Forms to fill open."));
+    openFillDialog({listedPage(QStringLiteral("http://127.0.0.1/plain"), false)});
+    ASSERT_NE(fillDialog(), nullptr);
+    EXPECT_FALSE(fillDialog()->isVisible());
+    EXPECT_TRUE(fillDialog()->TimerUnload.isActive());
+    fillDialog()->TimerUnload_Timer();
+    EXPECT_EQ(fillDialog(), nullptr);
+    EXPECT_TRUE(user.allAnswersUsed());
+}
+
+// The identity chosen in the dialog is the one the form filler shows, so a remove there asks about and
+// deletes the record the user sees.
+TEST_F(FillDialogTest, AnIdentityChosenInTheDialogIsTheOneTheFormFillerShowsAndRemoves) {
+    addIdentities(3);
+    openFillDialog({listedPage(QStringLiteral("http://127.0.0.1/form"), true)});
+    frmSelectBrowserToAutoFill* dialog = fillDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->lsbListOfBRowsersWithForms->count(), 1);
+    EXPECT_EQ(dialog->cmbWhichFillSourceDataID->text(), QStringLiteral("id1"));
+    EXPECT_EQ(dialog->cmbWhichFillSourceDataID->count(), 3);
+
+    dialog->cmbWhichFillSourceDataID->setText(QStringLiteral("id3"));
+    dialog->cmbWhichFillSourceDataID_Click();
+
+    frmAutoFiller& shown = window();
+    EXPECT_EQ(shown.txtInfo.at(2)->text(), QStringLiteral("e3@example.org"));
+    EXPECT_EQ(shown.cmbPersonalRecordID[0]->text(), QStringLiteral("id3"));
+    EXPECT_EQ(shown.txtRecordnumber->text(), QStringLiteral("3"));
+    user.answerNextBox(mb::Yes, QStringLiteral("Are you sure you want to remove this Personal Record?"));
+    user.answerNextBox(mb::OK, QStringLiteral("Personal Details Record Deleted!"));
+    shown.cmdRemove_Click();
+    EXPECT_EQ(storedIdentities(), QStringList({QStringLiteral("id1"), QStringLiteral("id2")}));
+
+    // Nothing ticked: the dialog says how to choose and stays.
+    user.answerNextBox(mb::OK, QStringLiteral("You have not selected any Web Forms to Auto Fill."));
+    dialog->cmdAutoFill_Click();
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->cmdCancel_Click();
+    EXPECT_EQ(fillDialog(), nullptr);
+    EXPECT_TRUE(user.allAnswersUsed());
+}
+
+TEST_F(FillDialogTest, ADialogClosedByItsCloseBoxOrHiddenByALockGivesWayToANewOne) {
+    addIdentities(1);
+    const QList<ListedBrowser> windows = {listedPage(QStringLiteral("http://127.0.0.1/form"), true)};
+    openFillDialog(windows);
+    QPointer<frmSelectBrowserToAutoFill> first = fillDialog();
+    ASSERT_TRUE(first && first->isVisible());
+    first->close();
+    window().cmdOpenAutoFillForm_Click();
+    ASSERT_NE(fillDialog(), nullptr);
+    EXPECT_NE(fillDialog(), first.data());
+    EXPECT_TRUE(fillDialog()->isVisible());
+
+    QPointer<frmSelectBrowserToAutoFill> second = fillDialog();
+    HideOpenSubForms();
+    window().cmdOpenAutoFillForm_Click();
+    EXPECT_NE(fillDialog(), second.data());
+    EXPECT_TRUE(fillDialog()->isVisible());
+    settle();
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(second.isNull());
+}
+
+const char SignUpPage[] = R"(<!DOCTYPE html>
+<html><head><title>Sign up</title></head><body>
+<form action="/sent"><table>
+  <tr><td>First name</td><td><input name="first"></td></tr>
+  <tr><td>Surname</td><td><input name="last"></td></tr>
+  <tr><td>E-mail</td><td><input name="email"></td></tr>
+</table><input type="submit" value="Send"></form>
+</body></html>
+)";
+
+// Real browser windows of the program on the tests' own server.
+class FillDialogBrowserTest : public FormFillerTest {
+protected:
+    void SetUp() override {
+        // The browser profile lives for the whole test program, in a folder that outlives this test.
+        useBrowserProgramFolder();
+        browserProfile();
+        setProgramFolder(folder.path());
+        FormFillerTest::SetUp();
+        server.addPage(QStringLiteral("/one"), SignUpPage);
+        server.addPage(QStringLiteral("/two"), SignUpPage);
+    }
+
+    void TearDown() override {
+        closeAllWindows();
+        FormFillerTest::TearDown();
+    }
+
+    static QString valueIn(BrowserWindow* browser, const char* name) {
+        const PageSnapshot page = snapshotOf(browser);
+        const PageElement* field = element(page.document(0), QString::fromLatin1(name));
+        return field ? field->value : QStringLiteral("<missing>");
+    }
+
+    TestHttpServer server;
+};
+
+TEST_F(FillDialogBrowserTest, FillsTheChosenWindowsAndReportsOneClosedSinceTheListWasMade) {
+    addIdentities(2, 2);
+    BrowserWindow* first = openWindow(server.url(QStringLiteral("/one")));
+    BrowserWindow* second = openWindow(server.url(QStringLiteral("/two")));
+    window().cmdOpenAutoFillForm_Click();
+    ASSERT_TRUE(waitFor([] { return fillDialog() && fillDialog()->isVisible(); }));
+    frmSelectBrowserToAutoFill* dialog = fillDialog();
+    ASSERT_EQ(dialog->lsbListOfBRowsersWithForms->count(), 2);
+    EXPECT_EQ(dialog->cmbWhichFillSourceDataID->text(), QStringLiteral("id2"));
+
+    second->close();
+    ASSERT_TRUE(waitFor([second = QPointer<BrowserWindow>(second)] { return !second; }));
+    user.answerNextBox(mb::OK, QStringLiteral("Selected Browser no longer open."));
+    dialog->cmdFillAll_Click();
+    ASSERT_TRUE(waitFor([dialog] { return !dialog->filling(); }));
+
+    EXPECT_TRUE(user.allAnswersUsed());
+    EXPECT_EQ(fillDialog(), dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(valueIn(first, "first"), QStringLiteral("First2"));
+    EXPECT_EQ(valueIn(first, "last"), QStringLiteral("Last2"));
+    EXPECT_EQ(valueIn(first, "email"), QStringLiteral("e2@example.org"));
+
+    // Another identity, the open window ticked: filled, and the dialog closes.
+    dialog->cmbWhichFillSourceDataID->setText(QStringLiteral("id1"));
+    dialog->cmbWhichFillSourceDataID_Click();
+    dialog->lsbListOfBRowsersWithForms->item(0)->setCheckState(Qt::Checked);
+    dialog->cmdAutoFill_Click();
+    ASSERT_TRUE(waitFor([] { return fillDialog() == nullptr; }));
+    EXPECT_EQ(valueIn(first, "first"), QStringLiteral("First1"));
+    EXPECT_EQ(valueIn(first, "email"), QStringLiteral("e1@example.org"));
+    EXPECT_FALSE(server.requests().join(u' ').contains(QLatin1String("/sent")));
+}
+
+} // namespace

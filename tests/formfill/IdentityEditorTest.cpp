@@ -1,0 +1,346 @@
+#include "FormFillerFixture.h"
+
+#include "formfill/frmAutoFillerInsert.h"
+#include "shell/SessionState.h"
+#include "userdb/FormFillerNavigation.h"
+#include "userdb/UserDatabaseSession.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <functional>
+
+namespace {
+
+class IdentityEditorTest : public FormFillerTest {
+protected:
+    void SetUp() override {
+        FormFillerTest::SetUp();
+        addIdentities(2);
+        addCards(1);
+    }
+
+    // The editor as the form filler opens it: on the tab shown, to insert or to edit.
+    static std::unique_ptr<frmAutoFillerInsert> openEditor(bool insert, int tab) {
+        window().SSTab2->setCurrentIndex(tab);
+        gInsertEditMode = insert ? 1 : 0;
+        auto editor = std::make_unique<frmAutoFillerInsert>();
+        editor->show();
+        return editor;
+    }
+
+    // The stored identity (or card) of that identifier, read into a record of its own.
+    static FormFillerRecord stored(const QString& identifier, bool card = false) {
+        FormFillerRecord rec;
+        EXPECT_TRUE(card ? GoToCreditCardRecordByIdentifier(rec, identifier)
+                         : GoToPersonalRecordByIdentifier(rec, identifier))
+            << identifier.toStdString();
+        return rec;
+    }
+};
+
+TEST_F(IdentityEditorTest, SaveChecksTheIdentifierAndTheAgeBeforeAnythingIsWritten) {
+    const QStringList identities = {QStringLiteral("id1"), QStringLiteral("id2")};
+    const struct {
+        const char* name;
+        bool insert;
+        int tab;
+        const char* identifier;
+        const char* age;
+        QStringList messages;
+        bool saved;
+        qint16 pageAfter;
+        QStringList identitiesAfter;
+        QStringList cardsAfter;
+        int storedAge = -1; // -1: not looked at
+    } cases[] = {
+        {"identity without identifier, from page 3",
+         true,
+         2,
+         "",
+         "",
+         {"You cannot enter an Identity record without"},
+         false,
+         1,
+         identities,
+         {"card1"}},
+        {"card without identifier",
+         true,
+         3,
+         "",
+         "",
+         {"You cannot enter a Credit Card record without"},
+         false,
+         4,
+         identities,
+         {"card1"}},
+        {"identity differing in case only, inserted",
+         true,
+         0,
+         "ID1",
+         "",
+         {"An Identity record already exists"},
+         false,
+         1,
+         identities,
+         {"card1"}},
+        {"card differing in case only, inserted",
+         true,
+         3,
+         "CARD1",
+         "",
+         {"An Credit Card record already exists"},
+         false,
+         4,
+         identities,
+         {"card1"}},
+        {"identity's own name in other letter case, edited",
+         false,
+         1,
+         "ID1",
+         " 0",
+         {"Record Amended!"},
+         true,
+         2,
+         {"ID1", "id2"},
+         {"card1"}},
+        {"identity renamed to another's name",
+         false,
+         0,
+         "Id2",
+         " 0",
+         {"You have edited the 'Record Identifier'"},
+         false,
+         1,
+         identities,
+         {"card1"}},
+        {"age with letters after the number",
+         true,
+         0,
+         "aged",
+         "12abc",
+         {"Record Inserted!"},
+         true,
+         1,
+         {"id1", "id2", "aged"},
+         {"card1"},
+         12},
+        {"age without a number",
+         true,
+         0,
+         "ageless",
+         "abc",
+         {"Record Inserted!"},
+         true,
+         1,
+         {"id1", "id2", "ageless"},
+         {"card1"},
+         0},
+        {"age beyond a 16-bit number",
+         true,
+         0,
+         "old",
+         "40000",
+         {"Unable to insert new Record!"},
+         false,
+         1,
+         identities,
+         {"card1"}},
+        {"pasted identity identifier",
+         true,
+         0,
+         "O'Brien",
+         "",
+         {"contains characters disallowed", "Record Inserted!"},
+         true,
+         1,
+         {"id1", "id2", "O-Brien"},
+         {"card1"}},
+        {"pasted card identifier",
+         true,
+         3,
+         "visa|gold",
+         "",
+         {"contains characters disallowed", "Record Inserted!"},
+         true,
+         4,
+         identities,
+         {"card1", "visa-gold"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(storedIdentities(), identities);
+        const FormFillerRecord before = gFormFillerRecord;
+        auto editor = openEditor(c.insert, c.tab);
+        const bool card = c.tab == frmAutoFiller::CardTab;
+        editor->txtInfo.at(card ? 109 : 25)->setText(QString::fromUtf8(c.identifier));
+        if (!card)
+            editor->txtInfo.at(21)->setText(QString::fromUtf8(c.age));
+        for (const QString& message : c.messages)
+            user.answerNextBox(mb::OK, message);
+
+        editor->cmdSaveExit_Click();
+
+        EXPECT_TRUE(user.allAnswersUsed());
+        EXPECT_EQ(editor->isVisible(), !c.saved);
+        EXPECT_EQ(editor->Saved, c.saved);
+        EXPECT_EQ(editor->CurrentPage, c.pageAfter);
+        EXPECT_TRUE(editor->framepage[c.pageAfter]->isVisibleTo(editor.get()));
+        EXPECT_EQ(storedIdentities(), c.identitiesAfter);
+        EXPECT_EQ(storedCards(), c.cardsAfter);
+        if (!c.saved) {
+            EXPECT_EQ(gFormFillerRecord.PersonalDetails.Personal_Record_Identifier,
+                      before.PersonalDetails.Personal_Record_Identifier);
+        }
+        editor.reset();
+        // Back to the two identities and the card for the next case.
+        if (c.saved) {
+            if (c.insert) {
+                FormFillerRecord added =
+                    stored(c.identitiesAfter.size() > 2 ? c.identitiesAfter.last() : c.cardsAfter.last(),
+                           c.cardsAfter.size() > 1);
+                if (c.storedAge >= 0) {
+                    EXPECT_EQ(added.PersonalDetails.Age, c.storedAge);
+                }
+                if (c.cardsAfter.size() > 1)
+                    ASSERT_TRUE(DeleteCreditCardRecord(added, added.CreditCardDetails.Record_number));
+                else
+                    ASSERT_TRUE(DeletePersonalRecord(added, added.RecordNumber));
+            } else {
+                FormFillerRecord renamed = stored(QStringLiteral("ID1"));
+                renamed.PersonalDetails.Personal_Record_Identifier = QStringLiteral("id1");
+                ASSERT_EQ(UpdatePersonalRecord(renamed), 0);
+            }
+        }
+        gFormFillerRecord.RecordNumber = 1;
+        gFormFillerRecord.CreditCardDetails.Record_number = 1;
+        reloadWindow();
+    }
+}
+
+TEST_F(IdentityEditorTest, AFailedCheckOnPageThreeTurnsToPageOneWithTheButtonsOfPageOne) {
+    auto editor = openEditor(true, 0);
+    editor->cmdForward_Click();
+    editor->cmdForward_Click();
+    ASSERT_EQ(editor->CurrentPage, 3);
+    user.answerNextBox(mb::OK, QStringLiteral("You cannot enter an Identity record without"));
+    editor->cmdSaveExit_Click();
+    EXPECT_EQ(editor->CurrentPage, 1);
+    EXPECT_FALSE(editor->cmdBack->isEnabled());
+    EXPECT_TRUE(editor->cmdForward->isEnabled());
+    editor->cmdForward_Click();
+    EXPECT_EQ(editor->CurrentPage, 2);
+    EXPECT_TRUE(editor->framepage[2]->isVisibleTo(editor.get()));
+    EXPECT_FALSE(editor->framepage[1]->isVisibleTo(editor.get()));
+    // Only a country chosen: nothing worth asking about.
+    editor->txtInfo.at(25)->clear();
+    editor->cmbCountry->setEditText(QStringLiteral("Latvia"));
+    EXPECT_TRUE(editor->close());
+}
+
+TEST_F(IdentityEditorTest, ANewIdentityInheritsNothingOfTheIdentityShown) {
+    gFormFillerRecord.MiscDeatils.Misc_4 = QStringLiteral("hidden");
+    gFormFillerRecord.PersonalDetails.DaytimePhoneOption = 2;
+    gFormFillerRecord.PersonalDetails.EveningPhoneOption = 1;
+    ASSERT_EQ(UpdatePersonalRecord(gFormFillerRecord), 0);
+    auto editor = openEditor(true, 0);
+    editor->txtInfo.at(25)->setText(QStringLiteral("fresh"));
+    user.answerNextBox(mb::OK, QStringLiteral("Record Inserted!"));
+    editor->cmdSaveExit_Click();
+
+    const FormFillerRecord fresh = stored(QStringLiteral("fresh"));
+    EXPECT_EQ(fresh.MiscDeatils.Misc_4, QString());
+    EXPECT_EQ(fresh.PersonalDetails.DaytimePhoneOption, 0);
+    EXPECT_EQ(fresh.PersonalDetails.EveningPhoneOption, 0);
+    EXPECT_EQ(fresh.PersonalDetails.First_Name, QString());
+    EXPECT_EQ(fresh.MiscDeatils.Comments, QString());
+    EXPECT_EQ(stored(QStringLiteral("id1")).MiscDeatils.Misc_4, QStringLiteral("hidden"));
+    EXPECT_EQ(gFormFillerRecord.PersonalDetails.Personal_Record_Identifier, QStringLiteral("fresh"));
+}
+
+TEST_F(IdentityEditorTest, AnUnchangedRecordHasNothingToSaveAndOneChangedBoxIsSaved) {
+    for (const int tab : {0, frmAutoFiller::CardTab}) {
+        SCOPED_TRACE(tab);
+        auto editor = openEditor(false, tab);
+        EXPECT_FALSE(editor->HasFFRecordChanged());
+        user.answerNextBox(mb::OK, QStringLiteral("There are no changed details to save!"));
+        editor->cmdSaveExit_Click();
+        EXPECT_TRUE(editor->isVisible());
+        // Nothing changed: closing asks nothing.
+        EXPECT_TRUE(editor->close());
+        EXPECT_TRUE(user.allAnswersUsed());
+    }
+
+    auto editor = openEditor(false, 0);
+    editor->txtInfo.at(16)->setText(QStringLiteral("Other"));
+    EXPECT_TRUE(editor->HasFFRecordChanged());
+    user.answerNextBox(mb::No, QStringLiteral("You have made unsaved changes"));
+    EXPECT_FALSE(editor->close());
+    user.answerNextBox(mb::OK, QStringLiteral("Record Amended!"));
+    editor->cmdSaveExit_Click();
+    EXPECT_FALSE(editor->isVisible());
+    const FormFillerRecord saved = stored(QStringLiteral("id1"));
+    EXPECT_EQ(saved.PersonalDetails.Last_Name, QStringLiteral("Other"));
+    EXPECT_EQ(saved.PersonalDetails.First_Name, QStringLiteral("First1"));
+    EXPECT_EQ(saved.MiscDeatils.Comments, QStringLiteral("c1"));
+    EXPECT_EQ(gFormFillerRecord.PersonalDetails.Last_Name, QStringLiteral("Other"));
+}
+
+TEST_F(IdentityEditorTest, AFailedWriteKeepsTheEditorOpenAndTheShownRecordAsStored) {
+    const struct {
+        const char* name;
+        bool insert;
+        const char* trigger;
+        const char* report;
+    } cases[] = {
+        {"update", false, "BEFORE UPDATE ON Personal_Details", "Error Updating Record!"},
+        {"insert", true, "BEFORE INSERT ON Misc_details", "Unable to insert new Record!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gUserDB->Execute(QStringLiteral("CREATE TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, 'injected'); END")
+                             .arg(QString::fromLatin1(c.trigger)));
+        const FormFillerRecord before = gFormFillerRecord;
+        auto editor = openEditor(c.insert, 0);
+        editor->txtInfo.at(25)->setText(QStringLiteral("renamed"));
+        editor->txtInfo.at(1)->setText(QStringLiteral("Changed"));
+        user.answerNextBox(mb::OK, QString::fromLatin1(c.report));
+
+        editor->cmdSaveExit_Click();
+
+        EXPECT_TRUE(user.allAnswersUsed());
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_FALSE(editor->Saved);
+        EXPECT_EQ(gFormFillerRecord.PersonalDetails.First_Name, before.PersonalDetails.First_Name);
+        EXPECT_EQ(gFormFillerRecord.PersonalDetails.Personal_Record_Identifier,
+                  before.PersonalDetails.Personal_Record_Identifier);
+        EXPECT_EQ(gFormFillerRecord.RecordNumber, before.RecordNumber);
+        EXPECT_EQ(storedIdentities(), QStringList({QStringLiteral("id1"), QStringLiteral("id2")}));
+        gUserDB->Execute(QStringLiteral("DROP TRIGGER refuse"));
+        user.answerNextBox(mb::Yes, QStringLiteral("You have made unsaved changes"));
+        EXPECT_TRUE(editor->close());
+    }
+}
+
+TEST_F(IdentityEditorTest, TheListsKeepToTheirLengths) {
+    auto editor = openEditor(true, 0);
+    QLineEdit* country = editor->cmbCountry->lineEdit();
+    QTest::keyClicks(country, QString(57, QLatin1Char('a')));
+    EXPECT_EQ(editor->cmbCountry->currentText(), QString(56, QLatin1Char('a')));
+    editor->cmbCountry->setEditText(QString(60, QLatin1Char('b')));
+    EXPECT_EQ(editor->cmbCountry->currentText(), QString(56, QLatin1Char('b')));
+    QTest::keyClicks(editor->cmbTitle->lineEdit(), QString(20, QLatin1Char('t')));
+    EXPECT_EQ(editor->cmbTitle->currentText().size(), 16);
+    QTest::keyClicks(editor->cmbDOB[2]->lineEdit(), QStringLiteral("1970123456"));
+    EXPECT_EQ(editor->cmbDOB[2]->currentText(), QStringLiteral("19701234"));
+    // The identifier box drops the characters the identifier rule forbids, as they are typed.
+    QTest::keyClicks(editor->txtInfo.at(25), QStringLiteral("a[b]c'd*e|f?g#h"));
+    EXPECT_EQ(editor->txtInfo.at(25)->text(), QStringLiteral("abcdefgh"));
+    user.answerNextBox(mb::Yes, QStringLiteral("You have made unsaved changes"));
+    EXPECT_TRUE(editor->close());
+}
+
+} // namespace
