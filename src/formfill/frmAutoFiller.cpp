@@ -2,7 +2,6 @@
 
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/MsgBox.h"
-#include "records/ClampedNumbers.h"
 #include "shell/MainWindowRules.h"
 #include "shell/SessionState.h"
 #include "shell/ShellRoutines.h"
@@ -26,7 +25,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -42,11 +40,6 @@ constexpr int YesNoQuestionDefaultNo = mb::YesNo + mb::Question + mb::DefaultBut
 const QString IdentityNotFound = QStringLiteral("FF Error with Database as Service not found! 568684684");
 const QString CardNotFound = QStringLiteral("FF Error with Database as Service not found! 45356441");
 const QString RebuildList = QStringLiteral("\r\nWill rebuild the Service list!");
-
-QRect screenGeometry() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry() : QRect();
-}
 
 void fillIdentityList(AutoFillComboBox* combo) {
     ComboBoxList list(*combo);
@@ -91,10 +84,7 @@ void frmAutoFiller::Form_Load() {
     gFormFillerLoaded = true;
     setVisibleInTaskBar(gGlobalPrefs.Systray_Icon_Enabled ? gCurrentUser.TASKBAR_PANELS : true);
     SetFormFillerImages();
-    const QRect screen = screenGeometry();
-    const int x = StoredWindowCoordinate(gCurrentUser.FORMFILLER_X, screen.width());
-    const int y = StoredWindowCoordinate(gCurrentUser.FORMFILLER_Y, screen.height());
-    move(x >= 0 ? x : pos().x(), y >= 0 ? y : pos().y());
+    MoveToStoredPosition(*this, gCurrentUser.FORMFILLER_X, gCurrentUser.FORMFILLER_Y);
     OpenFormFillerRecordsets();
     LoadFFRecord(gFormFillerRecord, FFIdentityPart);
     LoadFFRecord(gFormFillerRecord, FFCardPart);
@@ -392,16 +382,8 @@ void frmAutoFiller::Form_Unload() {
     }
     CloseFormFillerRecordsets();
     gFormFillerLoaded = false;
-    if (keepRecordsets)
-        return;
-    const QRect screen = screenGeometry();
-    const QPoint at = pos();
-    if (at.x() < screen.width() && at.y() < screen.height() && !isMinimized()) {
-        gCurrentUser.FORMFILLER_X = ClampToInt16(at.x());
-        gCurrentUser.FORMFILLER_Y = ClampToInt16(at.y());
-        if (gCurrentUser.SAVE_SCREEN_LAYOUT_ON_EXIT)
-            SaveScreenCoordinates(2, gCurrentUser.FORMFILLER_X, gCurrentUser.FORMFILLER_Y, 0);
-    }
+    if (!keepRecordsets)
+        StoreWindowPosition(*this, MainWindowId::FormFiller, gCurrentUser.FORMFILLER_X, gCurrentUser.FORMFILLER_Y, 0);
 }
 
 void frmAutoFiller::setVisibleInTaskBar(bool visible) {

@@ -30,7 +30,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QToolButton>
 
 bool gRecordPasswordShown = false;
@@ -50,11 +49,6 @@ constexpr qint32 CopiedForNetworkLogin = 16;
 std::function<void(frmISPDetails&)>& autoLoginLauncher() {
     static std::function<void(frmISPDetails&)> launcher;
     return launcher;
-}
-
-QRect screenGeometry() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry() : QRect();
 }
 
 } // namespace
@@ -79,10 +73,7 @@ void frmISPDetails::Form_Load() {
     gRecordPasswordShown = false;
     setVisibleInTaskBar(gGlobalPrefs.Systray_Icon_Enabled ? gCurrentUser.TASKBAR_PANELS : true);
     cmbService->setPredictiveText(gCurrentUser.PREDICTIVETEXT);
-    const QRect screen = screenGeometry();
-    const int x = StoredWindowCoordinate(gCurrentUser.MAIN_SCREEN_X, screen.width());
-    const int y = StoredWindowCoordinate(gCurrentUser.MAIN_SCREEN_Y, screen.height());
-    move(x >= 0 ? x : pos().x(), y >= 0 ? y : pos().y());
+    MoveToStoredPosition(*this, gCurrentUser.MAIN_SCREEN_X, gCurrentUser.MAIN_SCREEN_Y);
     setWindowIcon(ImageStore().Picture(frmImages::ProgramIcon));
     applyLayout();
     try {
@@ -135,16 +126,9 @@ void frmISPDetails::Form_Unload() {
     }
     CloseServiceRecordsets();
     gPasswordScreenLoaded = false;
-    if (keepRecordsets)
-        return;
-    const QRect screen = screenGeometry();
-    const QPoint at = pos();
-    if (at.x() < screen.width() && at.y() < screen.height() && !isMinimized()) {
-        gCurrentUser.MAIN_SCREEN_X = ClampToInt16(at.x());
-        gCurrentUser.MAIN_SCREEN_Y = ClampToInt16(at.y());
-        if (gCurrentUser.SAVE_SCREEN_LAYOUT_ON_EXIT)
-            SaveScreenCoordinates(1, gCurrentUser.MAIN_SCREEN_X, gCurrentUser.MAIN_SCREEN_Y, gPasswordWindowLayout);
-    }
+    if (!keepRecordsets)
+        StoreWindowPosition(*this, MainWindowId::PasswordScreen, gCurrentUser.MAIN_SCREEN_X, gCurrentUser.MAIN_SCREEN_Y,
+                            gPasswordWindowLayout);
 }
 
 void frmISPDetails::setVisibleInTaskBar(bool visible) {
@@ -372,7 +356,7 @@ void frmISPDetails::cmdMinimise_Click() {
     }
     applyLayout();
     SetScreenTabOrder(gPasswordWindowLayout);
-    const QRect screen = screenGeometry();
+    const QRect screen = PrimaryScreenGeometry();
     QRect frame = frameGeometry();
     if (frame.right() >= screen.right())
         frame.moveRight(screen.right());
