@@ -18,12 +18,10 @@
 #include "userdb/UserPreferences.h"
 #include "widgets/AutoFillComboBox.h"
 
-#include <QApplication>
-#include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -362,12 +360,6 @@ void frmAutoFiller::cmbCCID_TextRestore() {
     cmbCCID->setText(gFormFillerRecord.CreditCardDetails.Card_Identifier);
 }
 
-void frmAutoFiller::closeEvent(QCloseEvent* event) {
-    // The window is unloaded through the shell, which destroys it; the close itself never deletes it.
-    event->ignore();
-    Form_QueryUnload(qApp->isSavingSession());
-}
-
 bool frmAutoFiller::Form_QueryUnload(bool sessionEnding) {
     return CloseMainWindow(MainWindowId::FormFiller, sessionEnding);
 }
@@ -384,17 +376,6 @@ void frmAutoFiller::Form_Unload() {
     gFormFillerLoaded = false;
     if (!keepRecordsets)
         StoreWindowPosition(*this, MainWindowId::FormFiller, gCurrentUser.FORMFILLER_X, gCurrentUser.FORMFILLER_Y, 0);
-}
-
-void frmAutoFiller::setVisibleInTaskBar(bool visible) {
-    m_visibleInTaskBar = visible;
-    MainForm::setVisibleInTaskBar(visible);
-}
-
-void frmAutoFiller::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
-        FollowMainWindowState(*this);
 }
 
 void frmAutoFiller::showPopUpMenu() {

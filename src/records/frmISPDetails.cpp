@@ -23,12 +23,11 @@
 #include "widgets/AutoFillComboBox.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QCursor>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -131,23 +130,12 @@ void frmISPDetails::Form_Unload() {
                             gPasswordWindowLayout);
 }
 
-void frmISPDetails::setVisibleInTaskBar(bool visible) {
-    m_visibleInTaskBar = visible;
-    MainForm::setVisibleInTaskBar(visible);
-}
-
 void frmISPDetails::setServicePredictiveText(bool on) {
     cmbService->setPredictiveText(on);
 }
 
 void frmISPDetails::setPasswordCopyEnabled(bool enabled) {
     cmdPasswordtoBuffer->setEnabled(enabled);
-}
-
-void frmISPDetails::closeEvent(QCloseEvent* event) {
-    // The window is unloaded through the shell, which destroys it; the close itself never deletes it.
-    event->ignore();
-    Form_QueryUnload(qApp->isSavingSession());
 }
 
 bool frmISPDetails::Form_QueryUnload(bool sessionEnding) {
@@ -157,12 +145,6 @@ bool frmISPDetails::Form_QueryUnload(bool sessionEnding) {
         return false;
     }
     return CloseMainWindow(MainWindowId::PasswordScreen, sessionEnding);
-}
-
-void frmISPDetails::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
-        FollowMainWindowState(*this);
 }
 
 void frmISPDetails::mousePressEvent(QMouseEvent* event) {
