@@ -128,6 +128,21 @@ void ShellTest::logIn(const QString& name, const QString& password) {
     ASSERT_EQ(gLoggedInUserName, name);
 }
 
+void ShellTest::prepareMainWindowClose(bool tray, MainWindowId otherWindow, bool otherLoaded, bool loggingOut,
+                                       bool exitOnLogOut) {
+    gGlobalPrefs.Systray_Icon_Enabled = tray;
+    if (tray)
+        user.addTrayIcon(QStringLiteral("Tarvik"), [](int) {});
+    else
+        user.removeTrayIcon();
+    if (otherLoaded)
+        ShowMainWindow(otherWindow);
+    else
+        UnloadMainWindow(otherWindow);
+    gLoggingOut = loggingOut;
+    gCurrentUser.EXIT_ON_LOGOUT = exitOnLogOut;
+}
+
 void ShellTest::settle() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
