@@ -10,7 +10,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -112,16 +111,8 @@ void frmISPDetails::createButtons() {
 }
 
 void frmISPDetails::createMenu() {
-    mnuTVKMainMenu = new QMenu(QStringLiteral("MainMenu"), this);
-    mnuTVKMainMenu->setObjectName(QStringLiteral("MainMenu"));
-    const char* captions[] = {"Help",   "Preferences", nullptr,         "Insert", "Edit",
-                              "Remove", nullptr,       "Lock User Out", "Log Out"};
-    for (int index = 0; index < static_cast<int>(submnuTVKMainMenu.size()); ++index) {
-        QAction* entry = captions[index] ? mnuTVKMainMenu->addAction(QString::fromLatin1(captions[index]))
-                                         : mnuTVKMainMenu->addSeparator();
-        submnuTVKMainMenu[index] = entry;
-        connect(entry, &QAction::triggered, this, [this, index] { submnuTVKMainMenu_Click(index); });
-    }
+    mnuTVKMainMenu = createMainMenu(QStringLiteral("MainMenu"), QStringLiteral("MainMenu"), submnuTVKMainMenu,
+                                    [this](int index) { submnuTVKMainMenu_Click(index); });
 }
 
 void frmISPDetails::registerControls() {

@@ -3,6 +3,11 @@
 #include "shell/MainWindows.h"
 
 #include <QWidget>
+#include <array>
+#include <functional>
+
+class QAction;
+class QMenu;
 
 // The widget a main window is. It follows the main-window rules when its state changes, and its close box
 // runs the window's close request; the shell unloads and destroys the window, the close never deletes it.
@@ -19,6 +24,12 @@ public:
     virtual bool Form_QueryUnload(bool sessionEnding) = 0;
 
 protected:
+    // The window menu's entries: Help, Preferences, -, Insert, Edit, Remove, -, Lock User Out, Log Out.
+    using MainMenuEntries = std::array<QAction*, 9>;
+    // Makes the window menu (shown by its object name) into entries; choosing entry n calls chosen(n).
+    QMenu* createMainMenu(const QString& title, const QString& objectName, MainMenuEntries& entries,
+                          const std::function<void(int)>& chosen);
+
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
