@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -141,6 +142,18 @@ void ShellTest::prepareMainWindowClose(bool tray, MainWindowId otherWindow, bool
         UnloadMainWindow(otherWindow);
     gLoggingOut = loggingOut;
     gCurrentUser.EXIT_ON_LOGOUT = exitOnLogOut;
+}
+
+void ShellTest::reloadMainWindow(MainWindowId id) {
+    UnloadMainWindow(id);
+    settle();
+    ShowMainWindow(id);
+}
+
+void ShellTest::activateWindow(QWidget& window) {
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 }
 
 void ShellTest::settle() {

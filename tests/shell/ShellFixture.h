@@ -44,6 +44,10 @@ public:
     // main window loaded or unloaded, a log-out under way or not, and the log-out preference.
     void prepareMainWindowClose(bool tray, MainWindowId otherWindow, bool otherLoaded, bool loggingOut,
                                 bool exitOnLogOut);
+    // Unloads a main window as the shell does, runs what that queued, and loads it again.
+    static void reloadMainWindow(MainWindowId id);
+    // Makes window the active one, as the mouse handlers require.
+    static void activateWindow(QWidget& window);
     // Runs what the event loop has queued: posted calls, zero-time timers, deferred deletes.
     static void settle();
 
