@@ -2,7 +2,6 @@
 
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/MsgBox.h"
-#include "records/ClampedNumbers.h"
 #include "shell/MainWindowRules.h"
 #include "shell/SessionState.h"
 #include "shell/ShellRoutines.h"
@@ -19,14 +18,11 @@
 #include "userdb/UserPreferences.h"
 #include "widgets/AutoFillComboBox.h"
 
-#include <QApplication>
-#include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -42,11 +38,6 @@ constexpr int YesNoQuestionDefaultNo = mb::YesNo + mb::Question + mb::DefaultBut
 const QString IdentityNotFound = QStringLiteral("FF Error with Database as Service not found! 568684684");
 const QString CardNotFound = QStringLiteral("FF Error with Database as Service not found! 45356441");
 const QString RebuildList = QStringLiteral("\r\nWill rebuild the Service list!");
-
-QRect screenGeometry() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry() : QRect();
-}
 
 void fillIdentityList(AutoFillComboBox* combo) {
     ComboBoxList list(*combo);
@@ -91,10 +82,7 @@ void frmAutoFiller::Form_Load() {
     gFormFillerLoaded = true;
     setVisibleInTaskBar(gGlobalPrefs.Systray_Icon_Enabled ? gCurrentUser.TASKBAR_PANELS : true);
     SetFormFillerImages();
-    const QRect screen = screenGeometry();
-    const int x = StoredWindowCoordinate(gCurrentUser.FORMFILLER_X, screen.width());
-    const int y = StoredWindowCoordinate(gCurrentUser.FORMFILLER_Y, screen.height());
-    move(x >= 0 ? x : pos().x(), y >= 0 ? y : pos().y());
+    MoveToStoredPosition(*this, gCurrentUser.FORMFILLER_X, gCurrentUser.FORMFILLER_Y);
     OpenFormFillerRecordsets();
     LoadFFRecord(gFormFillerRecord, FFIdentityPart);
     LoadFFRecord(gFormFillerRecord, FFCardPart);
@@ -372,12 +360,6 @@ void frmAutoFiller::cmbCCID_TextRestore() {
     cmbCCID->setText(gFormFillerRecord.CreditCardDetails.Card_Identifier);
 }
 
-void frmAutoFiller::closeEvent(QCloseEvent* event) {
-    // The window is unloaded through the shell, which destroys it; the close itself never deletes it.
-    event->ignore();
-    Form_QueryUnload(qApp->isSavingSession());
-}
-
 bool frmAutoFiller::Form_QueryUnload(bool sessionEnding) {
     return CloseMainWindow(MainWindowId::FormFiller, sessionEnding);
 }
@@ -392,27 +374,8 @@ void frmAutoFiller::Form_Unload() {
     }
     CloseFormFillerRecordsets();
     gFormFillerLoaded = false;
-    if (keepRecordsets)
-        return;
-    const QRect screen = screenGeometry();
-    const QPoint at = pos();
-    if (at.x() < screen.width() && at.y() < screen.height() && !isMinimized()) {
-        gCurrentUser.FORMFILLER_X = ClampToInt16(at.x());
-        gCurrentUser.FORMFILLER_Y = ClampToInt16(at.y());
-        if (gCurrentUser.SAVE_SCREEN_LAYOUT_ON_EXIT)
-            SaveScreenCoordinates(2, gCurrentUser.FORMFILLER_X, gCurrentUser.FORMFILLER_Y, 0);
-    }
-}
-
-void frmAutoFiller::setVisibleInTaskBar(bool visible) {
-    m_visibleInTaskBar = visible;
-    MainForm::setVisibleInTaskBar(visible);
-}
-
-void frmAutoFiller::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
-        FollowMainWindowState(*this);
+    if (!keepRecordsets)
+        StoreWindowPosition(*this, MainWindowId::FormFiller, gCurrentUser.FORMFILLER_X, gCurrentUser.FORMFILLER_Y, 0);
 }
 
 void frmAutoFiller::showPopUpMenu() {

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "shell/MainWindows.h"
+#include "shell/MainWindowWidget.h"
 
-#include <QWidget>
 #include <array>
 #include <map>
 
@@ -17,7 +16,7 @@ class QToolButton;
 // The form filler: the second main window of a logged-in user. It shows the current identity on three tabs
 // and the current credit card on the fourth, browses both, opens the identity and card editor and the fill
 // dialog, and lets every shown value be dragged out. Its creation is its load.
-class frmAutoFiller : public QWidget, public MainForm {
+class frmAutoFiller : public MainWindowWidget {
     Q_OBJECT
 
 public:
@@ -29,10 +28,7 @@ public:
 
     frmAutoFiller();
 
-    QWidget& window() override { return *this; }
     void Form_Unload() override;
-    void setVisibleInTaskBar(bool visible) override;
-    bool VisibleInTaskBar() const { return m_visibleInTaskBar; }
 
     QTabWidget* SSTab2;
     std::map<int, QLineEdit*> txtInfo;
@@ -65,9 +61,7 @@ public:
     QMenu* mnuFFMainMenu;
     std::array<QAction*, 9> submnuFFMainMenu{};
 
-    // The close request: true when the window was unloaded. sessionEnding: the desktop session ends and
-    // nobody is asked anything.
-    bool Form_QueryUnload(bool sessionEnding);
+    bool Form_QueryUnload(bool sessionEnding) override;
 
     // Every box and identifier list from gFormFillerRecord, then the record numbers.
     void ShowCurrentFormFillerRecord();
@@ -111,8 +105,6 @@ public:
     void ClearFieldHighlight();
 
 protected:
-    void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -138,6 +130,4 @@ private:
     QString dateGroupText(qint32 group) const;
     QLabel* dateGroupLabel(qint32 group) const;
     void dragText(QWidget* source);
-
-    bool m_visibleInTaskBar = true;
 };

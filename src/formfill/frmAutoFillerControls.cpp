@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -267,17 +266,6 @@ void frmAutoFiller::createButtons() {
 }
 
 void frmAutoFiller::createMenu() {
-    mnuFFMainMenu = new QMenu(QStringLiteral("FF Main Menu"), this);
-    mnuFFMainMenu->setObjectName(QStringLiteral("mnuFFMainMenu"));
-    const char* const items[] = {"Help", "Preferences",   "-",      "Insert", "Edit", "Remove",
-                                 "-",    "Lock User Out", "Log Out"};
-    for (int index = 0; index < int(submnuFFMainMenu.size()); ++index) {
-        const QString text = QString::fromLatin1(items[index]);
-        if (text == QLatin1String("-")) {
-            submnuFFMainMenu[index] = mnuFFMainMenu->addSeparator();
-            continue;
-        }
-        submnuFFMainMenu[index] = mnuFFMainMenu->addAction(text);
-        connect(submnuFFMainMenu[index], &QAction::triggered, this, [this, index] { submnuFFMainMenu_Click(index); });
-    }
+    mnuFFMainMenu = createMainMenu(QStringLiteral("FF Main Menu"), QStringLiteral("mnuFFMainMenu"), submnuFFMainMenu,
+                                   [this](int index) { submnuFFMainMenu_Click(index); });
 }

@@ -23,14 +23,12 @@
 #include "widgets/AutoFillComboBox.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QCursor>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QToolButton>
 
 bool gRecordPasswordShown = false;
@@ -50,11 +48,6 @@ constexpr qint32 CopiedForNetworkLogin = 16;
 std::function<void(frmISPDetails&)>& autoLoginLauncher() {
     static std::function<void(frmISPDetails&)> launcher;
     return launcher;
-}
-
-QRect screenGeometry() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry() : QRect();
 }
 
 } // namespace
@@ -79,10 +72,7 @@ void frmISPDetails::Form_Load() {
     gRecordPasswordShown = false;
     setVisibleInTaskBar(gGlobalPrefs.Systray_Icon_Enabled ? gCurrentUser.TASKBAR_PANELS : true);
     cmbService->setPredictiveText(gCurrentUser.PREDICTIVETEXT);
-    const QRect screen = screenGeometry();
-    const int x = StoredWindowCoordinate(gCurrentUser.MAIN_SCREEN_X, screen.width());
-    const int y = StoredWindowCoordinate(gCurrentUser.MAIN_SCREEN_Y, screen.height());
-    move(x >= 0 ? x : pos().x(), y >= 0 ? y : pos().y());
+    MoveToStoredPosition(*this, gCurrentUser.MAIN_SCREEN_X, gCurrentUser.MAIN_SCREEN_Y);
     setWindowIcon(ImageStore().Picture(frmImages::ProgramIcon));
     applyLayout();
     try {
@@ -135,21 +125,9 @@ void frmISPDetails::Form_Unload() {
     }
     CloseServiceRecordsets();
     gPasswordScreenLoaded = false;
-    if (keepRecordsets)
-        return;
-    const QRect screen = screenGeometry();
-    const QPoint at = pos();
-    if (at.x() < screen.width() && at.y() < screen.height() && !isMinimized()) {
-        gCurrentUser.MAIN_SCREEN_X = ClampToInt16(at.x());
-        gCurrentUser.MAIN_SCREEN_Y = ClampToInt16(at.y());
-        if (gCurrentUser.SAVE_SCREEN_LAYOUT_ON_EXIT)
-            SaveScreenCoordinates(1, gCurrentUser.MAIN_SCREEN_X, gCurrentUser.MAIN_SCREEN_Y, gPasswordWindowLayout);
-    }
-}
-
-void frmISPDetails::setVisibleInTaskBar(bool visible) {
-    m_visibleInTaskBar = visible;
-    MainForm::setVisibleInTaskBar(visible);
+    if (!keepRecordsets)
+        StoreWindowPosition(*this, MainWindowId::PasswordScreen, gCurrentUser.MAIN_SCREEN_X, gCurrentUser.MAIN_SCREEN_Y,
+                            gPasswordWindowLayout);
 }
 
 void frmISPDetails::setServicePredictiveText(bool on) {
@@ -160,12 +138,6 @@ void frmISPDetails::setPasswordCopyEnabled(bool enabled) {
     cmdPasswordtoBuffer->setEnabled(enabled);
 }
 
-void frmISPDetails::closeEvent(QCloseEvent* event) {
-    // The window is unloaded through the shell, which destroys it; the close itself never deletes it.
-    event->ignore();
-    Form_QueryUnload(qApp->isSavingSession());
-}
-
 bool frmISPDetails::Form_QueryUnload(bool sessionEnding) {
     if (gRecordingStatus != 0) {
         MsgBox(QStringLiteral("You cannot close the TVK Password Screen whilst you are recording Auto login data."),
@@ -173,12 +145,6 @@ bool frmISPDetails::Form_QueryUnload(bool sessionEnding) {
         return false;
     }
     return CloseMainWindow(MainWindowId::PasswordScreen, sessionEnding);
-}
-
-void frmISPDetails::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
-        FollowMainWindowState(*this);
 }
 
 void frmISPDetails::mousePressEvent(QMouseEvent* event) {
@@ -372,7 +338,7 @@ void frmISPDetails::cmdMinimise_Click() {
     }
     applyLayout();
     SetScreenTabOrder(gPasswordWindowLayout);
-    const QRect screen = screenGeometry();
+    const QRect screen = PrimaryScreenGeometry();
     QRect frame = frameGeometry();
     if (frame.right() >= screen.right())
         frame.moveRight(screen.right());

@@ -2,11 +2,10 @@
 
 #include "records/ControlRegistry.h"
 #include "records/modSrceenLayoutArrays.h"
-#include "shell/MainWindows.h"
+#include "shell/MainWindowWidget.h"
 #include "shell/PasswordScreenSettings.h"
 #include "userdb/ServiceRecord.h"
 
-#include <QWidget>
 #include <array>
 #include <functional>
 #include <map>
@@ -27,7 +26,7 @@ extern bool gRecordPasswordShown;
 // The password screen: the main window of a logged-in user. It shows the current service record field by
 // field, browses the records, copies the user name or password, opens the web address, and opens the
 // editor, the preferences, the form filler and the auto-login windows. Its creation is its load.
-class frmISPDetails : public QWidget, public MainForm, public PasswordScreenSettings {
+class frmISPDetails : public MainWindowWidget, public PasswordScreenSettings {
     Q_OBJECT
 
 public:
@@ -38,10 +37,7 @@ public:
 
     frmISPDetails();
 
-    QWidget& window() override { return *this; }
     void Form_Unload() override;
-    void setVisibleInTaskBar(bool visible) override;
-    bool VisibleInTaskBar() const { return m_visibleInTaskBar; }
     void setServicePredictiveText(bool on) override;
     void setPasswordCopyEnabled(bool enabled) override;
 
@@ -81,9 +77,8 @@ public:
     QMenu* mnuTVKMainMenu;
     std::array<QAction*, 9> submnuTVKMainMenu{};
 
-    // The close handling: true when the window was unloaded. sessionEnding: the desktop session ends, and
-    // nobody is asked anything.
-    bool Form_QueryUnload(bool sessionEnding);
+    // Refused, after telling the user, while a recording runs.
+    bool Form_QueryUnload(bool sessionEnding) override;
 
     // Record display and navigation.
     void RefreshServiceDisplay(qint32 method);
@@ -127,8 +122,6 @@ public:
     void txtCurrentRecord_DragStart(double pressTextX);
 
 protected:
-    void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -151,7 +144,6 @@ private:
     bool passwordDragAllowed(int fieldIndex) const;
 
     ControlRegistry m_controls;
-    bool m_visibleInTaskBar = true;
 };
 
 // The window's own auto-login button runs what the auto-login folder registers; until then it opens the

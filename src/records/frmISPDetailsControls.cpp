@@ -1,6 +1,6 @@
 // The password screen's controls: made once, named in the registry that layouts and tab orders use.
 
-#include "records/LayoutLine.h"
+#include "records/RecordFormControls.h"
 #include "records/ServiceFieldCaptions.h"
 #include "records/frmISPDetails.h"
 #include "shell/ShellRoutines.h"
@@ -10,7 +10,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -18,21 +17,12 @@ namespace {
 
 constexpr int LineCount = 24;
 
-QPushButton* newButton(QWidget* parent, const QString& caption, const QString& tip) {
-    auto* button = new QPushButton(caption, parent);
-    button->setToolTip(tip);
-    return button;
-}
-
 } // namespace
 
 void frmISPDetails::createControls() {
     Frame2 = new QFrame(this);
     Frame1 = new QFrame(Frame2);
-    for (QFrame* frame : {Frame1, Frame2})
-        frame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    for (int n = 1; n <= LineCount; ++n)
-        Lines[n] = new LayoutLine(this);
+    CreateFramesAndLines({Frame1, Frame2}, Lines, LineCount, this);
     createFields();
     createNavigation();
     createButtons();
@@ -72,10 +62,10 @@ void frmISPDetails::createFields() {
 }
 
 void frmISPDetails::createNavigation() {
-    cmdFirstRecord = newButton(this, QStringLiteral("|<"), QStringLiteral("Move to first record"));
-    cmdPrevRecord = newButton(this, QStringLiteral("<"), QStringLiteral("Show previous record"));
-    cmdNextRecord = newButton(this, QStringLiteral(">"), QStringLiteral("Show next record"));
-    cmdLastRecord = newButton(this, QStringLiteral(">|"), QStringLiteral("Move to last record"));
+    cmdFirstRecord = NewFormButton(this, QStringLiteral("|<"), QStringLiteral("Move to first record"));
+    cmdPrevRecord = NewFormButton(this, QStringLiteral("<"), QStringLiteral("Show previous record"));
+    cmdNextRecord = NewFormButton(this, QStringLiteral(">"), QStringLiteral("Show next record"));
+    cmdLastRecord = NewFormButton(this, QStringLiteral(">|"), QStringLiteral("Move to last record"));
     connect(cmdFirstRecord, &QPushButton::clicked, this, [this] { MoveToRecord(FirstRecord, gCurrentServiceRecord); });
     connect(cmdPrevRecord, &QPushButton::clicked, this,
             [this] { MoveToRecord(PreviousRecord, gCurrentServiceRecord); });
@@ -97,12 +87,7 @@ void frmISPDetails::createButtons() {
     chkKeepFormOnTop->setText(QStringLiteral("^"));
     chkKeepFormOnTop->setToolTip(QStringLiteral("With draw pin inserted, this window will stay above other windows"));
     connect(chkKeepFormOnTop, &QToolButton::clicked, this, &frmISPDetails::chkKeepFormOnTop_Click);
-    const struct {
-        QPushButton* frmISPDetails::*button;
-        const char* caption;
-        const char* tip;
-        void (frmISPDetails::*handler)();
-    } buttons[] = {
+    const FormButton<frmISPDetails> buttons[] = {
         {&frmISPDetails::cmdUsernametoBuffer, "C", "Copy Username to Clipboard available for pasting",
          &frmISPDetails::cmdUsernametoBuffer_Click},
         {&frmISPDetails::cmdPasswordtoBuffer, "C", "Copy Password to Clipboard available for pasting",
@@ -122,24 +107,12 @@ void frmISPDetails::createButtons() {
         {&frmISPDetails::cmdConfigureAutoFill, "Auto", "Opens Auto Login Per-Service Configuration Window",
          &frmISPDetails::cmdConfigureAutoFill_Click},
     };
-    for (const auto& entry : buttons) {
-        QPushButton* button = newButton(this, QString::fromUtf8(entry.caption), QString::fromUtf8(entry.tip));
-        this->*entry.button = button;
-        connect(button, &QPushButton::clicked, this, entry.handler);
-    }
+    CreateFormButtons<frmISPDetails>(*this, buttons);
 }
 
 void frmISPDetails::createMenu() {
-    mnuTVKMainMenu = new QMenu(QStringLiteral("MainMenu"), this);
-    mnuTVKMainMenu->setObjectName(QStringLiteral("MainMenu"));
-    const char* captions[] = {"Help",   "Preferences", nullptr,         "Insert", "Edit",
-                              "Remove", nullptr,       "Lock User Out", "Log Out"};
-    for (int index = 0; index < static_cast<int>(submnuTVKMainMenu.size()); ++index) {
-        QAction* entry = captions[index] ? mnuTVKMainMenu->addAction(QString::fromLatin1(captions[index]))
-                                         : mnuTVKMainMenu->addSeparator();
-        submnuTVKMainMenu[index] = entry;
-        connect(entry, &QAction::triggered, this, [this, index] { submnuTVKMainMenu_Click(index); });
-    }
+    mnuTVKMainMenu = createMainMenu(QStringLiteral("MainMenu"), QStringLiteral("MainMenu"), submnuTVKMainMenu,
+                                    [this](int index) { submnuTVKMainMenu_Click(index); });
 }
 
 void frmISPDetails::registerControls() {
@@ -175,10 +148,6 @@ void frmISPDetails::registerControls() {
         {"Frame2", Frame2},
         {"txtInserting", txtInserting},
     };
-    for (const auto& [name, control] : singles)
-        m_controls.add(QString::fromLatin1(name), control);
-    for (const auto& [index, label] : lbllabels)
-        m_controls.add(QStringLiteral("lbllabels"), index, label);
-    for (const auto& [number, line] : Lines)
-        m_controls.add(QStringLiteral("Line%1").arg(number), line);
+    RegisterNamedControls(m_controls, singles);
+    RegisterCaptionsAndLines(m_controls, lbllabels, Lines);
 }

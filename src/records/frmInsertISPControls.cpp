@@ -1,6 +1,6 @@
 // The service editor's controls: made once, named in the registry that layouts and tab orders use.
 
-#include "records/LayoutLine.h"
+#include "records/RecordFormControls.h"
 #include "records/ServiceFieldCaptions.h"
 #include "records/ServiceFieldLimits.h"
 #include "records/frmInsertISP.h"
@@ -32,10 +32,7 @@ QComboBox* newCombo(QWidget* parent) {
 void frmInsertISP::createControls() {
     Frame1 = new QFrame(this);
     Frame2 = new QFrame(this);
-    for (QFrame* frame : {Frame1, Frame2})
-        frame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    for (int n = 1; n <= LineCount; ++n)
-        Lines[n] = new LayoutLine(this);
+    CreateFramesAndLines({Frame1, Frame2}, Lines, LineCount, this);
     createFields();
     createButtons();
 }
@@ -73,12 +70,7 @@ void frmInsertISP::createFields() {
 }
 
 void frmInsertISP::createButtons() {
-    const struct {
-        QPushButton* frmInsertISP::*button;
-        const char* caption;
-        const char* tip;
-        void (frmInsertISP::*handler)();
-    } buttons[] = {
+    const FormButton<frmInsertISP> buttons[] = {
         {&frmInsertISP::cmdConfirm, "OK", "Confirm and Save the record", &frmInsertISP::cmdConfirm_Click},
         {&frmInsertISP::cmdConfirmInsert, "OK + New", "Confirm and Insert another record",
          &frmInsertISP::cmdConfirmInsert_Click},
@@ -92,21 +84,14 @@ void frmInsertISP::createButtons() {
         {&frmInsertISP::cmdTodayLastLoggedOn, "Today", "Set field to todays date",
          &frmInsertISP::cmdTodayLastLoggedOn_Click},
     };
-    for (const auto& entry : buttons) {
-        auto* button = new QPushButton(QString::fromUtf8(entry.caption), this);
-        button->setToolTip(QString::fromUtf8(entry.tip));
-        button->setAutoDefault(false);
-        this->*entry.button = button;
-        connect(button, &QPushButton::clicked, this, entry.handler);
-    }
+    CreateFormButtons<frmInsertISP>(*this, buttons);
 }
 
 void frmInsertISP::registerControls() {
     // Registration order is the tab order of the design, until a layout's order replaces it.
     const std::pair<const char*, QWidget*> combos[] = {
         {"cmbServiceName", cmbServiceName}, {"cmbURL", cmbURL}, {"cmbUsername", cmbUsername}};
-    for (const auto& [name, control] : combos)
-        m_controls.add(QString::fromLatin1(name), control);
+    RegisterNamedControls(m_controls, combos);
     for (int index = 0; index < FieldCount; ++index)
         m_controls.add(QStringLiteral("txtfields"), index, txtfields[index]);
     const std::pair<const char*, QWidget*> singles[] = {
@@ -127,10 +112,6 @@ void frmInsertISP::registerControls() {
         {"Frame1", Frame1},
         {"Frame2", Frame2},
     };
-    for (const auto& [name, control] : singles)
-        m_controls.add(QString::fromLatin1(name), control);
-    for (const auto& [index, label] : lbllabels)
-        m_controls.add(QStringLiteral("lbllabels"), index, label);
-    for (const auto& [number, line] : Lines)
-        m_controls.add(QStringLiteral("Line%1").arg(number), line);
+    RegisterNamedControls(m_controls, singles);
+    RegisterCaptionsAndLines(m_controls, lbllabels, Lines);
 }

@@ -1,10 +1,16 @@
 #include "shell/MainWindowRules.h"
 
+#include "base/ClampToInt16.h"
 #include "platform/desktop/MsgBox.h"
 #include "shell/SessionState.h"
 #include "shell/basOpenSubForm.h"
 #include "shell/basSystrayWindProc.h"
 #include "shell/frmLogin.h"
+#include "userdb/UserPreferences.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
 
 namespace {
 
@@ -12,6 +18,11 @@ constexpr int YesNoQuestionDefaultNo = mb::YesNo + mb::Question + mb::DefaultBut
 
 bool otherMainWindowLoaded(MainWindowId id) {
     return id == MainWindowId::PasswordScreen ? gFormFillerLoaded : gPasswordScreenLoaded;
+}
+
+// A stored coordinate when it lies on the screen's extent; -1 when unset (0) or off it.
+int storedWindowCoordinate(qint16 stored, int screenExtent) {
+    return stored >= 1 && stored < screenExtent ? stored : -1;
 }
 
 } // namespace
@@ -56,6 +67,25 @@ void FollowMainWindowState(MainForm& form) {
     }
 }
 
-int StoredWindowCoordinate(qint16 stored, int screenExtent) {
-    return stored >= 1 && stored < screenExtent ? stored : -1;
+QRect PrimaryScreenGeometry() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect();
+}
+
+void MoveToStoredPosition(QWidget& window, qint16 storedX, qint16 storedY) {
+    const QRect screen = PrimaryScreenGeometry();
+    const int x = storedWindowCoordinate(storedX, screen.width());
+    const int y = storedWindowCoordinate(storedY, screen.height());
+    window.move(x >= 0 ? x : window.pos().x(), y >= 0 ? y : window.pos().y());
+}
+
+void StoreWindowPosition(const QWidget& window, MainWindowId id, qint16& storedX, qint16& storedY, qint32 windowSize) {
+    const QRect screen = PrimaryScreenGeometry();
+    const QPoint at = window.pos();
+    if (at.x() >= screen.width() || at.y() >= screen.height() || window.isMinimized())
+        return;
+    storedX = ClampToInt16(at.x());
+    storedY = ClampToInt16(at.y());
+    if (gCurrentUser.SAVE_SCREEN_LAYOUT_ON_EXIT)
+        SaveScreenCoordinates(static_cast<qint16>(id), storedX, storedY, windowSize);
 }

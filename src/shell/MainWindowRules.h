@@ -2,7 +2,10 @@
 
 #include "shell/MainWindows.h"
 
+#include <QRect>
 #include <QString>
+
+class QWidget;
 
 // The rules both main windows follow when they are closed, minimised or restored, and when their menu logs
 // the user out.
@@ -24,5 +27,13 @@ bool CloseMainWindow(MainWindowId id, bool sessionEnding);
 // hides when minimised and stays out of the task bar when restored.
 void FollowMainWindowState(MainForm& form);
 
-// A stored window coordinate (pixels) when it lies on the screen's extent; -1 when unset (0) or off it.
-int StoredWindowCoordinate(qint16 stored, int screenExtent);
+// The primary screen's extent; empty when there is no screen.
+QRect PrimaryScreenGeometry();
+
+// At load: moves a main window to its stored position (pixels). A coordinate that is unset (0) or off the
+// screen keeps the window's own.
+void MoveToStoredPosition(QWidget& window, qint16 storedX, qint16 storedY);
+
+// At unload: when the window is not minimised and lies on the screen, its position becomes the stored one,
+// saved under the window's id (with its layout) when the user keeps the screen layout on exit.
+void StoreWindowPosition(const QWidget& window, MainWindowId id, qint16& storedX, qint16& storedY, qint32 windowSize);

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMimeData>
+#include <QUrlQuery>
 #include <QWebEngineView>
 
 using namespace browsertesting;
@@ -85,4 +86,18 @@ void AutoLoginBrowserTest::clickOn(BrowserWindow* window, const QString& element
 
 QString AutoLoginBrowserTest::valueOf(BrowserWindow* window, const QString& elementId) {
     return runAsPage(window, "document.getElementById('" + elementId + "').value").toString();
+}
+
+const QString BankLoginTest::UserName = QStringLiteral("al@127.0.0.2:81/#");
+const QString BankLoginTest::Password = QStringLiteral("p:w@x/y?z#");
+
+void BankLoginTest::SetUp() {
+    AutoLoginBrowserTest::SetUp();
+    addLoginService(QStringLiteral("Bank"), server.url("/login"), UserName, Password);
+}
+
+std::pair<QString, QString> BankLoginTest::sentCredentials(const QString& request) {
+    const QUrlQuery query(QUrl(request).query());
+    return {query.queryItemValue(QStringLiteral("user"), QUrl::FullyDecoded),
+            query.queryItemValue(QStringLiteral("pass"), QUrl::FullyDecoded)};
 }

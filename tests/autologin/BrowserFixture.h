@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 class frmWizard;
 
@@ -30,4 +31,17 @@ protected:
 
     TestHttpServer server;
     TestHttpServer otherSite;
+};
+
+// A service "Bank" whose address is the server's login page, with a user name and password made of
+// characters that would change the site if they were put into an address.
+class BankLoginTest : public AutoLoginBrowserTest {
+protected:
+    static const QString UserName;
+    static const QString Password;
+
+    void SetUp() override;
+
+    // The user name and password the site received in one request of its answer page.
+    static std::pair<QString, QString> sentCredentials(const QString& request);
 };

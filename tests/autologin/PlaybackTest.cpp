@@ -5,20 +5,14 @@
 #include "shell/SessionState.h"
 #include "userdb/ServiceRecord.h"
 
-#include <QUrlQuery>
-
 namespace {
 
 using namespace browsertesting;
 
-const QString UserName = QStringLiteral("al@127.0.0.2:81/#");
-const QString Password = QStringLiteral("p:w@x/y?z#");
-
-class LoginReplay : public AutoLoginBrowserTest {
+class LoginReplay : public BankLoginTest {
 protected:
     void SetUp() override {
-        AutoLoginBrowserTest::SetUp();
-        addLoginService(QStringLiteral("Bank"), server.url("/login"), UserName, Password);
+        BankLoginTest::SetUp();
         storeRecording(server.url("/login"));
     }
 
@@ -34,11 +28,7 @@ protected:
 
     static bool sentOnce(const TestHttpServer& site) {
         const QStringList sent = logins(site);
-        if (sent.size() != 1)
-            return false;
-        const QUrlQuery query(QUrl(sent[0]).query());
-        return query.queryItemValue(QStringLiteral("user"), QUrl::FullyDecoded) == UserName &&
-               query.queryItemValue(QStringLiteral("pass"), QUrl::FullyDecoded) == Password;
+        return sent.size() == 1 && sentCredentials(sent[0]) == std::pair(UserName, Password);
     }
 
     qsizetype loginPageLoads() const { return server.requests().count(QStringLiteral("/login")); }

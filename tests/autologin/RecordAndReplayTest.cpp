@@ -9,30 +9,12 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QUrlQuery>
 
 namespace {
 
 using namespace browsertesting;
 
-// Characters that would change the site if they were put into an address.
-const QString UserName = QStringLiteral("al@127.0.0.2:81/#");
-const QString Password = QStringLiteral("p:w@x/y?z#");
-
-class RecordAndReplay : public AutoLoginBrowserTest {
-protected:
-    void SetUp() override {
-        AutoLoginBrowserTest::SetUp();
-        addLoginService(QStringLiteral("Bank"), server.url("/login"), UserName, Password);
-    }
-
-    // The user name and password the site received in one request of its answer page.
-    static std::pair<QString, QString> sentCredentials(const QString& request) {
-        const QUrlQuery query(QUrl(request).query());
-        return {query.queryItemValue(QStringLiteral("user"), QUrl::FullyDecoded),
-                query.queryItemValue(QStringLiteral("pass"), QUrl::FullyDecoded)};
-    }
-};
+class RecordAndReplay : public BankLoginTest {};
 
 TEST_F(RecordAndReplay, ALoginIsRecordedByDropsAndAClickThenSavedAndReplayed) {
     gCurrentUser.ALWZRD_CHECKBOXES = 1 | 2;

@@ -7,8 +7,6 @@
 #include "userdb/FormFillerNavigation.h"
 #include "userdb/ListControl.h"
 
-#include <QTest>
-
 const QString FormFillerTest::Alice = QStringLiteral("alice");
 const QString FormFillerTest::AlicePassword = QStringLiteral("Wonder-1");
 
@@ -56,16 +54,11 @@ void FormFillerTest::addCards(int count, qint16 position) {
 }
 
 void FormFillerTest::reloadWindow() {
-    UnloadMainWindow(MainWindowId::FormFiller);
-    settle();
-    ShowMainWindow(MainWindowId::FormFiller);
+    reloadMainWindow(MainWindowId::FormFiller);
 }
 
 void FormFillerTest::activate() {
-    frmAutoFiller& shown = window();
-    shown.show();
-    shown.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
+    activateWindow(window());
 }
 
 namespace {

@@ -196,15 +196,7 @@ TEST_F(FormFillerWindowTest, ClosingAsksOnlyAsTheLastWayIntoTheSessionAndThenEnd
         addCards(2, 2);
         ASSERT_EQ(SaveLastRecordNumbers(2, 0), 0);
         ASSERT_EQ(SaveLastRecordNumbers(3, 0), 0);
-        gGlobalPrefs.Systray_Icon_Enabled = c.tray;
-        if (c.tray && !user.trayIconPresent())
-            user.addTrayIcon(QStringLiteral("Tarvik"), [](int) {});
-        if (c.passwordScreen)
-            ShowMainWindow(MainWindowId::PasswordScreen);
-        else
-            UnloadMainWindow(MainWindowId::PasswordScreen);
-        gLoggingOut = c.loggingOut;
-        gCurrentUser.EXIT_ON_LOGOUT = c.exitOnLogOut;
+        prepareMainWindowClose(c.tray, MainWindowId::PasswordScreen, c.passwordScreen, c.loggingOut, c.exitOnLogOut);
         if (c.answer != 0)
             user.answerNextBox(c.answer, c.exitOnLogOut ? QStringLiteral("Are you sure you want to exit application?")
                                                         : QStringLiteral("Are you sure you want to logout?"));

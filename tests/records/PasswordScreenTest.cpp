@@ -77,17 +77,7 @@ TEST_F(PasswordScreenTest, ClosingTheWindowFollowsTheSessionRules) {
             logIn(Alice, AlicePassword);
         }
         LoginWindow().TimerLogOutUserSub.stop();
-        gGlobalPrefs.Systray_Icon_Enabled = c.tray;
-        if (c.tray)
-            user.addTrayIcon(QStringLiteral("Tarvik"), [](int) {});
-        else
-            user.removeTrayIcon();
-        if (c.formFiller)
-            ShowMainWindow(MainWindowId::FormFiller);
-        else
-            UnloadMainWindow(MainWindowId::FormFiller);
-        gLoggingOut = c.loggingOut;
-        gCurrentUser.EXIT_ON_LOGOUT = c.exitOnLogOut;
+        prepareMainWindowClose(c.tray, MainWindowId::FormFiller, c.formFiller, c.loggingOut, c.exitOnLogOut);
         if (!c.question.isEmpty())
             user.answerNextBox(c.answer, c.question);
         const qsizetype boxesBefore = user.boxes().size();

@@ -10,7 +10,6 @@
 #include "widgets/AutoFillComboBox.h"
 
 #include <QDialog>
-#include <QTest>
 #include <QTimer>
 
 const QString PasswordScreenTest::Alice = QStringLiteral("alice");
@@ -46,16 +45,11 @@ void PasswordScreenTest::addServices(const QStringList& names, qint16 position) 
 }
 
 void PasswordScreenTest::reloadScreen() {
-    UnloadMainWindow(MainWindowId::PasswordScreen);
-    settle();
-    ShowMainWindow(MainWindowId::PasswordScreen);
+    reloadMainWindow(MainWindowId::PasswordScreen);
 }
 
 void PasswordScreenTest::activate() {
-    frmISPDetails& window = screen();
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    activateWindow(screen());
 }
 
 namespace {

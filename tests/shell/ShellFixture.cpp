@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -126,6 +127,33 @@ void ShellTest::logIn(const QString& name, const QString& password) {
     login.txtPassword->setText(password);
     login.cmdOK_Click();
     ASSERT_EQ(gLoggedInUserName, name);
+}
+
+void ShellTest::prepareMainWindowClose(bool tray, MainWindowId otherWindow, bool otherLoaded, bool loggingOut,
+                                       bool exitOnLogOut) {
+    gGlobalPrefs.Systray_Icon_Enabled = tray;
+    if (tray)
+        user.addTrayIcon(QStringLiteral("Tarvik"), [](int) {});
+    else
+        user.removeTrayIcon();
+    if (otherLoaded)
+        ShowMainWindow(otherWindow);
+    else
+        UnloadMainWindow(otherWindow);
+    gLoggingOut = loggingOut;
+    gCurrentUser.EXIT_ON_LOGOUT = exitOnLogOut;
+}
+
+void ShellTest::reloadMainWindow(MainWindowId id) {
+    UnloadMainWindow(id);
+    settle();
+    ShowMainWindow(id);
+}
+
+void ShellTest::activateWindow(QWidget& window) {
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 }
 
 void ShellTest::settle() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/desktop/MsgBox.h"
+#include "shell/MainWindows.h"
 #include "shell/frmLogin.h"
 #include "storage/GlobalPrefsRecord.h"
 #include "support/ScriptedDesktop.h"
@@ -39,6 +40,14 @@ public:
     frmLogin& startUp();
     // Logs in through the login window; the login must succeed.
     void logIn(const QString& name, const QString& password);
+    // The session a main window's close meets: the tray icon shown (with its preference) or removed, the other
+    // main window loaded or unloaded, a log-out under way or not, and the log-out preference.
+    void prepareMainWindowClose(bool tray, MainWindowId otherWindow, bool otherLoaded, bool loggingOut,
+                                bool exitOnLogOut);
+    // Unloads a main window as the shell does, runs what that queued, and loads it again.
+    static void reloadMainWindow(MainWindowId id);
+    // Makes window the active one, as the mouse handlers require.
+    static void activateWindow(QWidget& window);
     // Runs what the event loop has queued: posted calls, zero-time timers, deferred deletes.
     static void settle();
 
