@@ -227,6 +227,14 @@ function describer(doc) {
 
     return {
         element: element,
+        // The cells whose rendered text went into the descriptions, with that text.
+        readTexts: function () {
+            var read = [];
+            cellViews.forEach(function (view, cell) {
+                read.push({cell: cell, text: view.text || ''});
+            });
+            return read;
+        },
         form: function (form) {
             return compact({
                 path: path(form),
