@@ -23,6 +23,17 @@ std::optional<PageDocument> refreshed(PageDocument document, const QJsonObject& 
     return document;
 }
 
+// What is held of a document: its description without the values, which every answer brings afresh, so
+// that what the user typed is kept by the page alone.
+PageDocument withoutValues(PageDocument document) {
+    for (PageElement& element : document.elements) {
+        element.value.clear();
+        element.checked = false;
+        element.selectedIndex = -1;
+    }
+    return document;
+}
+
 } // namespace
 
 QJsonObject PageSnapshotCache::known() const {
@@ -53,7 +64,7 @@ std::optional<PageSnapshot> PageSnapshotCache::read(const QByteArray& json) {
         }
         const QString id = same.isString() ? same.toString() : answer.value(QLatin1String("id")).toString();
         if (!id.isEmpty())
-            held.insert(document.frame, {id, document});
+            held.insert(document.frame, {id, withoutValues(document)});
         snapshot.documents.append(document);
     }
     m_held = held;

@@ -32,8 +32,10 @@ function keep(doc, elements, describe) {
         base: doc.baseURI,
         changed: false
     };
+    // The first change is all it takes: the watch ends there, and pages that keep changing cost nothing more.
     entry.observer = new MutationObserver(function () {
         entry.changed = true;
+        entry.observer.disconnect();
     });
     entry.observer.observe(doc, {subtree: true, childList: true, attributes: true, characterData: true});
     kept.set(doc, entry);
