@@ -107,11 +107,29 @@ public:
 // worked in for a while.
 constexpr int WarmUpRounds = 3;
 
-void snapshotOfAThousandFields(benchmark::State& state) {
+// Runs a script as the page's own would.
+void runAsPage(BrowserWindow& window, const QString& script) {
+    bool done = false;
+    QEventLoop loop;
+    window.page()->runJavaScript(script, [&](const QVariant&) {
+        done = true;
+        loop.quit();
+    });
+    wait(loop, done);
+}
+
+// A page read for the first time since its markup changed, or again with nothing changed.
+void snapshotOfAThousandFields(benchmark::State& state, bool markupChanged) {
     FormPageWindow page;
     for (int i = 0; i < WarmUpRounds; ++i)
         readPage(*page.window);
+    int round = 0;
     for (auto _ : state) {
+        if (markupChanged) {
+            state.PauseTiming();
+            runAsPage(*page.window, QStringLiteral("document.forms[0].setAttribute('data-round', '%1')").arg(++round));
+            state.ResumeTiming();
+        }
         if (readPage(*page.window).documents.value(0).elements.size() != FieldCount)
             state.SkipWithError("the page was not read whole");
     }
@@ -139,8 +157,12 @@ void roundTripOfAThousandFields(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(snapshotOfAThousandFields)
+BENCHMARK_CAPTURE(snapshotOfAThousandFields, changed, true)
     ->Name("browser: snapshot of a 1,000-field page")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(snapshotOfAThousandFields, unchanged, false)
+    ->Name("browser: snapshot of an unchanged 1,000-field page")
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(roundTripOfAThousandFields)

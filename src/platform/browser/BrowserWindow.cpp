@@ -5,6 +5,7 @@
 #include "platform/browser/BrowserPage.h"
 #include "platform/browser/PageBridge.h"
 #include "platform/browser/PageScripts.h"
+#include "platform/browser/PageSnapshotCache.h"
 #include "platform/browser/ShellWindows.h"
 
 #include <QAuthenticator>
@@ -44,6 +45,7 @@ BrowserWindow::BrowserWindow() {
     webView->setPage(m_page);
 
     m_bridge = new PageBridge(this);
+    m_snapshots = std::make_shared<PageSnapshotCache>();
     auto* channel = new QWebChannel(this);
     channel->registerObject(QStringLiteral("tarvikBridge"), m_bridge);
     m_page->setWebChannel(channel, PageScripts::World);
@@ -130,12 +132,26 @@ QString BrowserWindow::domain() const {
 }
 
 void BrowserWindow::readPage(SnapshotCallback done) {
-    runScript(PageScripts::snapshot(), [done = std::move(done)](PageReadStatus status, const QVariant& result) {
-        if (status == PageReadStatus::Ok && result.typeId() != QMetaType::QString)
-            status = PageReadStatus::Failed;
-        done(status,
-             status == PageReadStatus::Ok ? PageSnapshot::fromJson(result.toString().toUtf8()) : PageSnapshot());
-    });
+    runScript(PageScripts::snapshot(m_snapshots->known()),
+              [window = QPointer<BrowserWindow>(this), snapshots = m_snapshots,
+               done = std::move(done)](PageReadStatus status, const QVariant& result) mutable {
+                  if (status == PageReadStatus::Ok && result.typeId() != QMetaType::QString)
+                      status = PageReadStatus::Failed;
+                  if (status != PageReadStatus::Ok) {
+                      done(status, PageSnapshot());
+                      return;
+                  }
+                  if (const std::optional<PageSnapshot> snapshot = snapshots->read(result.toString().toUtf8())) {
+                      done(status, *snapshot);
+                      return;
+                  }
+                  // The answer built on a description dropped meanwhile: the page is read whole.
+                  snapshots->clear();
+                  if (window)
+                      window->readPage(std::move(done));
+                  else
+                      done(PageReadStatus::WindowClosed, PageSnapshot());
+              });
 }
 
 void BrowserWindow::applyActions(const QList<PageAction>& actions, ActionsCallback done) {

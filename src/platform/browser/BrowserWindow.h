@@ -8,9 +8,11 @@
 #include <QVariant>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class PageBridge;
+class PageSnapshotCache;
 class QAuthenticator;
 class QLineEdit;
 class QToolButton;
@@ -104,6 +106,7 @@ private:
 
     BrowserPage* m_page;
     PageBridge* m_bridge;
+    std::shared_ptr<PageSnapshotCache> m_snapshots;
     QHash<quint64, ScriptAnswer> m_pending;
     quint64 m_nextRequest = 0;
     int m_readyState = READYSTATE_UNINITIALIZED;

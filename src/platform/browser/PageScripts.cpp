@@ -26,10 +26,10 @@ const QString& common() {
 
 } // namespace
 
-QString PageScripts::snapshot() {
-    static const QString script = QStringLiteral("(function () {\n") + common() +
-                                  source(QStringLiteral(":/browser/scripts/Snapshot.js")) + QStringLiteral("\n})()");
-    return script;
+QString PageScripts::snapshot(const QJsonObject& known) {
+    static const QString body = QStringLiteral("(function (known) {\n") + common() +
+                                source(QStringLiteral(":/browser/scripts/Snapshot.js")) + QStringLiteral("\n})(");
+    return body + QString::fromUtf8(QJsonDocument(known).toJson(QJsonDocument::Compact)) + QStringLiteral(")");
 }
 
 QString PageScripts::actions(const QList<PageAction>& actions) {

@@ -2,6 +2,7 @@
 
 #include "platform/browser/PageSnapshot.h"
 
+#include <QJsonObject>
 #include <QString>
 #include <QWebEngineScript>
 
@@ -11,8 +12,9 @@ namespace PageScripts {
 
 constexpr quint32 World = QWebEngineScript::ApplicationWorld;
 
-// Answers the page's snapshot (PageSnapshot) as JSON text.
-QString snapshot();
+// Answers the page's snapshot as JSON text, for PageSnapshotCache. known (frame number -> description
+// id) names the descriptions the program holds: a document still so described answers its values only.
+QString snapshot(const QJsonObject& known);
 
 // Applies the actions in order and answers their outcomes as JSON text. The actions go into the script
 // as a JSON literal: values are data, never code.

@@ -250,4 +250,55 @@ TEST_F(PageReading, ActionsReachTheElementsAsThePageWasReadEvenWhenAClickMovesTh
     EXPECT_EQ(element(after.document(0), "added")->value, "");
 }
 
+struct PageChangeCase {
+    const char* what;
+    const char* script; // run by the page between two readings
+    std::function<void(const PageDocument*)> check;
+};
+
+TEST_F(PageReading, ReadingAgainSeesWhateverThePageChangedSinceTheLastReading) {
+    const PageChangeCase cases[] = {
+        {"a value", "document.getElementById('u').value = 'bob'",
+         [](const PageDocument* top) { EXPECT_EQ(element(top, "u")->value, "bob"); }},
+        {"a tick and a choice",
+         "document.getElementById('keep').checked = true; document.getElementById('t').selectedIndex = 0",
+         [](const PageDocument* top) {
+             EXPECT_TRUE(element(top, "keep")->checked);
+             EXPECT_EQ(element(top, "t")->selectedIndex, 0);
+             EXPECT_EQ(element(top, "t")->value, "1");
+         }},
+        {"a label's text", "document.getElementById('u').closest('tr').cells[0].firstChild.data = 'Login'",
+         [](const PageDocument* top) { EXPECT_EQ(element(top, "u")->cell->toTheLeft.value(0).text, "Login"); }},
+        {"a label's look, without touching the markup",
+         "var sheet = new CSSStyleSheet(); sheet.replaceSync('td { text-transform: uppercase }');"
+         "document.adoptedStyleSheets = [sheet]",
+         [](const PageDocument* top) { EXPECT_EQ(element(top, "u")->cell->toTheLeft.value(0).text, "USER NAME"); }},
+        {"an attribute", "document.getElementById('p').setAttribute('name', 'secret')",
+         [](const PageDocument* top) { EXPECT_EQ(element(top, "p")->name, "secret"); }},
+        {"a new field",
+         "var box = document.createElement('input'); box.id = 'late'; document.forms[1].appendChild(box)",
+         [](const PageDocument* top) {
+             ASSERT_NE(element(top, "late"), nullptr);
+             EXPECT_EQ(element(top, "late")->formIndex, 1);
+         }},
+        {"the address", "history.pushState(null, '', '/elsewhere'); document.title = 'Moved'",
+         [this](const PageDocument* top) {
+             EXPECT_EQ(top->address, server.url("/elsewhere"));
+             EXPECT_EQ(top->title, "Moved");
+         }},
+    };
+    BrowserWindow* window = openWindow(server.url("/form"));
+    for (const PageChangeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(navigateAndWait(window, server.url("/form")));
+        snapshotOf(window);
+        snapshotOf(window);
+        runAsPage(window, QString::fromUtf8(c.script));
+        const PageSnapshot after = snapshotOf(window);
+        ASSERT_NE(after.document(0), nullptr);
+        c.check(after.document(0));
+        EXPECT_EQ(element(after.document(0), "note")->value, "hello") << "the rest of the page is still there";
+    }
+}
+
 } // namespace

@@ -5,11 +5,18 @@ function isChoice(element) {
     return tagOf(element) === 'INPUT' && (element.type === 'checkbox' || element.type === 'radio');
 }
 
+var finders = new Map();
+
 function target(action) {
-    var doc = documentOfFrame(Number(action.frame));
-    if (!doc)
+    var frame = Number(action.frame);
+    if (!finders.has(frame)) {
+        var doc = documentOfFrame(frame);
+        finders.set(frame, doc ? elementFinder(doc) : null);
+    }
+    var find = finders.get(frame);
+    if (!find)
         return 'noDocument';
-    var element = elementAt(doc, String(action.path));
+    var element = find(String(action.path));
     if (!element || (action.tag && upper(action.tag) !== tagOf(element)))
         return 'noElement';
     return element;

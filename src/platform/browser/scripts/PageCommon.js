@@ -31,18 +31,31 @@ function documentOfFrame(n) {
     }
 }
 
-// The element at a path of child positions from the root element ("" is the root element itself).
-function elementAt(doc, path) {
-    var element = doc.documentElement;
-    if (path === '')
+// A few steps along the siblings cost less than the child list the engine makes for each parent.
+function childAt(parent, index) {
+    if (index >= 8)
+        return parent.children[index] || null;
+    var child = parent.firstElementChild;
+    for (var i = 0; i < index && child; ++i)
+        child = child.nextElementSibling;
+    return child;
+}
+
+// Finds elements by their paths of child positions from the root element ("" is the root element
+// itself). Paths share their beginnings, so what is found on the way is kept for the next path.
+function elementFinder(doc) {
+    var found = new Map([['', doc.documentElement]]);
+    function at(path) {
+        if (found.has(path))
+            return found.get(path);
+        var slash = path.lastIndexOf('/');
+        var step = path.slice(slash + 1);
+        var parent = slash < 0 ? doc.documentElement : at(path.slice(0, slash));
+        var element = parent && /^[0-9]+$/.test(step) ? childAt(parent, Number(step)) : null;
+        found.set(path, element);
         return element;
-    var steps = String(path).split('/');
-    for (var i = 0; i < steps.length && element; ++i) {
-        if (!/^[0-9]+$/.test(steps[i]))
-            return null;
-        element = element.children[Number(steps[i])];
     }
-    return element || null;
+    return at;
 }
 
 // The text nodes right before (or after) a node, up to the nearest element, comment or edge.
@@ -227,6 +240,14 @@ function describer(doc) {
 
     return {
         element: element,
+        // The cells whose rendered text went into the descriptions, with that text.
+        readTexts: function () {
+            var read = [];
+            cellViews.forEach(function (view, cell) {
+                read.push({cell: cell, text: view.text || ''});
+            });
+            return read;
+        },
         form: function (form) {
             return compact({
                 path: path(form),
