@@ -4,23 +4,10 @@
 #include "shell/basOpenSubForm.h"
 #include "shell/frmAbout.h"
 #include "shell/frmPwdCheck.h"
-#include "shell/standins/StandInDialog.h"
-
-namespace {
-
-void registerStandIn(qint32 formId, const QString& title) {
-    RegisterSubFormFactory(formId, [title] { return NewStandInDialog(title); });
-}
-
-} // namespace
 
 void RegisterDefaultForms() {
     RegisterSubFormFactory(4, [] { return new frmPwdCheck; });
     RegisterSubFormFactory(10, [] { return new frmPwdCheck; });
     RegisterSubFormFactory(11, [] { return new frmAbout; });
     RegisterPreferenceForms();
-
-    registerStandIn(0, QStringLiteral("Tarvik - Service Editor"));
-    registerStandIn(1, QStringLiteral("Tarvik - Service Editor"));
-    registerStandIn(12, QStringLiteral("Tarvik - Print"));
 }

@@ -1,5 +1,5 @@
 #pragma once
 
-// Registers the shell's own windows (the preference windows among them) and the stand-ins of windows not built yet.
-// Later folders register their windows afterwards, replacing the stand-ins.
+// Registers the shell's own windows: the password re-entry, About and the preference windows. The later
+// folders register theirs afterwards.
 void RegisterDefaultForms();

@@ -221,14 +221,8 @@ qint32 RenameAutoLoginService(const QString& oldName, const QString& newName) {
     }
     try {
         UserDbTransaction transaction;
-        auto rs = requireUserDB().OpenRecordset(StepsOfService, jet::RecordsetType::Dynaset, {oldName});
-        if (rs->RecordCount() == 0)
+        if (renameAutoLoginRows(oldName, newName) == 0)
             return 4;
-        for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext()) {
-            rs->Edit();
-            rs->SetField(QStringLiteral("Service_Name"), newName);
-            rs->Update();
-        }
         transaction.commit();
         return 0;
     } catch (const RuntimeError& e) {
@@ -251,4 +245,18 @@ qint32 DeleteAutoLoginFields(const ServiceRecord& rec) {
         reportFailure("Error Deleting Auto Login Information!", e);
         return 1;
     }
+}
+
+int renameAutoLoginRows(const QString& oldName, const QString& newName) {
+    auto rs = requireUserDB().OpenRecordset(StepsOfService, jet::RecordsetType::Dynaset, {oldName});
+    int moved = 0;
+    if (rs->RecordCount() == 0)
+        return moved;
+    for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext()) {
+        rs->Edit();
+        rs->SetField(QStringLiteral("Service_Name"), newName);
+        rs->Update();
+        ++moved;
+    }
+    return moved;
 }

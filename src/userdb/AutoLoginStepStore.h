@@ -38,3 +38,5 @@ void TakeShownFieldValues(QList<clsAutoFillTableType>& steps);
 
 // Deletes every step row of the service inside the caller's transaction; the number of rows deleted.
 int removeAutoLoginRows(const QString& serviceName);
+// Moves every step row of oldName to newName inside the caller's transaction; the number of rows moved.
+int renameAutoLoginRows(const QString& oldName, const QString& newName);

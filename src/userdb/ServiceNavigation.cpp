@@ -8,6 +8,8 @@
 #include "userdb/UserDatabaseSession.h"
 #include "userdb/UserDbTransaction.h"
 
+#include <functional>
+
 namespace {
 
 const QString NameColumn = QStringLiteral("isp_name");
@@ -92,8 +94,10 @@ void clearSpareColumns(jet::Recordset& details2) {
 }
 
 // Both halves of the service are written in one transaction: startRow begins a new row or an edit of the
-// current one in each table, and finishSecondHalf sets the second table's columns beyond the fields.
-qint32 writeService(ServiceRecord& rec, void (jet::Recordset::*startRow)(), void (*finishSecondHalf)(jet::Recordset&)) {
+// current one in each table, finishSecondHalf sets the second table's columns beyond the fields, and
+// alsoWrite, when given, makes its writes in the same transaction.
+qint32 writeService(ServiceRecord& rec, void (jet::Recordset::*startRow)(), void (*finishSecondHalf)(jet::Recordset&),
+                    const std::function<void()>& alsoWrite = {}) {
     try {
         jet::Recordset& details = requireOpen(gRsISPDetails);
         jet::Recordset& details2 = requireOpen(gRsISPDetails2);
@@ -106,6 +110,8 @@ qint32 writeService(ServiceRecord& rec, void (jet::Recordset::*startRow)(), void
             writeSecondHalfFields(details2, rec);
             finishSecondHalf(details2);
             details2.Update();
+            if (alsoWrite)
+                alsoWrite();
             transaction.commit();
         }
         showWrittenService(rec, details, details2);
@@ -179,6 +185,10 @@ qint32 InsertServiceRecord(ServiceRecord& rec) {
 }
 
 qint32 UpdateCurrentServiceRecord(ServiceRecord& rec) {
+    return UpdateAndRenameCurrentServiceRecord(rec, rec.isp_name);
+}
+
+qint32 UpdateAndRenameCurrentServiceRecord(ServiceRecord& rec, const QString& oldName) {
     // Editing a second half that belongs to another service would overwrite that service.
     try {
         if (!SecondHalfMatches(requireOpen(gRsISPDetails), requireOpen(gRsISPDetails2))) {
@@ -189,7 +199,11 @@ qint32 UpdateCurrentServiceRecord(ServiceRecord& rec) {
         ShowErrorDetailsBox(QStringLiteral("Error Updating Record!"), e);
         return 1;
     }
-    return writeService(rec, &jet::Recordset::Edit, clearSpareColumns);
+    if (oldName == rec.isp_name)
+        return writeService(rec, &jet::Recordset::Edit, clearSpareColumns);
+    const QString newName = rec.isp_name;
+    return writeService(rec, &jet::Recordset::Edit, clearSpareColumns,
+                        [&oldName, &newName] { renameAutoLoginRows(oldName, newName); });
 }
 
 bool DeleteCurrentServiceRecord(ServiceRecord& rec) {

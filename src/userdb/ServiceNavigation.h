@@ -21,6 +21,9 @@ qint32 GetCurrentServiceRecordIndex();
 // Insert, update and delete change both service tables together or neither. 0 done, 1 failed (reported).
 qint32 InsertServiceRecord(ServiceRecord& rec);
 qint32 UpdateCurrentServiceRecord(ServiceRecord& rec);
+// The same update for a service renamed from oldName: its recorded auto-login steps move to the new name in
+// the same transaction, so a failed update leaves them where they were.
+qint32 UpdateAndRenameCurrentServiceRecord(ServiceRecord& rec, const QString& oldName);
 // True when the service shown (rec) was deleted with its recorded auto-login steps.
 bool DeleteCurrentServiceRecord(ServiceRecord& rec);
 

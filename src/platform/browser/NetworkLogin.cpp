@@ -29,6 +29,9 @@ NetworkLoginDialog::NetworkLoginDialog(QWidget* parent, const QUrl& site, const 
 
 std::optional<NetworkLogin> NetworkLoginDialog::ask(QWidget* parent, const QUrl& site, const QString& realm) {
     NetworkLoginDialog dialog(parent, site, realm);
+    // Modal to its browser window only: while recording, the user copies the user name and password from
+    // the password screen.
+    dialog.setWindowModality(Qt::WindowModal);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     NetworkLogin login{dialog.txtUserName->text(), dialog.txtPassword->text()};

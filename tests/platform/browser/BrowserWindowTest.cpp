@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
@@ -226,6 +227,35 @@ TEST_F(BrowserWindows, WithoutAnAnswerTheUserIsAskedInTheNetworkPasswordDialog) 
         EXPECT_EQ(top.title, c.title);
         window->close();
     }
+}
+
+TEST_F(BrowserWindows, TheNetworkPasswordDialogLeavesTheProgramsOtherWindowsUsable) {
+    // While recording, the user copies the user name from the password screen into the dialog.
+    TestHttpServer site;
+    site.addPage("/secret", "<html><head><title>Secret</title></head><body>inside</body></html>");
+    site.requireLogin("/secret", "ann", "s3cret", "Members");
+    QWidget otherWindow;
+    auto* copy = new QPushButton(QStringLiteral("Copy"), &otherWindow);
+    otherWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&otherWindow));
+    int copied = 0;
+    QObject::connect(copy, &QPushButton::clicked, [&] { ++copied; });
+    auto* window = new BrowserWindow;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<NetworkLoginDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        // Through the window system, where a modal dialog blocks what it covers.
+        QTest::mouseClick(otherWindow.windowHandle(), Qt::LeftButton, {}, copy->geometry().center());
+        dialog->txtUserName->setText("ann");
+        dialog->txtPassword->setText("s3cret");
+        dialog->accept();
+    });
+    user.start(50);
+    ASSERT_TRUE(navigateAndWait(window, site.url("/secret")));
+    EXPECT_EQ(copied, 1);
+    window->close();
 }
 
 TEST_F(BrowserWindows, PagesKeepTheirDataInTheProgramFolder) {

@@ -1,0 +1,136 @@
+// The service editor's controls: made once, named in the registry that layouts and tab orders use.
+
+#include "records/LayoutLine.h"
+#include "records/ServiceFieldCaptions.h"
+#include "records/ServiceFieldLimits.h"
+#include "records/frmInsertISP.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int LineCount = 18;
+// The editor's second captions: the name box's and the two mail servers'.
+constexpr int SecondCaptions[] = {1000, 1015, 1016};
+
+QComboBox* newCombo(QWidget* parent) {
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(true);
+    // What the user types stays as typed; the list only offers.
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr);
+    return combo;
+}
+
+} // namespace
+
+void frmInsertISP::createControls() {
+    Frame1 = new QFrame(this);
+    Frame2 = new QFrame(this);
+    for (QFrame* frame : {Frame1, Frame2})
+        frame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    for (int n = 1; n <= LineCount; ++n)
+        Lines[n] = new LayoutLine(this);
+    createFields();
+    createButtons();
+}
+
+void frmInsertISP::createFields() {
+    for (int index = 0; index < FieldCount; ++index) {
+        txtfields[index] = new QLineEdit(this);
+        txtfields[index]->setMaxLength(ServiceFieldMaxLength(index));
+        txtfields[index]->installEventFilter(this);
+        lbllabels[index] = new QLabel(ServiceFieldCaption(index), this);
+    }
+    for (int labelIndex : SecondCaptions)
+        lbllabels[labelIndex] = new QLabel(ServiceFieldCaption(labelIndex), this);
+    for (const auto& [index, label] : lbllabels)
+        label->installEventFilter(this);
+    txtfields[PasswordField]->setEchoMode(QLineEdit::Password);
+    cmbServiceName = newCombo(this);
+    cmbURL = newCombo(this);
+    cmbUsername = newCombo(this);
+    // The combo boxes over the first three boxes take the focus in their place.
+    for (int index = 0; index < 3; ++index)
+        txtfields[index]->setFocusPolicy(Qt::NoFocus);
+    cmbServiceName->installEventFilter(this);
+    chkShowPassword = new QCheckBox(QStringLiteral("Show Password"), this);
+    chkShowPassword->setToolTip(QStringLiteral("Show / Disguise Password"));
+    connect(chkShowPassword, &QCheckBox::toggled, this, &frmInsertISP::chkShowPassword_Click);
+    lblInsertEditFormTitle = new QLabel(Frame1);
+    Image1 = new QLabel(Frame1);
+    Image1->setScaledContents(true);
+    Label5 = new QLabel(QStringLiteral("Record"), Frame1);
+    Label2 = new QLabel(QStringLiteral("Insert the relevant details for this NEW record. You may enter as many as the "
+                                       "fields as is necessary although 'Service Name' is mandatory"),
+                        this);
+    Label2->setWordWrap(true);
+}
+
+void frmInsertISP::createButtons() {
+    const struct {
+        QPushButton* frmInsertISP::*button;
+        const char* caption;
+        const char* tip;
+        void (frmInsertISP::*handler)();
+    } buttons[] = {
+        {&frmInsertISP::cmdConfirm, "OK", "Confirm and Save the record", &frmInsertISP::cmdConfirm_Click},
+        {&frmInsertISP::cmdConfirmInsert, "OK + New", "Confirm and Insert another record",
+         &frmInsertISP::cmdConfirmInsert_Click},
+        {&frmInsertISP::cmdCancel, "Cancel", "Cancel Insert", &frmInsertISP::cmdCancel_Click},
+        {&frmInsertISP::cmdGeneratePWD, "Gen", "Generate Password", &frmInsertISP::cmdGeneratePWD_Click},
+        {&frmInsertISP::cmdGenerateSettings, "Set", "Generate Password Settings",
+         &frmInsertISP::cmdGenerateSettings_Click},
+        {&frmInsertISP::cmdHelp, "?", "Display Help Pages", &frmInsertISP::cmdHelp_Click},
+        {&frmInsertISP::cmdResize, "Size", "Resize Insert Form", &frmInsertISP::cmdResize_Click},
+        {&frmInsertISP::cmdTodaySetupDate, "Today", "Set field to todays date", &frmInsertISP::cmdTodaySetupDate_Click},
+        {&frmInsertISP::cmdTodayLastLoggedOn, "Today", "Set field to todays date",
+         &frmInsertISP::cmdTodayLastLoggedOn_Click},
+    };
+    for (const auto& entry : buttons) {
+        auto* button = new QPushButton(QString::fromUtf8(entry.caption), this);
+        button->setToolTip(QString::fromUtf8(entry.tip));
+        button->setAutoDefault(false);
+        this->*entry.button = button;
+        connect(button, &QPushButton::clicked, this, entry.handler);
+    }
+}
+
+void frmInsertISP::registerControls() {
+    // Registration order is the tab order of the design, until a layout's order replaces it.
+    const std::pair<const char*, QWidget*> combos[] = {
+        {"cmbServiceName", cmbServiceName}, {"cmbURL", cmbURL}, {"cmbUsername", cmbUsername}};
+    for (const auto& [name, control] : combos)
+        m_controls.add(QString::fromLatin1(name), control);
+    for (int index = 0; index < FieldCount; ++index)
+        m_controls.add(QStringLiteral("txtfields"), index, txtfields[index]);
+    const std::pair<const char*, QWidget*> singles[] = {
+        {"chkShowPassword", chkShowPassword},
+        {"cmdTodaySetupDate", cmdTodaySetupDate},
+        {"cmdTodayLastLoggedOn", cmdTodayLastLoggedOn},
+        {"cmdConfirm", cmdConfirm},
+        {"cmdConfirmInsert", cmdConfirmInsert},
+        {"cmdCancel", cmdCancel},
+        {"cmdGeneratePWD", cmdGeneratePWD},
+        {"cmdGenerateSettings", cmdGenerateSettings},
+        {"cmdHelp", cmdHelp},
+        {"cmdResize", cmdResize},
+        {"lblInsertEditFormTitle", lblInsertEditFormTitle},
+        {"Image1", Image1},
+        {"Label2", Label2},
+        {"Label5", Label5},
+        {"Frame1", Frame1},
+        {"Frame2", Frame2},
+    };
+    for (const auto& [name, control] : singles)
+        m_controls.add(QString::fromLatin1(name), control);
+    for (const auto& [index, label] : lbllabels)
+        m_controls.add(QStringLiteral("lbllabels"), index, label);
+    for (const auto& [number, line] : Lines)
+        m_controls.add(QStringLiteral("Line%1").arg(number), line);
+}

@@ -1,0 +1,179 @@
+#include "records/frmPrintPasswords.h"
+
+#include "base/PrivateFiles.h"
+#include "platform/desktop/MsgBox.h"
+#include "shell/SessionState.h"
+#include "shell/basHTMLHelpDisplay03.h"
+#include "shell/basOpenSubForm.h"
+#include "shell/frmImages.h"
+#include "shell/frmLogin.h"
+#include "storage/modEncryptionFunctions.h"
+#include "widgets/DialogLayout.h"
+#include "widgets/OptionGroup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr qint32 PrintFormId = 12;
+constexpr qint32 PasswordCheckForm = 10;
+constexpr qint32 PrintRecordsReason = 4;
+constexpr qint32 HelpCommandTopic = 15;
+constexpr qint32 HelpTopic = 6200;
+constexpr qint16 FontSizes[] = {8, 10, 12, 14};
+constexpr qint32 AllFields = 2;
+
+bool anyPrinterInstalled() {
+    return !QPrinterInfo::defaultPrinter().isNull() || !QPrinterInfo::availablePrinters().isEmpty();
+}
+
+QString askForPdfFile() {
+    return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Save Password Details as PDF"),
+                                        QDir::homePath() + QStringLiteral("/Tarvik Password Details.pdf"),
+                                        QStringLiteral("PDF files (*.pdf)"));
+}
+
+PrintDestinations gDestinations;
+frmPrintPasswords::ListingPrinter gListingPrinter;
+
+PrintDestinations destinations() {
+    return {gDestinations.printerInstalled ? gDestinations.printerInstalled : anyPrinterInstalled,
+            gDestinations.choosePdfFile ? gDestinations.choosePdfFile : askForPdfFile};
+}
+
+} // namespace
+
+frmPrintPasswords::frmPrintPasswords(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Tarvik - Print Password Details"));
+    setWindowIcon(ImageStore().Picture(frmImages::ProgramIcon));
+    FramePrintMode = new QGroupBox(QStringLiteral("For Each Record Print the following..."));
+    optPrintMode = optionGroup<3>(FramePrintMode, {"Print selected main fields only.",
+                                                   "Print selected main fields and all other fields that contain "
+                                                   "content.",
+                                                   "Print all available fields."});
+    Label1 =
+        new QLabel(QStringLiteral("(Service Name, URL, Username, Password1, Password 2, Pin 1, Pin 2 and Comments)"));
+    Label1->setWordWrap(true);
+    static_cast<QVBoxLayout*>(FramePrintMode->layout())->insertWidget(1, Label1);
+    FrameFontSize = new QGroupBox(QStringLiteral("Font Size (How large the characters are printed)"));
+    OptFontSize = optionGroup<4>(FrameFontSize, {"Small (8)", "Medium (10)", "Large (12)", "Largest (14)"});
+    cmdPrint = new QPushButton(QStringLiteral("Print"));
+    cmdPrint->setToolTip(QStringLiteral("Print Password Information"));
+    cmdHelp = new QPushButton(QStringLiteral("Help"));
+    cmdHelp->setToolTip(QStringLiteral("Display Help Pages"));
+    cmdDone = new QPushButton(QStringLiteral("Close"));
+    cmdDone->setToolTip(QStringLiteral("Close Printing Form"));
+    rtbPrinting = new QTextEdit(this);
+    rtbPrinting->hide();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(FramePrintMode);
+    layout->addWidget(FrameFontSize);
+    layout->addLayout(splitRow({cmdHelp}, {cmdPrint, cmdDone}));
+
+    connect(cmdPrint, &QPushButton::clicked, this, &frmPrintPasswords::cmdPrint_Click);
+    connect(cmdHelp, &QPushButton::clicked, this, &frmPrintPasswords::cmdHelp_Click);
+    connect(cmdDone, &QPushButton::clicked, this, &frmPrintPasswords::cmdDone_Click);
+}
+
+frmPrintPasswords::~frmPrintPasswords() = default;
+
+QTextDocument& frmPrintPasswords::rtbPrintingRTB() {
+    return *rtbPrinting->document();
+}
+
+QPrinter& frmPrintPasswords::currentPrinter() {
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter());
+    return *m_printer;
+}
+
+void frmPrintPasswords::cmdDone_Click() {
+    close();
+}
+
+void frmPrintPasswords::cmdHelp_Click() {
+    ResetInactivityTimer();
+    ShowHelpTopic(&LoginWindow(), HelpCommandTopic, HelpTopic, 0);
+}
+
+void frmPrintPasswords::cmdPrint_Click() {
+    ResetInactivityTimer();
+    if (MsgBox(QStringLiteral("Are you sure you want to produce a hardcopy of your password account details?\r\nIf "
+                              "you do so it would be advised to keep the print out in a secure place."),
+               mb::OKCancel + mb::Exclamation) != mb::OK)
+        return;
+    gPasswordCheckResult = 0;
+    OpenSubForm(PasswordCheckForm, 1, PrintRecordsReason, true);
+    if (gPasswordCheckResult != 1) {
+        MsgBox(QStringLiteral("Sorry.  Cannot print user account details without the correct user password."),
+               mb::Exclamation);
+        return;
+    }
+    if (!choosePrinter())
+        return;
+    const qint32 chosenMode = chosenOption(optPrintMode);
+    const qint32 mode = chosenMode < 0 ? AllFields : chosenMode;
+    const qint32 chosenSize = chosenOption(OptFontSize);
+    const qint16 size = FontSizes[chosenSize < 0 ? 0 : chosenSize];
+    const qint32 status = (gListingPrinter ? gListingPrinter : PrintAllServiceRecords)(ENC_BLOWFISH, mode, size);
+    if (!m_pdfFile.isEmpty() && status == 0)
+        MsgBox(QStringLiteral("The password and account details were saved to the file:\r\n") +
+                   QDir::toNativeSeparators(m_pdfFile) + QStringLiteral("\r\nKeep it in a secure place."),
+               mb::Information);
+}
+
+bool frmPrintPasswords::choosePrinter() {
+    const PrintDestinations where = destinations();
+    m_pdfFile.clear();
+    if (where.printerInstalled()) {
+        m_printer = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter());
+        return MsgBox(QStringLiteral("About to print password and accout details to default printer. Press OK to "
+                                     "continue or Cancel to cancel."),
+                      mb::OKCancel + mb::Information) == mb::OK;
+    }
+    if (MsgBox(QStringLiteral("No printer is installed on this computer.\r\nPress OK to save the password and account "
+                              "details to a PDF file instead, or Cancel to cancel."),
+               mb::OKCancel + mb::Exclamation) != mb::OK)
+        return false;
+    const QString file = where.choosePdfFile();
+    if (file.isEmpty())
+        return false;
+    // The listing holds every password: the file is the user's alone from its creation.
+    QFile::remove(file);
+    if (!createPrivateFile(file)) {
+        MsgBox(QStringLiteral("The file could not be created:\r\n") + QDir::toNativeSeparators(file), mb::Critical);
+        return false;
+    }
+    m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    m_printer->setOutputFormat(QPrinter::PdfFormat);
+    m_printer->setOutputFileName(file);
+    m_pdfFile = file;
+    return true;
+}
+
+void RegisterPrintDialog() {
+    RegisterSubFormFactory(PrintFormId, [] { return new frmPrintPasswords; });
+    SetServicePrintSurface([]() -> ServicePrintSurface& {
+        if (!gSubForms[PrintFormId])
+            OpenSubForm(PrintFormId, 0, 0, false);
+        return dynamic_cast<frmPrintPasswords&>(*gSubForms[PrintFormId]);
+    });
+}
+
+void SetPrintDestinations(PrintDestinations destinations) {
+    gDestinations = std::move(destinations);
+}
+
+void SetListingPrinter(frmPrintPasswords::ListingPrinter printer) {
+    gListingPrinter = std::move(printer);
+}

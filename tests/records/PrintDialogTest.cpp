@@ -1,0 +1,170 @@
+#include "RecordsFixture.h"
+
+#include "records/frmPrintPasswords.h"
+#include "shell/basOpenSubForm.h"
+#include "support/TempProgramFolder.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <functional>
+#include <tuple>
+
+namespace {
+
+constexpr qint32 PrintForm = 12;
+const QString Hardcopy = QStringLiteral("Are you sure you want to produce a hardcopy");
+const QString AboutToPrint = QStringLiteral("About to print password and accout details to default printer.");
+const QString Sorry = QStringLiteral("Sorry.  Cannot print user account details without the correct user password.");
+const QString NoPrinter = QStringLiteral("No printer is installed on this computer.");
+
+using PrintCall = std::tuple<qint32, qint32, qint16>;
+
+class PrintDialogTest : public PasswordScreenTest {
+protected:
+    void SetUp() override {
+        PasswordScreenTest::SetUp();
+        addServices({QStringLiteral("Bank"), QStringLiteral("Mail")});
+    }
+
+    void TearDown() override {
+        SetPrintDestinations({});
+        SetListingPrinter(nullptr);
+        PasswordScreenTest::TearDown();
+    }
+
+    // A desktop with a printer; the listing is recorded instead of printed.
+    void recordPrints() {
+        SetPrintDestinations({[] { return true; }, [] { return QString(); }});
+        SetListingPrinter([this](qint32 method, qint32 detailLevel, qint16 fontSize) {
+            calls.append({method, detailLevel, fontSize});
+            return 0;
+        });
+    }
+
+    // Opens the dialog as the preferences window does and runs action on it; the dialog is closed afterwards.
+    static void withDialog(const std::function<void(frmPrintPasswords&)>& action) {
+        whenModal([action] {
+            auto* dialog = qobject_cast<frmPrintPasswords*>(gSubForms[PrintForm].data());
+            ASSERT_NE(dialog, nullptr);
+            action(*dialog);
+            dialog->cmdDone_Click();
+        });
+        OpenSubForm(PrintForm, 1, 0, true);
+    }
+
+    QList<PrintCall> calls;
+};
+
+TEST_F(PrintDialogTest, PrintsOnceWithTheChosenModeAndSize) {
+    recordPrints();
+    answerPasswordChecks(1);
+    const struct {
+        int mode; // the option chosen, -1 for none
+        int size;
+        PrintCall expected;
+    } cases[] = {
+        {-1, -1, {1, 2, 8}}, {0, 3, {1, 0, 14}}, {1, 1, {1, 1, 10}}, {2, 2, {1, 2, 12}}, {-1, 0, {1, 2, 8}},
+    };
+    for (const auto& c : cases) {
+        calls.clear();
+        user.answerNextBox(mb::OK, Hardcopy);
+        user.answerNextBox(mb::OK, AboutToPrint);
+        withDialog([&c](frmPrintPasswords& dialog) {
+            if (c.mode >= 0)
+                dialog.optPrintMode[c.mode]->setChecked(true);
+            if (c.size >= 0)
+                dialog.OptFontSize[c.size]->setChecked(true);
+            dialog.cmdPrint_Click();
+        });
+        EXPECT_EQ(calls, QList<PrintCall>{c.expected}) << c.mode << " " << c.size;
+        EXPECT_TRUE(user.allAnswersUsed());
+    }
+}
+
+TEST_F(PrintDialogTest, NothingIsPrintedWithoutBothConfirmationsAndThePassword) {
+    recordPrints();
+    const struct {
+        const char* what;
+        QList<std::pair<int, QString>> answers;
+        qint32 passwordResult;
+    } cases[] = {
+        {"hardcopy question cancelled", {{mb::Cancel, Hardcopy}}, 1},
+        {"password entry cancelled", {{mb::OK, Hardcopy}, {mb::OK, Sorry}}, 3},
+        {"wrong password", {{mb::OK, Hardcopy}, {mb::OK, Sorry}}, 2},
+        {"printing cancelled", {{mb::OK, Hardcopy}, {mb::Cancel, AboutToPrint}}, 1},
+    };
+    for (const auto& c : cases) {
+        answerPasswordChecks(c.passwordResult);
+        for (const auto& [answer, text] : c.answers)
+            user.answerNextBox(answer, text);
+        withDialog([](frmPrintPasswords& dialog) { dialog.cmdPrint_Click(); });
+        EXPECT_TRUE(calls.isEmpty()) << c.what;
+        EXPECT_TRUE(user.allAnswersUsed()) << c.what;
+    }
+}
+
+class PdfPrinting : public PrintDialogTest {
+protected:
+    void SetUp() override {
+        PrintDialogTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        pdf = dir.filePath(QStringLiteral("listing.pdf"));
+        answerPasswordChecks(1);
+    }
+
+    void withoutPrinter(const QString& chosenFile) {
+        SetPrintDestinations({[] { return false; }, [chosenFile] { return chosenFile; }});
+    }
+
+    QString pdfText() const {
+        QProcess reader;
+        reader.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        EXPECT_TRUE(reader.waitForFinished(30000));
+        return QString::fromUtf8(reader.readAllStandardOutput());
+    }
+
+    QTemporaryDir dir;
+    QString pdf;
+};
+
+TEST_F(PdfPrinting, WithoutAPrinterTheListingGoesToAPrivatePdfFile) {
+    withoutPrinter(pdf);
+    user.answerNextBox(mb::OK, Hardcopy);
+    user.answerNextBox(mb::OK, NoPrinter);
+    user.answerNextBox(mb::OK, QStringLiteral("saved to the file"));
+    withDialog([](frmPrintPasswords& dialog) {
+        dialog.optPrintMode[0]->setChecked(true);
+        dialog.cmdPrint_Click();
+    });
+    EXPECT_TRUE(user.allAnswersUsed());
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(QFile::permissions(pdf) & 0x0077, QFileDevice::Permissions());
+    const QString text = pdfText();
+    for (const char* expected : {"Bank", "Mail", "user-Bank", "pw-Mail", "Password:"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
+    // The main fields only.
+    EXPECT_FALSE(text.contains(QStringLiteral("Setup Date:"))) << text.toStdString();
+}
+
+TEST_F(PdfPrinting, DecliningThePdfOfferWritesNothing) {
+    const struct {
+        const char* what;
+        int answer;
+        QString chosenFile;
+    } cases[] = {
+        {"offer cancelled", mb::Cancel, QStringLiteral("unused")},
+        {"file choice cancelled", mb::OK, QString()},
+    };
+    for (const auto& c : cases) {
+        withoutPrinter(c.chosenFile.isEmpty() ? QString() : pdf);
+        user.answerNextBox(mb::OK, Hardcopy);
+        user.answerNextBox(c.answer, NoPrinter);
+        withDialog([](frmPrintPasswords& dialog) { dialog.cmdPrint_Click(); });
+        EXPECT_TRUE(user.allAnswersUsed()) << c.what;
+        EXPECT_FALSE(QFile::exists(pdf)) << c.what;
+    }
+}
+
+} // namespace
