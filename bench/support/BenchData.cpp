@@ -121,20 +121,13 @@ void addFormFillerRecords() {
     CloseFormFillerRecordsets();
 }
 
-void makeAccount(const QString& folder, int services) {
-    setProgramFolder(folder);
-    gLocationCache = {};
-    MakeFolder(DefaultDatabaseFolder());
-    if (!CreateMasterDatabase(DefaultDatabaseFolder(), QString::fromLatin1(MasterDBFileName), MasterDBPassword) ||
-        WriteDataFile(DefaultMasterDBPath(), NotDefinedLocation, NotDefinedLocation) != 0)
-        fail("master database");
-    OpenMasterDBAndLoadGlobalPrefs();
+void fillAccount(const QString& name, int services) {
     QString location;
     QString fileName;
-    if (CreateNewUserAccount(AccountName, AccountPassword, location, fileName, true,
-                             QStringLiteral("\\databasesV2\\")) != AccountCreated)
+    if (CreateNewUserAccount(name, AccountPassword, location, fileName, true, QStringLiteral("\\databasesV2\\")) !=
+        AccountCreated)
         fail("account");
-    if (!logIn())
+    if (!logIn(name, AccountPassword))
         fail("first login");
     for (int n = 0; n < services; ++n) {
         ServiceRecord rec = encryptedService(n);
@@ -145,6 +138,18 @@ void makeAccount(const QString& folder, int services) {
     }
     addFormFillerRecords();
     logOut();
+}
+
+void makeAccounts(const QString& folder, int accounts, int services) {
+    setProgramFolder(folder);
+    gLocationCache = {};
+    MakeFolder(DefaultDatabaseFolder());
+    if (!CreateMasterDatabase(DefaultDatabaseFolder(), QString::fromLatin1(MasterDBFileName), MasterDBPassword) ||
+        WriteDataFile(DefaultMasterDBPath(), NotDefinedLocation, NotDefinedLocation) != 0)
+        fail("master database");
+    OpenMasterDBAndLoadGlobalPrefs();
+    for (int account = 0; account < accounts; ++account)
+        fillAccount(accountName(account), services);
     CloseMasterDatabase();
 }
 
@@ -217,19 +222,28 @@ QString typedInOtherCase(const QString& name) {
     return typed;
 }
 
-QString accountFolder(int services) {
-    const QString folder = dataRoot() + QStringLiteral("/accounts-%1").arg(services);
+QString accountName(int account) {
+    return account == 0 ? AccountName : AccountName + QString::number(account + 1);
+}
+
+QString accountsFolder(int accounts, int services) {
+    const QString folder = dataRoot() + (accounts == 1 ? QStringLiteral("/accounts-%1").arg(services)
+                                                       : QStringLiteral("/accounts-%1x%2").arg(accounts).arg(services));
     const QString marker = folder + QStringLiteral("/complete");
     if (!QFile::exists(marker)) {
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
-        std::fprintf(stderr, "Making an account of %d services...\n", services);
-        makeAccount(folder, services);
+        std::fprintf(stderr, "Making %d account(s) of %d services...\n", accounts, services);
+        makeAccounts(folder, accounts, services);
         QFile done(marker);
         if (!done.open(QIODevice::WriteOnly))
             fail("marker");
     }
     return folder;
+}
+
+QString accountFolder(int services) {
+    return accountsFolder(1, services);
 }
 
 } // namespace bench

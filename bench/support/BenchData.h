@@ -23,6 +23,13 @@ inline QString serviceName(int n) {
 // The name as a user might type it: every ASCII letter in the other case.
 QString typedInOtherCase(const QString& name);
 
+// The name of account number `account` (0 for the first, which is AccountName) of a master database.
+QString accountName(int account);
+
+// The program folder of a master database of `accounts` accounts, each holding `services` services, its
+// identities, cards and recorded steps, all with AccountPassword; made as accountFolder's.
+QString accountsFolder(int accounts, int services);
+
 // The program folder of an account holding `services` services, its identities, cards and recorded
 // steps; made through the program's own routines on first use. Data lives under $TARVIK_BENCH_DATA
 // (kept between runs) or a temporary folder of this run.

@@ -17,15 +17,19 @@ int gOpenAccount = -1;
 
 } // namespace
 
-bool logIn(const QString& typed) {
+bool logIn(const QString& account, const QString& typed) {
     if (!gMasterDB)
         OpenMasterDBAndLoadGlobalPrefs();
-    QString name = AccountName;
+    QString name = account;
     QString password = typed;
     if (VerifyLoginAndOpenUserDB(name, password) != LoginDone || OpenServiceRecordsets() != 0)
         return false;
     LoadCurrentServiceRecord(gCurrentServiceRecord);
     return true;
+}
+
+bool logIn(const QString& typed) {
+    return logIn(AccountName, typed);
 }
 
 bool logIn() {

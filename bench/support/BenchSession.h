@@ -12,6 +12,7 @@ void useAccount(int services);
 // opened exclusively).
 void releaseAccount();
 // Logs in to the account in the current program folder and shows its first service; false on failure.
+bool logIn(const QString& account, const QString& password);
 bool logIn(const QString& password);
 bool logIn();
 // Closes what logIn opened (the master database stays open).
