@@ -7,10 +7,14 @@ void ComboBoxList::clear() {
 }
 
 void ComboBoxList::addItem(const QString& text) {
+    addItems({text});
+}
+
+void ComboBoxList::addItems(const QStringList& texts) {
     // Adding never chooses an entry: the box keeps showing what it showed.
     const bool nothingChosen = m_box.currentIndex() < 0;
     const QString shown = m_box.currentText();
-    m_box.addItem(text);
+    m_box.addItems(texts);
     if (!nothingChosen)
         return;
     m_box.setCurrentIndex(-1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QComboBox;
 
@@ -10,6 +11,11 @@ public:
     virtual ~ListControl() = default;
     virtual void clear() = 0;
     virtual void addItem(const QString& text) = 0;
+    // Many entries at once: a long list fills in one step rather than entry by entry.
+    virtual void addItems(const QStringList& texts) {
+        for (const QString& text : texts)
+            addItem(text);
+    }
 };
 
 // A list with its own text (the service editor's user-name box).
@@ -25,6 +31,7 @@ public:
 
     void clear() override;
     void addItem(const QString& text) override;
+    void addItems(const QStringList& texts) override;
     void setText(const QString& text) override;
 
 private:

@@ -13,9 +13,11 @@ void FillServiceNameList(ListControl& combo) {
     try {
         jet::Recordset& details = requireOpen(gRsISPDetails);
         combo.clear();
+        QStringList names;
         forEachRow(details, [&](const jet::Recordset& row) {
-            combo.addItem(row.Field(QStringLiteral("isp_name")).toDisplayText());
+            names.append(row.Field(QStringLiteral("isp_name")).toDisplayText());
         });
+        combo.addItems(names);
     } catch (const RuntimeError& e) {
         ShowErrorDetailsBox(QStringLiteral("Error finding first record!"), e);
     }
@@ -30,6 +32,7 @@ qint32 FillOtherUsernamesCombo(EditableListControl& combo) {
         combo.clear();
         // The entries so far, beside the list, so that each name is looked up at once.
         QSet<QString> listed;
+        QStringList others;
         for (const QString& entry : {QStringLiteral("------------Other Username's in use:------------"), QString()}) {
             combo.addItem(entry);
             listed.insert(entry);
@@ -40,10 +43,11 @@ qint32 FillOtherUsernamesCombo(EditableListControl& combo) {
                 return;
             const QString name = DecryptString(stored.toText(), ENC_BLOWFISH);
             if (!listed.contains(name)) {
-                combo.addItem(name);
+                others.append(name);
                 listed.insert(name);
             }
         });
+        combo.addItems(others);
         return 0;
     } catch (const RuntimeError& e) {
         ShowApplicationError(QStringLiteral("Error Filling username combo box!"), 9997, e, mb::Critical);
