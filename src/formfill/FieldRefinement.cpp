@@ -3,6 +3,7 @@
 #include "base/VbText.h"
 #include "formfill/LabelText.h"
 
+#include <QHash>
 #include <algorithm>
 
 namespace {
@@ -11,11 +12,6 @@ void recode(clsAFFFieldToFillItem& item, FieldTypeCode code, FieldTypeCounts& oc
     --occurrences[item.WebFieldIdentifiedAs];
     ++occurrences[code];
     item.WebFieldIdentifiedAs = code;
-}
-
-bool anyItemHas(const FormFieldItems& items, FieldTypeCode code) {
-    return std::any_of(items.cbegin(), items.cend(),
-                       [code](const clsAFFFieldToFillItem& item) { return item.WebFieldIdentifiedAs == code; });
 }
 
 QList<clsAFFFieldToFillItem*> itemsWith(FormFieldItems& items, FieldTypeCode code, qsizetype limit = -1) {
@@ -83,6 +79,89 @@ QList<FieldTypeCode> addressCodes(qint32 fields, qint32 partsWithoutField, bool 
     if (fields == 3)
         return {AddressLine1, AddressLine2, TownAndCity};
     return {AddressLine1, AddressLine2, Town, City};
+}
+
+// The fields labelled with a time of day, by that label (day or evening): each names a number of its own.
+using TimeOfDayLabels = QHash<const clsAFFFieldToFillItem*, FieldTypeCode>;
+
+// The first run of neighbouring boxes of the phone kind that read as the parts of one number: a list
+// (such as the number's own "Home / Mobile / Work" choice) or a box labelled for another time of day ends it.
+QList<clsAFFFieldToFillItem*> numberPartsRun(FieldTypeCode kind, FormFieldItems& items,
+                                             const TimeOfDayLabels& timeOfDay) {
+    QList<clsAFFFieldToFillItem*> run;
+    for (clsAFFFieldToFillItem& item : items) {
+        const bool part = item.WebFieldIdentifiedAs == kind && item.TypeOfAffItem == clsAFFFieldToFillItem::TextInput &&
+                          (run.isEmpty() || timeOfDay.value(&item) == timeOfDay.value(run.first()));
+        if (part)
+            run.append(&item);
+        else if (!run.isEmpty())
+            break;
+    }
+    return run;
+}
+
+bool isAddressPart(FieldTypeCode code) {
+    using namespace ffc;
+    switch (code) {
+    case FlatNumber:
+    case PropertyName:
+    case HouseNumber:
+    case City:
+    case Postcode:
+    case Country:
+    case State:
+    case Address:
+    case Town:
+    case County:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The fields of one address, in form order.
+using AddressFields = QList<clsAFFFieldToFillItem*>;
+
+QList<clsAFFFieldToFillItem*> withCode(const AddressFields& address, FieldTypeCode code) {
+    QList<clsAFFFieldToFillItem*> found;
+    for (clsAFFFieldToFillItem* item : address)
+        if (item->WebFieldIdentifiedAs == code)
+            found.append(item);
+    return found;
+}
+
+bool holds(const AddressFields& address, FieldTypeCode code) {
+    return std::any_of(address.cbegin(), address.cend(),
+                       [code](const clsAFFFieldToFillItem* item) { return item->WebFieldIdentifiedAs == code; });
+}
+
+// The part of an address a field stands for. Address lines without a label of their own continue the
+// labelled line above them; a labelled line after them begins another address.
+FieldTypeCode addressPart(const clsAFFFieldToFillItem& item) {
+    if (item.WebFieldIdentifiedAs == ffc::Address && NormaliseLabelText(item.strRelatedString).isEmpty())
+        return ffc::NoLabel;
+    return item.WebFieldIdentifiedAs;
+}
+
+// The form's addresses (a billing and a shipping address, say): a new one begins where a part the current
+// one already has comes again after some other field, as its lines after its town or its post code.
+QList<AddressFields> addressesOf(FormFieldItems& items) {
+    QList<AddressFields> addresses;
+    QList<FieldTypeCode> partsOfLast;
+    FieldTypeCode previous = ffc::Unidentified;
+    for (clsAFFFieldToFillItem& item : items) {
+        const FieldTypeCode part = addressPart(item);
+        if (isAddressPart(item.WebFieldIdentifiedAs)) {
+            if (addresses.isEmpty() || (part != previous && partsOfLast.contains(part))) {
+                addresses.append(AddressFields());
+                partsOfLast.clear();
+            }
+            addresses.last().append(&item);
+            partsOfLast.append(part);
+        }
+        previous = part;
+    }
+    return addresses;
 }
 
 using DateBoxes = QList<clsAFFFieldToFillItem*>;
@@ -202,14 +281,15 @@ bool IsConsecutiveRun(const FormFieldItems& items, FieldTypeCode code, qint32 co
 }
 
 void AllocatePhoneFields(FormFieldItems& items, qint32 dayOption, qint32 eveningOption, FieldTypeCounts& occurrences) {
+    TimeOfDayLabels timeOfDay;
     if (occurrences[ffc::Evening] >= 1 || occurrences[ffc::Day] >= 1) {
         const FieldTypeCode dayKind = phoneKind(dayOption);
         const FieldTypeCode eveningKind = phoneKind(eveningOption);
         for (clsAFFFieldToFillItem& item : items) {
-            if (item.WebFieldIdentifiedAs == ffc::Day)
-                recode(item, dayKind, occurrences);
-            else if (item.WebFieldIdentifiedAs == ffc::Evening)
-                recode(item, eveningKind, occurrences);
+            if (item.WebFieldIdentifiedAs != ffc::Day && item.WebFieldIdentifiedAs != ffc::Evening)
+                continue;
+            timeOfDay.insert(&item, item.WebFieldIdentifiedAs);
+            recode(item, item.WebFieldIdentifiedAs == ffc::Day ? dayKind : eveningKind, occurrences);
         }
     }
     if (occurrences[ffc::Day] == 0 && occurrences[ffc::HomePhone] == 0 && occurrences[ffc::Evening] == 0 &&
@@ -223,7 +303,7 @@ void AllocatePhoneFields(FormFieldItems& items, qint32 dayOption, qint32 evening
     for (const PhoneSplit& split : PhoneSplits) {
         if (occurrences[split.whole] <= 1)
             continue;
-        const QList<clsAFFFieldToFillItem*> run = CollectFirstRun(split.whole, items);
+        const QList<clsAFFFieldToFillItem*> run = numberPartsRun(split.whole, items, timeOfDay);
         if (run.size() == 2) {
             recode(*run[0], split.codesThenNumber[0], occurrences);
             recode(*run[1], split.codesThenNumber[1], occurrences);
@@ -249,14 +329,20 @@ void ResolveLoneNameField(FormFieldItems& items, FieldTypeCounts& occurrences) {
 void AllocateAddressFields(FormFieldItems& items, const clsFormFillerDataItem& data, FieldTypeCounts& occurrences) {
     if (occurrences[ffc::Address] <= 0)
         return;
-    if (anyItemHas(items, ffc::Town) && !anyItemHas(items, ffc::City) && !Trim(data.PersonalDetails.City).isEmpty())
-        recode(*itemsWith(items, ffc::Town, 1).first(), ffc::City, occurrences);
-    const bool hasTownField = anyItemHas(items, ffc::Town);
-    const qint32 partsWithoutField = 4 - (hasTownField ? 1 : 0) - (anyItemHas(items, ffc::City) ? 1 : 0);
-    const QList<FieldTypeCode> codes = addressCodes(occurrences[ffc::Address], partsWithoutField, hasTownField);
-    const QList<clsAFFFieldToFillItem*> fields = itemsWith(items, ffc::Address, codes.size());
-    for (qsizetype i = 0; i < fields.size(); ++i)
-        recode(*fields[i], codes[i], occurrences);
+    const bool cityKnown = !Trim(data.PersonalDetails.City).isEmpty();
+    for (const AddressFields& address : addressesOf(items)) {
+        const QList<clsAFFFieldToFillItem*> lines = withCode(address, ffc::Address);
+        if (lines.isEmpty())
+            continue;
+        const QList<clsAFFFieldToFillItem*> towns = withCode(address, ffc::Town);
+        if (!towns.isEmpty() && !holds(address, ffc::City) && cityKnown)
+            recode(*towns.first(), ffc::City, occurrences);
+        const bool hasTownField = holds(address, ffc::Town);
+        const qint32 partsWithoutField = 4 - (hasTownField ? 1 : 0) - (holds(address, ffc::City) ? 1 : 0);
+        const QList<FieldTypeCode> codes = addressCodes(qint32(lines.size()), partsWithoutField, hasTownField);
+        for (qsizetype i = 0; i < std::min(lines.size(), codes.size()); ++i)
+            recode(*lines[i], codes[i], occurrences);
+    }
 }
 
 void SplitPostcodeFields(FormFieldItems& items, FieldTypeCounts& occurrences) {
@@ -291,8 +377,12 @@ void AllocateDateOfBirthFields(FormFieldItems& items, FieldTypeCounts& occurrenc
                    occurrences);
         return;
     }
-    if (lists != 0)
+    // Boxes beside a list cannot be told apart; the whole date typed into a part of it would be wrong.
+    if (lists != 0) {
+        for (clsAFFFieldToFillItem* box : boxes)
+            recode(*box, ffc::Unidentified, occurrences);
         return;
+    }
     if (codeDateBoxesByHints(boxes, occurrences))
         return;
     resetToWholeDate(boxes, occurrences);

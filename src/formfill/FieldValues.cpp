@@ -79,8 +79,9 @@ QString GetFieldValue(FieldTypeCode code, const clsFormFillerDataItem& data, con
         return p.Web_Site;
     case Sex:
         return p.Sex;
+    // An age of 0 is an identity without one, not an age to type.
     case Age:
-        return QString::number(p.Age);
+        return p.Age == 0 ? QString() : QString::number(p.Age);
     case DateOfBirth:
         return joined({p.Date_of_Birth_D, p.Date_of_Birth_M, p.Date_of_Birth_Y}, QStringLiteral("/"));
     // A box for one part of the date takes the bare number; lists read only its digits.
@@ -125,7 +126,7 @@ QString GetFieldValue(FieldTypeCode code, const clsFormFillerDataItem& data, con
     case Postcode:
         return p.Postcode_2 + p.Postcode;
     case PostcodeFirstPart:
-        return p.Postcode;
+        return p.Postcode_2;
     case Country:
         return p.Country;
     case State:
@@ -145,7 +146,7 @@ QString GetFieldValue(FieldTypeCode code, const clsFormFillerDataItem& data, con
     case County:
         return p.County;
     case PostcodeLastPart:
-        return p.Postcode_2;
+        return p.Postcode;
     case HomeNumberPart:
         return p.Phone;
     case HomeCodes:

@@ -19,12 +19,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
 constexpr qint32 FillDialogFormId = 16;
 constexpr qint32 FillDialogHelpTopic = 11100;
 constexpr qint32 FormPicture = 54;
+const QString FillErrorMessage = QStringLiteral("Error while Auto Filling forms. AF5423430e.");
 
 } // namespace
 
@@ -197,13 +199,13 @@ void frmSelectBrowserToAutoFill::fillNext() {
         const PageDocument* document = page.document(0);
         const QList<PageAction> actions =
             document ? run->engine.AutoFillWebForm(*document, run->identity) : QList<PageAction>();
-        browser.applyActions(actions, [self, run](PageReadStatus applied, const QList<PageActionResult>&) {
+        browser.applyActions(actions, [self, run](PageReadStatus applied, const QList<PageActionResult>& results) {
             if (!self || self->m_run != run)
                 return;
             if (applied != PageReadStatus::Ok)
                 self->pageFailed(applied);
             else
-                self->fillNext();
+                self->pageFilled(results);
         });
     });
 }
@@ -212,7 +214,28 @@ void frmSelectBrowserToAutoFill::pageFailed(PageReadStatus status) {
     if (status == PageReadStatus::WindowClosed)
         MsgBox(QStringLiteral("Selected Browser no longer open."), mb::Exclamation);
     else
-        MsgBox(QStringLiteral("Error while Auto Filling forms. AF5423430e."), mb::Critical);
+        MsgBox(FillErrorMessage, mb::Critical);
+    finishRun(false);
+}
+
+// A page that changed after it was read keeps some fields, or all, from being filled; the user is told,
+// and the dialog stays so that the page can be filled again.
+void frmSelectBrowserToAutoFill::pageFilled(const QList<PageActionResult>& results) {
+    const auto notFilled = std::count_if(results.cbegin(), results.cend(), [](const PageActionResult& result) {
+        return result.outcome != PageActionOutcome::Done;
+    });
+    if (notFilled == 0) {
+        fillNext();
+        return;
+    }
+    if (notFilled == results.size())
+        MsgBox(FillErrorMessage, mb::Critical);
+    else
+        MsgBox(QStringLiteral("%1 of the %2 fields to fill on the page could not be filled. The page may have changed "
+                              "while it was being filled; check it before you send it.")
+                   .arg(notFilled)
+                   .arg(results.size()),
+               mb::Exclamation);
     finishRun(false);
 }
 

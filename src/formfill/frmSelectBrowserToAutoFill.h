@@ -37,9 +37,10 @@ public:
     QPushButton* cmdHelp;
     QTimer TimerUnload;
 
-    // Fills the chosen entries' windows one after the other; a window that closed or a page that fails
-    // ends the run with a message, the windows already filled staying filled. done(true) when every chosen
-    // window was filled, false otherwise; never called when nothing was chosen.
+    // Fills the chosen entries' windows one after the other; a window that closed, a page that fails or
+    // fields that could not be written end the run with a message, the windows already filled staying
+    // filled. done(true) when every chosen window was filled, false otherwise; never called when nothing
+    // was chosen.
     void AutoFillSelectedBrowsers(qint32 mode, std::function<void(bool)> done);
     // True while a fill runs.
     bool filling() const { return static_cast<bool>(m_run); }
@@ -65,6 +66,8 @@ private:
     void fillAndClose(qint32 mode);
     void fillNext();
     void pageFailed(PageReadStatus status);
+    // The page's fields were written: the run goes on, or ends with a message when some were not.
+    void pageFilled(const QList<PageActionResult>& results);
     void finishRun(bool filled);
     static clsFormFillerDataItem currentIdentity();
 

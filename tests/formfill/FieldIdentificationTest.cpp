@@ -126,6 +126,12 @@ FormFieldItems labelled(std::initializer_list<const char*> labels) {
     return items;
 }
 
+// The items with the field at index made a list.
+FormFieldItems withList(FormFieldItems items, qsizetype index) {
+    items[index].TypeOfAffItem = clsAFFFieldToFillItem::Select;
+    return items;
+}
+
 TEST(IdentifyFormFields, RefinementsSettleEachFormAsAWhole) {
     clsFFPersDetailsItem withCity;
     withCity.City = QStringLiteral("Leeds");
@@ -140,6 +146,9 @@ TEST(IdentifyFormFields, RefinementsSettleEachFormAsAWhole) {
         {"day phone of the home kind", labelled({"Telephone (day)"}), {16}},
         {"day and evening kinds", labelled({"Day phone", "Evening phone"}), {19, 22}, workByDayMobileByEvening},
         {"one phone", labelled({"Phone"}), {16}},
+        {"day and evening phones of one kind", labelled({"Day phone", "Evening phone"}), {16, 16}},
+        {"day phone in two boxes", labelled({"Day phone", "Day phone"}), {55, 54}},
+        {"phone beside its own kind list", withList(labelled({"Phone", "Phone type"}), 1), {16, 16}},
         {"two phones", labelled({"Phone", "Phone"}), {55, 54}},
         {"three phones", labelled({"Phone", "Phone", "Phone"}), {18, 17, 54}},
         {"four work phones", labelled({"Work phone", "Work phone", "Work phone", "Work phone"}), {19, 21, 20, 56}},
@@ -160,6 +169,14 @@ TEST(IdentifyFormFields, RefinementsSettleEachFormAsAWhole) {
         {"four address fields",
          labelled({"Address", "Address", "Address", "Address", "Address"}),
          {42, 43, 44, 31, 36}},
+        {"billing and shipping addresses",
+         labelled({"Billing address", nullptr, "Town", "Shipping address", nullptr, "Town"}),
+         {41, 44, 31, 41, 44, 31},
+         withCity},
+        {"second address right after the first",
+         labelled({"Billing address", nullptr, nullptr, "Delivery address", nullptr, nullptr}),
+         {42, 43, 40, 42, 43, 40}},
+        {"address apart from its city", labelled({"Address", "Apartment", "City"}), {52, 0, 31}},
         {"home address", labelled({"Home address"}), {51}},
         {"whole date", labelled({"Date of birth"}), {12}},
         {"date with sample numbers",
@@ -169,6 +186,9 @@ TEST(IdentifyFormFields, RefinementsSettleEachFormAsAWhole) {
         {"date pattern month first", labelled({"D.O.B. (mm/dd/yyyy)", "D.O.B.", "D.O.B."}), {14, 13, 15}},
         {"date in single letters", labelled({"Date of birth d m y", "Date of birth", "Date of birth"}), {13, 14, 15}},
         {"date without a pattern", labelled({"Date of birth", "Date of birth", "Date of birth"}), {12, 12, 12}},
+        {"date of a list and two boxes",
+         withList(labelled({"Date of birth", "Date of birth", "Date of birth"}), 1),
+         {0, 0, 0}},
         {"two date fields leave post codes alone",
          labelled({"Date of birth", "Date of birth", "Post code", "Post code"}),
          {12, 12, 33, 46}},

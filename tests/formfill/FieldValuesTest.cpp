@@ -52,7 +52,7 @@ TEST(GetFieldValue, ValuesComeFromTheIdentityByCode) {
         {11, "56"},         {12, "5/11/1970"},  {13, "5"},
         {14, "11"},         {15, "1970"},       {16, "+440113496000"},
         {17, "0113"},       {18, "+44"},        {25, "+440113496001"},
-        {32, "LS63AA"},     {33, "3AA"},        {46, "LS6"},
+        {32, "LS63AA"},     {33, "LS6"},        {46, "3AA"},
         {40, "Town, City"}, {43, "Headingley"}, {54, "496000"},
         {55, "+440113"},    {60, "496001"},     {61, "+440113"},
         {36, ""},           {38, ""},           {39, ""},
@@ -64,7 +64,7 @@ TEST(GetFieldValue, ValuesComeFromTheIdentityByCode) {
 
 TEST(GetFieldValue, JoinedValuesOfAnEmptyIdentityStayEmpty) {
     const clsFormFillerDataItem empty;
-    for (FieldTypeCode code : {4, 12, 16, 32, 40, 41, 51})
+    for (FieldTypeCode code : {4, 11, 12, 16, 32, 40, 41, 51})
         EXPECT_EQ(GetFieldValue(code, empty, {}), QString()) << code;
     clsFormFillerDataItem townOnly;
     townOnly.PersonalDetails.Town = QStringLiteral("Town");

@@ -179,4 +179,40 @@ TEST_F(FillDialogBrowserTest, FillsTheChosenWindowsAndReportsOneClosedSinceTheLi
     EXPECT_FALSE(server.requests().join(u' ').contains(QLatin1String("/sent")));
 }
 
+// The page changes after the fill read it and before the values are written: the fields it no longer has are
+// not filled, the user is told how it went, and the dialog stays for another try.
+TEST_F(FillDialogBrowserTest, FieldsThePageLostBeforeTheyWereWrittenAreReportedAndTheDialogStays) {
+    addIdentities(1);
+    BrowserWindow* page = openWindow(server.url(QStringLiteral("/one")));
+    window().cmdOpenAutoFillForm_Click();
+    ASSERT_TRUE(waitFor([] { return fillDialog() && fillDialog()->isVisible(); }));
+    frmSelectBrowserToAutoFill* dialog = fillDialog();
+    const struct {
+        const char* change;
+        const char* message;
+        int style;
+        const char* first;
+        const char* email;
+    } cases[] = {
+        {"document.body.prepend(document.createElement('p'))", "Error while Auto Filling forms. AF5423430e.",
+         mb::Critical, "", ""},
+        {"document.querySelector('[name=email]').replaceWith(document.createElement('span'))",
+         "1 of the 3 fields to fill on the page could not be filled.", mb::Exclamation, "First1", "<missing>"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(navigateAndWait(page, server.url(QStringLiteral("/one"))));
+        user.answerNextBox(mb::OK, QString::fromLatin1(c.message));
+        QTest::mouseClick(dialog->cmdFillAll, Qt::LeftButton);
+        // The page runs this after the fill's reading, which was asked for first, and before its writing.
+        runAsPage(page, QString::fromLatin1(c.change));
+        ASSERT_TRUE(waitFor([dialog] { return !dialog->filling(); })) << c.change;
+        ASSERT_TRUE(user.allAnswersUsed()) << c.change;
+        EXPECT_EQ(user.boxes().last().style, c.style) << c.change;
+        EXPECT_EQ(fillDialog(), dialog);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(valueIn(page, "first"), QString::fromLatin1(c.first)) << c.change;
+        EXPECT_EQ(valueIn(page, "email"), QString::fromLatin1(c.email)) << c.change;
+    }
+}
+
 } // namespace

@@ -169,4 +169,77 @@ TEST_F(FormFillBrowserTest, ARegistrationPageIsFilledFromAnIdentity) {
         << requests.toStdString();
 }
 
+// Small pages, each with fields that once took a wrong value, filled with identity() and read back.
+struct SmallPage {
+    const char* name;
+    const char* form;
+    QList<std::pair<const char*, const char*>> values; // field name, value after the fill
+};
+
+const QByteArray MonthOptions = "<option></option><option>January</option><option>February</option>"
+                                "<option>March</option><option>April</option><option>May</option><option>June</option>"
+                                "<option>July</option><option>August</option><option>September</option>"
+                                "<option>October</option><option>November</option><option>December</option>";
+
+TEST_F(FormFillBrowserTest, SmallPagesTakeOnlyRightValues) {
+    const SmallPage pages[] = {
+        {"post code in two halves",
+         R"(<form><table><tr><td>Post code</td>
+              <td><input name="outward" size="4"> <input name="inward" size="4"></td></tr></table></form>)",
+         {{"outward", "10"}, {"inward", "123"}}},
+        {"identity without an age",
+         R"(<form><table><tr><td>First name</td><td><input name="first"></td></tr>
+              <tr><td>Age</td><td><input name="age" value="41"></td></tr></table></form>)",
+         {{"first", "Ivo"}, {"age", "41"}}},
+        {"form opened inside a table",
+         R"(<table><form action="/sent"><tr><td>First name</td><td><input name="first"></td></tr>
+              <tr><td>Surname</td><td><input name="last"></td></tr></form></table>)",
+         {{"first", "Ivo"}, {"last", "Tamm"}}},
+        {"billing and shipping addresses",
+         R"(<form><table><tr><td>Billing address</td><td><input name="billing1"></td></tr>
+              <tr><td></td><td><input name="billing2"></td></tr>
+              <tr><td>Town</td><td><input name="billingtown"></td></tr>
+              <tr><td>Shipping address</td><td><input name="shipping1"></td></tr>
+              <tr><td></td><td><input name="shipping2"></td></tr>
+              <tr><td>Town</td><td><input name="shippingtown"></td></tr></table></form>)",
+         {{"billing1", "14 Pikk, Vanalinn"},
+          {"billing2", "Kesklinn"},
+          {"billingtown", "Tallinn"},
+          {"shipping1", "14 Pikk, Vanalinn"},
+          {"shipping2", "Kesklinn"},
+          {"shippingtown", "Tallinn"}}},
+        {"day and evening phones",
+         R"(<form><table><tr><td>Day phone</td><td><input name="day"></td></tr>
+              <tr><td>Evening phone</td><td><input name="evening"></td></tr></table></form>)",
+         {{"day", "+3725551234"}, {"evening", "+3725551234"}}},
+        {"phone with its own kind list",
+         R"(<form><p>Phone <input name="phone"> Phone type <select name="kind"><option>Home</option>
+              <option>Mobile</option><option>Work</option></select></p></form>)",
+         {{"phone", "+3725551234"}, {"kind", "Home"}}},
+        {"date of birth of a list and two boxes",
+         R"(<form><table><tr><td>Date of birth</td>
+              <td><input name="dobday" size="2"> <select name="dobmonth">MONTHS</select>
+                  <input name="dobyear" size="4"></td></tr></table></form>)",
+         {{"dobday", ""}, {"dobmonth", ""}, {"dobyear", ""}}},
+    };
+    auto* window = new BrowserWindow;
+    for (size_t i = 0; i < std::size(pages); ++i) {
+        const SmallPage& page = pages[i];
+        const QString path = QStringLiteral("/page%1").arg(i);
+        server.addPage(path, "<!DOCTYPE html><html><body>" + QByteArray(page.form).replace("MONTHS", MonthOptions) +
+                                 "</body></html>");
+        ASSERT_TRUE(navigateAndWait(window, server.url(path))) << page.name;
+        const PageSnapshot before = snapshotOf(window);
+        ASSERT_NE(before.document(0), nullptr) << page.name;
+        clsAutoFormFill engine;
+        for (const PageActionResult& result : apply(window, engine.AutoFillWebForm(*before.document(0), identity())))
+            EXPECT_EQ(result.outcome, PageActionOutcome::Done) << page.name;
+        const PageSnapshot after = snapshotOf(window);
+        for (const auto& [name, value] : page.values) {
+            const PageElement* field = element(after.document(0), QString::fromLatin1(name));
+            EXPECT_EQ(field ? field->value.toStdString() : "<missing>", value) << page.name << ": " << name;
+        }
+    }
+}
+
 } // namespace

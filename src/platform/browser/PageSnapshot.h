@@ -68,7 +68,7 @@ struct PageElement {
     QString alt;
     QString href;                      // resolved address of an A
     bool hasOnclick = false;           // an onclick attribute is present
-    int formIndex = -1;                // the enclosing form's position in its document's forms; -1 outside every form
+    int formIndex = -1;                // position in its document's forms of the form that owns it; -1 for none
     QString textBefore;                // the text right before the element, up to the previous element or tag
     QString textAfter;                 // the text right after the element, up to the next element or tag
     std::optional<PageTableCell> cell; // the TD or TH that holds it, when it is inside one

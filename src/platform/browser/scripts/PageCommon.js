@@ -213,7 +213,9 @@ function describer(doc) {
         var tag = tagOf(el);
         var holdsValue = tag === 'INPUT' || tag === 'TEXTAREA' || tag === 'SELECT' || tag === 'BUTTON';
         var cell = enclosingCell(el);
-        var form = el.parentElement ? el.parentElement.closest('form') : null;
+        // A field belongs to the form that owns it, which need not enclose it: a form opened inside a table
+        // is moved out of the rows that hold its fields.
+        var form = holdsValue ? el.form : el.parentElement ? el.parentElement.closest('form') : null;
         return compact({
             path: path(el),
             tag: el.tagName,
