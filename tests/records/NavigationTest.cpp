@@ -34,6 +34,16 @@ protected:
         control->setFocus(Qt::MouseFocusReason);
         ASSERT_EQ(QApplication::focusWidget(), control);
     }
+    // A key pressed in the service list, and a name typed into it and confirmed with Enter.
+    static void pressInList(Qt::Key key) {
+        focusOn(screen().cmbService);
+        press(key);
+    }
+    static void typeInList(const QString& name) {
+        focusOn(screen().cmbService);
+        retype(name);
+        press(Qt::Key_Return);
+    }
     // Opens the service list and chooses the entry of that name.
     static void choose(const QString& name) {
         AutoFillComboBox* list = screen().cmbService;
@@ -54,6 +64,12 @@ protected:
         QApplication::sendEvent(box, &drop);
     }
     const ScriptedDesktop::Box& lastBox() const { return user.boxes().last(); }
+};
+
+// One way of choosing a service, named for the test's trace.
+struct Way {
+    const char* name;
+    std::function<void()> choose;
 };
 
 const QString ServiceChangeRefusal = QStringLiteral(
@@ -188,29 +204,14 @@ TEST_F(NavigationTest, ClosingTheWindowWithTheFocusInTheGoToBoxShowsNoErrors) {
 
 // Whatever way the user picks a service, the fields and the position belong to the name shown.
 TEST_F(NavigationTest, EveryWayOfChoosingAServiceShowsThatService) {
-    struct Case {
-        const char* way;
-        std::function<void()> choose;
-    };
-    const Case cases[] = {
+    const Way ways[] = {
         {"the wheel", [] { wheelNotch(*screen().cmbService, true); }},
-        {"the arrow key on the closed list",
-         [] {
-             focusOn(screen().cmbService);
-             press(Qt::Key_Down);
-         }},
-        {"its name in another letter case and Enter",
-         [] {
-             focusOn(screen().cmbService);
-             retype(QStringLiteral("sHOP"));
-             press(Qt::Key_Return);
-         }},
+        {"the arrow key on the closed list", [] { pressInList(Qt::Key_Down); }},
+        {"its name in another letter case and Enter", [] { typeInList(QStringLiteral("sHOP")); }},
         {"its name completed by predictive text and Enter",
          [] {
              screen().cmbService->setPredictiveText(true);
-             focusOn(screen().cmbService);
-             retype(QStringLiteral("sh"));
-             press(Qt::Key_Return);
+             typeInList(QStringLiteral("sh"));
              screen().cmbService->setPredictiveText(false);
          }},
         {"the list, again after browsing",
@@ -221,13 +222,13 @@ TEST_F(NavigationTest, EveryWayOfChoosingAServiceShowsThatService) {
              choose(QStringLiteral("Shop"));
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.way);
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
         screen().cmdFirstRecord->click();
         screen().cmdNextRecord->click();
         ASSERT_EQ(shown(), QStringLiteral("Mail"));
 
-        c.choose();
+        way.choose();
 
         EXPECT_EQ(shown(), QStringLiteral("Shop"));
         EXPECT_EQ(screen().txtfields[2]->text(), QStringLiteral("user-Shop"));
@@ -237,31 +238,18 @@ TEST_F(NavigationTest, EveryWayOfChoosingAServiceShowsThatService) {
 }
 
 TEST_F(NavigationTest, EveryWayOfChoosingAServiceIsRefusedWhileARecordingRuns) {
-    struct Case {
-        const char* way;
-        std::function<void()> choose;
-    };
-    const Case cases[] = {
+    const Way ways[] = {
         {"the wheel", [] { wheelNotch(*screen().cmbService, true); }},
-        {"the arrow key",
-         [] {
-             focusOn(screen().cmbService);
-             press(Qt::Key_Down);
-         }},
-        {"a typed name and Enter",
-         [] {
-             focusOn(screen().cmbService);
-             retype(QStringLiteral("Shop"));
-             press(Qt::Key_Return);
-         }},
+        {"the arrow key", [] { pressInList(Qt::Key_Down); }},
+        {"a typed name and Enter", [] { typeInList(QStringLiteral("Shop")); }},
         {"the list", [] { choose(QStringLiteral("Shop")); }},
     };
     gRecordingStatus = 1;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.way);
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
         user.answerNextBox(mb::OK, ServiceChangeRefusal);
 
-        c.choose();
+        way.choose();
 
         EXPECT_TRUE(user.allAnswersUsed());
         EXPECT_EQ(lastBox().style, mb::Information);
@@ -273,17 +261,8 @@ TEST_F(NavigationTest, EveryWayOfChoosingAServiceIsRefusedWhileARecordingRuns) {
 }
 
 TEST_F(NavigationTest, AnUnknownNameIsReportedAndTheListRebuilt) {
-    struct Case {
-        const char* way;
-        std::function<void()> confirm;
-    };
-    const Case cases[] = {
-        {"typed and confirmed with Enter",
-         [] {
-             focusOn(screen().cmbService);
-             retype(QStringLiteral("Nowhere"));
-             press(Qt::Key_Return);
-         }},
+    const Way ways[] = {
+        {"typed and confirmed with Enter", [] { typeInList(QStringLiteral("Nowhere")); }},
         // The auto-login configuration sets the list's text and calls the choice itself.
         {"set by another window",
          [] {
@@ -291,13 +270,13 @@ TEST_F(NavigationTest, AnUnknownNameIsReportedAndTheListRebuilt) {
              screen().cmbService_Click();
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.way);
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
         screen().cmbService->removeItem(0);
         user.answerNextBox(mb::OK, QStringLiteral("Error with Database as Service not found!\r\nWill rebuild the "
                                                   "Service list!"));
 
-        c.confirm();
+        way.choose();
 
         EXPECT_TRUE(user.allAnswersUsed());
         EXPECT_EQ(lastBox().style, mb::Critical);
