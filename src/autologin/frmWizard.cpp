@@ -256,9 +256,12 @@ void frmWizard::ShowWizardStep(int newPage, int oldPage) {
     // Every page but the status panel has the wizard's own size, also when stepping back from the panel.
     setWindowTitle(newPage == StatusPanel ? QStringLiteral("Auto Login - Recording Status Panel") : WizardCaption);
     resize(newPage == StatusPanel ? StatusPanelSize : PageSize);
+    // The status panel has its own Help and Cancel and no page to step through.
+    for (QPushButton* button : {cmdHelp, cmdPrev, cmdNext})
+        button->setVisible(newPage != StatusPanel);
+    cmdCancel->setVisible(newPage != StatusPanel && newPage != Complete && newPage != Cancelled);
     if (newPage < Start)
         return;
-    cmdCancel->setVisible(newPage != Complete && newPage != Cancelled);
     CloseMode = newPage == StatusPanel                              ? CloseModeStatusPanel
                 : newPage == Finished || newPage == NetworkFinished ? CloseModeUnsaved
                                                                     : CloseModeNone;

@@ -72,6 +72,10 @@ void frmISPDetails::Form_Load() {
     gRecordPasswordShown = false;
     setVisibleInTaskBar(gGlobalPrefs.Systray_Icon_Enabled ? gCurrentUser.TASKBAR_PANELS : true);
     cmbService->setPredictiveText(gCurrentUser.PREDICTIVETEXT);
+    // The pin shows the choice that outlives the window, e.g. while it was closed to the tray.
+    chkKeepFormOnTop->setChecked(gPasswordScreenOnTop);
+    if (gPasswordScreenOnTop)
+        SetWindowTopMost(this, true);
     MoveToStoredPosition(*this, gCurrentUser.MAIN_SCREEN_X, gCurrentUser.MAIN_SCREEN_Y);
     setWindowIcon(ImageStore().Picture(frmImages::ProgramIcon));
     applyLayout();

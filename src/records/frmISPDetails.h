@@ -138,6 +138,9 @@ private:
     void applyLayout();
     void moveToSavedRecord();
     bool refusedWhileRecording(const QString& message);
+    // Shows the service of that name; an unknown name is reported (an empty one only when asked) and the
+    // list rebuilt.
+    void goToServiceNamed(const QString& name, bool reportEmptyName);
     bool filterGoToKey(QKeyEvent* key);
     // Runs the drag of text from a field (NoField for none) and ends it.
     void dragText(QWidget* source, int fieldIndex);

@@ -35,6 +35,8 @@ void frmISPDetails::createFields() {
         txtfields[index] = new QLineEdit(this);
         // The screen shows; the editor changes.
         txtfields[index]->setReadOnly(true);
+        // Keys pressed there count as activity.
+        txtfields[index]->installEventFilter(this);
         lbllabels[index] = new QLabel(ServiceFieldCaption(index), this);
     }
     for (int labelIndex : ISPDetailsSecondCaptions)

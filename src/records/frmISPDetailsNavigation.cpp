@@ -13,18 +13,25 @@
 #include "userdb/ListControl.h"
 #include "userdb/ServiceNameLists.h"
 #include "userdb/ServiceNavigation.h"
+#include "userdb/UserDatabaseSession.h"
 #include "widgets/AutoFillComboBox.h"
+#include "widgets/FocusMove.h"
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
 constexpr int SiteNumber = 9997;
 constexpr qint32 AutoLoginRecordedPicture = 9;
 constexpr qint32 AutoLoginNotRecordedPicture = 7;
+const QString RecordChangeRefusal = QStringLiteral(
+    "Auto Login Configuration is currently in progress. Please complete this before changing the current Service "
+    "record.");
 
 // The error box of the record screens: the message, then the error's number and description.
 void showErrorBox(const QString& message, const RuntimeError& e) {
@@ -65,9 +72,7 @@ void frmISPDetails::UpdateRecordPositionLabels() {
 void frmISPDetails::MoveToRecord(qint32 direction, ServiceRecord& record) {
     ResetInactivityTimer();
     if (gRecordingStatus != 0) {
-        MsgBox(QStringLiteral("Auto Login Configuration is currently in progress. Please complete this before "
-                              "changing the current Service record."),
-               mb::Information);
+        MsgBox(RecordChangeRefusal, mb::Information);
         return;
     }
     switch (direction) {
@@ -133,28 +138,28 @@ void frmISPDetails::cmbService_Click() {
         MsgBox(QStringLiteral("Auto Login Configuration is currently in progress. Please complete this before "
                               "changing the Current Service."),
                mb::Information);
+        // The name shown stays the name of the record shown.
+        cmbService_TextRestore();
         return;
     }
-    ServiceRecord key;
-    key.isp_name = cmbService->text();
-    if (!GoToServiceRecordByName(gCurrentServiceRecord, key) && !key.isp_name.isEmpty()) {
-        MsgBox(QStringLiteral("Error with Database as Service not found!\r\nWill rebuild the Service list!"),
-               mb::Critical);
-        RefreshServiceNameList();
-    }
-    RefreshServiceDisplay(ENC_BLOWFISH);
-    hidePasswordPerRecord(*this);
+    goToServiceNamed(cmbService->text(), false);
 }
 
 void frmISPDetails::cmbService_TypedNameLookup() {
+    goToServiceNamed(cmbService->text(), true);
+}
+
+void frmISPDetails::goToServiceNamed(const QString& name, bool reportEmptyName) {
     ServiceRecord key;
-    key.isp_name = cmbService->text();
-    if (!GoToServiceRecordByName(gCurrentServiceRecord, key)) {
+    key.isp_name = name;
+    if (!GoToServiceRecordByName(gCurrentServiceRecord, key) && (reportEmptyName || !name.isEmpty())) {
         MsgBox(QStringLiteral("Error with Database as Service not found!\r\nWill rebuild the Service list!"),
                mb::Critical);
         RefreshServiceNameList();
     }
     RefreshServiceDisplay(ENC_BLOWFISH);
+    // The position boxes show the record chosen, so leaving the go-to box never moves back to an old number.
+    UpdateRecordPositionLabels();
     hidePasswordPerRecord(*this);
 }
 
@@ -163,7 +168,17 @@ void frmISPDetails::cmbService_TextRestore() {
 }
 
 void frmISPDetails::txtCurrentRecord_Confirm() {
-    if (MoveToServiceRecordPosition(gCurrentServiceRecord, LeadingRecordNumber(txtCurrentRecord->text())) == 0) {
+    // The box may still be confirmed while the window closes, after its record sets are gone.
+    if (!gRsISPDetails)
+        return;
+    const qint16 position = LeadingRecordNumber(txtCurrentRecord->text());
+    // Typing is blocked while a recording runs, but pasted or dropped text must not move the record either.
+    if (gRecordingStatus != 0 && position != GetCurrentServiceRecordIndex()) {
+        MsgBox(RecordChangeRefusal, mb::Information);
+        UpdateRecordPositionLabels();
+        return;
+    }
+    if (MoveToServiceRecordPosition(gCurrentServiceRecord, position) == 0) {
         RefreshServiceDisplay(ENC_BLOWFISH);
         hidePasswordPerRecord(*this);
     }
@@ -180,13 +195,16 @@ bool frmISPDetails::filterGoToKey(QKeyEvent* key) {
 }
 
 bool frmISPDetails::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && std::ranges::find(txtfields, watched) != txtfields.end())
+        ResetInactivityTimer();
     if (watched == txtCurrentRecord) {
         switch (event->type()) {
         case QEvent::FocusIn:
             txtCurrentRecord->selectAll();
             break;
         case QEvent::FocusOut:
-            txtCurrentRecord_Confirm();
+            if (FocusMovedWithinWindow(*txtCurrentRecord, *static_cast<QFocusEvent*>(event)))
+                txtCurrentRecord_Confirm();
             break;
         case QEvent::KeyPress:
             if (filterGoToKey(static_cast<QKeyEvent*>(event)))

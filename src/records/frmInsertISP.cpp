@@ -126,7 +126,7 @@ void frmInsertISP::applyLayout() {
     try {
         ApplyScreenLayout(CurrentLayout, m_controls, isEditMode());
     } catch (const RuntimeError& e) {
-        ShowApplicationError(QStringLiteral("Error defining screen layout!"), SiteNumber, e, mb::Critical);
+        ShowApplicationError(QStringLiteral("Error defining Input screen layout!"), SiteNumber, e, mb::Critical);
     }
     // The combo boxes lie over the boxes that hold their text.
     for (QComboBox* combo : {cmbServiceName, cmbURL, cmbUsername})

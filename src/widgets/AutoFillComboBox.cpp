@@ -1,34 +1,24 @@
 #include "widgets/AutoFillComboBox.h"
 
+#include "widgets/FocusMove.h"
+
 #include <QCompleter>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTimer>
+#include <QScopedValueRollback>
 
 AutoFillComboBox::AutoFillComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
     // Typed text is looked up, never added to the list.
     setInsertPolicy(QComboBox::NoInsert);
     setPredictiveText(false);
-    lineEdit()->installEventFilter(this);
+    // Every way the user makes an entry current is a choice: the list (also the entry already current), the
+    // wheel and the arrow keys.
     connect(this, &QComboBox::activated, this, [this] {
-        if (!m_listOpen)
-            return;
-        m_listOpen = false;
-        emit Click();
+        if (m_choosing)
+            emit Click();
     });
-}
-
-void AutoFillComboBox::showPopup() {
-    m_listOpen = true;
-    QComboBox::showPopup();
-}
-
-void AutoFillComboBox::hidePopup() {
-    QComboBox::hidePopup();
-    // The entry chosen in the list is reported right after the list closes.
-    QTimer::singleShot(0, this, [this] { m_listOpen = false; });
 }
 
 void AutoFillComboBox::setPredictiveText(bool on) {
@@ -47,29 +37,44 @@ bool AutoFillComboBox::predictiveText() const {
 }
 
 void AutoFillComboBox::setText(const QString& text) {
+    const int entry = findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (entry >= 0)
+        setCurrentIndex(entry);
     setEditText(text);
 }
 
-bool AutoFillComboBox::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == lineEdit()) {
-        if (event->type() == QEvent::KeyPress)
-            return filterKey(static_cast<QKeyEvent*>(event));
-        // Leaving for the box's own drop-down list is not leaving the box.
-        if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-            emit TextRestore();
+void AutoFillComboBox::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        confirmTypedName();
+        return;
     }
-    return QComboBox::eventFilter(watched, event);
+    const QString typed = event->text();
+    if (typed.size() == 1 && typed.front().isPrint()) {
+        qint16 keyAscii = static_cast<qint16>(typed.front().unicode());
+        emit KeyPress(keyAscii);
+        if (keyAscii == 0) {
+            event->accept();
+            return;
+        }
+    }
+    QComboBox::keyPressEvent(event);
 }
 
-bool AutoFillComboBox::filterKey(QKeyEvent* key) {
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+void AutoFillComboBox::confirmTypedName() {
+    const int entry = findText(text(), Qt::MatchFixedString);
+    if (entry < 0) {
         emit TypedNameLookup();
-        return true;
+        return;
     }
-    const QString typed = key->text();
-    if (typed.size() != 1 || !typed.front().isPrint())
-        return false;
-    qint16 keyAscii = static_cast<qint16>(typed.front().unicode());
-    emit KeyPress(keyAscii);
-    return keyAscii == 0;
+    setCurrentIndex(entry);
+    setEditText(itemText(entry));
+    emit Click();
+}
+
+void AutoFillComboBox::focusOutEvent(QFocusEvent* event) {
+    const QScopedValueRollback finishing(m_choosing, false);
+    if (FocusMovedWithinWindow(*this, *event))
+        emit TextRestore();
+    QComboBox::focusOutEvent(event);
 }

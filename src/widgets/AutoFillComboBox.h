@@ -3,9 +3,11 @@
 #include <QComboBox>
 
 // The service-name and identifier list of the record windows: an editable list whose entries keep the
-// order they were added in. It reports four things to its window: an entry was chosen (Click), a character
-// is about to be typed (KeyPress, which may drop it), the user left the box (TextRestore: the window puts
-// the current record's name back) and the user confirmed a typed name with Enter (TypedNameLookup).
+// order they were added in. It reports four things to its window: an entry was chosen (Click: from the list,
+// by the mouse wheel or the arrow keys, or by confirming its name with Enter), a character is about to be
+// typed (KeyPress, which may drop it), the user moved to another control of the window (TextRestore: the
+// window puts the current record's name back) and the user confirmed with Enter a name that no entry has
+// (TypedNameLookup).
 class AutoFillComboBox : public QComboBox {
     Q_OBJECT
 
@@ -16,12 +18,10 @@ public:
     void setPredictiveText(bool on);
     bool predictiveText() const;
 
-    // The text in the edit field.
+    // The text in the edit field. Setting the name of an entry makes that entry the current one, so the
+    // wheel and the arrow keys step on from the name shown.
     QString text() const { return currentText(); }
     void setText(const QString& text);
-
-    void showPopup() override;
-    void hidePopup() override;
 
 signals:
     void Click();
@@ -31,12 +31,13 @@ signals:
     void TypedNameLookup();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The box owns the focus and hands keys and focus changes to its edit field by direct calls, so they
+    // are seen here, not on the edit field.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    bool filterKey(QKeyEvent* key);
-
-    // The list is open, or was closed by the choice being reported: only then is an activation a Click. The
-    // box also activates an entry whose name the user typed when leaving it; that is no choice.
-    bool m_listOpen = false;
+    void confirmTypedName();
+    // False while the edit field finishes on leaving: the entry it then makes current by its text is no choice.
+    bool m_choosing = true;
 };

@@ -99,7 +99,7 @@ TEST_F(Wizard, EachPageSetsItsButtonsAndCloseMode) {
     const Case cases[] = {
         {Start, true, false, "Next ->", true, frmWizard::CloseModeNone},
         {NetworkStart, true, false, "Next ->", true, frmWizard::CloseModeNone},
-        {StatusPanel, true, true, "Next ->", true, frmWizard::CloseModeStatusPanel},
+        {StatusPanel, true, true, "Next ->", false, frmWizard::CloseModeStatusPanel},
         {Finished, true, false, "Next ->", true, frmWizard::CloseModeUnsaved},
         {Complete, false, true, "Done", false, frmWizard::CloseModeNone},
         {Cancelled, true, true, "Done", false, frmWizard::CloseModeNone},
@@ -122,6 +122,26 @@ TEST_F(Wizard, EachPageSetsItsButtonsAndCloseMode) {
     wizard->cmdPrev_Click();
     EXPECT_EQ(wizard->CurrentPage, Start);
     EXPECT_GT(wizard->height(), 2 * panelHeight) << "the page is not left in the panel's size";
+}
+
+TEST_F(Wizard, TheStatusPanelShowsItsHelpAndCancelOnce) {
+    frmWizard* wizard = openByLoginButton();
+    ASSERT_NE(wizard, nullptr);
+    wizard->ShowWizardStep(StatusPanel, Start);
+
+    QStringList shown;
+    for (const QPushButton* button : wizard->findChildren<QPushButton*>()) {
+        if (button->isVisible())
+            shown << button->text();
+    }
+    EXPECT_EQ(shown.count(QStringLiteral("Help")), 1);
+    EXPECT_EQ(shown.count(QStringLiteral("Cancel")), 1);
+    EXPECT_TRUE(wizard->cmdHelpst6->isVisible());
+    EXPECT_TRUE(wizard->cmdCancelSp6->isVisible());
+
+    wizard->cmdPrev_Click();
+    EXPECT_TRUE(wizard->cmdHelp->isVisible());
+    EXPECT_TRUE(wizard->cmdCancel->isVisible());
 }
 
 TEST_F(Wizard, ClosingAsksWhatWouldBeLostAndMayStayOpen) {

@@ -97,6 +97,7 @@ TEST_F(FormFillerWindowTest, EmptyTablesMoveNowhereAndOpenNeitherEditorNorFillDi
     }
     EXPECT_EQ(shown.txtNoofRecords->text(), QStringLiteral("0"));
 
+    const qsizetype boxesBefore = user.boxes().size();
     user.answerNextBox(mb::OK, QStringLiteral("There are no Credit Card records to edit!"));
     shown.cmdEdit_Click();
     shown.SSTab2->setCurrentIndex(1);
@@ -108,6 +109,8 @@ TEST_F(FormFillerWindowTest, EmptyTablesMoveNowhereAndOpenNeitherEditorNorFillDi
                        QStringLiteral("Use \"Insert\" to add Personal Identity records before using Auto Fill!"));
     shown.cmdOpenAutoFillForm_Click();
     EXPECT_TRUE(user.allAnswersUsed());
+    for (qsizetype box = boxesBefore; box < user.boxes().size(); ++box)
+        EXPECT_EQ(user.boxes().at(box).style, mb::Exclamation) << box;
     for (qint32 formId : {8, 9, 16})
         EXPECT_EQ(gSubForms[formId], nullptr) << formId;
 }
@@ -145,6 +148,7 @@ TEST_F(FormFillerWindowTest, ChoosingAnIdentifierShowsThatRecordAndAnUnknownOneR
                        QStringLiteral("FF Error with Database as Service not found! 568684684\r\nWill rebuild"));
     shown.cmbPersonalRecordID_Click(2);
     EXPECT_TRUE(user.allAnswersUsed());
+    EXPECT_EQ(user.boxes().last().style, mb::Critical);
     EXPECT_EQ(shown.cmbPersonalRecordID[2]->count(), 3);
     EXPECT_EQ(shown.cmbPersonalRecordID[2]->text(), QStringLiteral("id2"));
 

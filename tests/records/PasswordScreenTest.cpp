@@ -10,6 +10,7 @@
 #include "userdb/UserPreferences.h"
 #include "widgets/AutoFillComboBox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -85,6 +86,9 @@ TEST_F(PasswordScreenTest, ClosingTheWindowFollowsTheSessionRules) {
         const bool closed = screen().Form_QueryUnload(c.sessionEnding);
 
         EXPECT_EQ(user.boxes().size() - boxesBefore, c.question.isEmpty() ? 0 : 1);
+        if (!c.question.isEmpty()) {
+            EXPECT_EQ(user.boxes().last().style, mb::YesNo + mb::Question + mb::DefaultButton2);
+        }
         EXPECT_EQ(closed, c.unloaded);
         EXPECT_EQ(gPasswordScreenLoaded, !c.unloaded);
         EXPECT_EQ(gUserDB == nullptr, c.sessionEnds);
@@ -100,6 +104,7 @@ TEST_F(PasswordScreenTest, ClosingIsRefusedWhileARecordingRuns) {
 
     EXPECT_FALSE(screen().Form_QueryUnload(false));
 
+    EXPECT_EQ(user.boxes().last().style, mb::Information);
     EXPECT_TRUE(gPasswordScreenLoaded);
     EXPECT_NE(gUserDB, nullptr);
     gRecordingStatus = 0;
@@ -220,6 +225,7 @@ TEST_F(PasswordScreenTest, RecordActionsAreRefusedWhileARecordingRuns) {
     for (const Case& c : cases) {
         user.answerNextBox(mb::OK, c.message);
         c.button->click();
+        EXPECT_EQ(user.boxes().last().style, mb::Information) << c.message.toStdString();
     }
     EXPECT_EQ(window.cmbService->text(), QStringLiteral("Bank"));
     EXPECT_TRUE(user.allAnswersUsed());
@@ -252,6 +258,39 @@ TEST_F(PasswordScreenTest, KeepOnTopFollowsThePin) {
     screen().chkKeepFormOnTop->click();
     EXPECT_FALSE(gPasswordScreenOnTop);
     EXPECT_FALSE(user.isTopMost(&screen()));
+}
+
+// The pin shows the keep-on-top choice also after the window was closed to the tray and shown again.
+TEST_F(PasswordScreenTest, ThePinKeepsTheChoiceWhenTheWindowIsShownAgain) {
+    for (bool onTop : {true, false}) {
+        SCOPED_TRACE(onTop);
+        if (screen().chkKeepFormOnTop->isChecked() != onTop)
+            screen().chkKeepFormOnTop->click();
+        prepareMainWindowClose(true, MainWindowId::FormFiller, false, false, false);
+        screen().close();
+        settle();
+
+        ShowMainWindow(MainWindowId::PasswordScreen);
+
+        EXPECT_EQ(gPasswordScreenOnTop, onTop);
+        EXPECT_EQ(screen().chkKeepFormOnTop->isChecked(), onTop);
+        EXPECT_EQ(user.isTopMost(&screen()), onTop);
+    }
+}
+
+TEST_F(PasswordScreenTest, KeysInTheFieldBoxesCountAsActivity) {
+    addServices({QStringLiteral("Bank")});
+    activate();
+    for (int field : {1, 2, 3}) {
+        SCOPED_TRACE(field);
+        QTest::mouseClick(screen().txtfields[field], Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), screen().txtfields[field]);
+        gIdleMinutes = 5;
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+
+        EXPECT_EQ(gIdleMinutes, 0);
+    }
 }
 
 // The editor as a user who saves one new service and closes it.

@@ -555,4 +555,17 @@ TEST_F(ServiceEditorTest, LayoutsCycleAndEditingNeverOffersInsertNext) {
     EXPECT_EQ(gPasswordWindowLayout, 0);
 }
 
+TEST_F(ServiceEditorTest, ALayoutItCannotApplyIsReportedAsTheInputScreens) {
+    withEditor(InsertForm, [this](frmInsertISP& editor) {
+        // A line of the layout tables that is no line.
+        editor.controls().add(QStringLiteral("Line8"), new QWidget(&editor));
+        user.answerNextBox(mb::OK, QStringLiteral("Error defining Input screen layout!"));
+
+        editor.cmdResize_Click();
+
+        EXPECT_TRUE(user.allAnswersUsed());
+        EXPECT_EQ(user.boxes().last().style, mb::Critical);
+    });
+}
+
 } // namespace

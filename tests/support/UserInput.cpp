@@ -1,0 +1,46 @@
+#include "support/UserInput.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWheelEvent>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace userinput {
+
+namespace {
+
+QWidget* focused() {
+    QWidget* widget = QApplication::focusWidget();
+    if (!widget)
+        ADD_FAILURE() << "no control has the focus";
+    return widget;
+}
+
+} // namespace
+
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    if (QWidget* widget = focused())
+        QTest::keyClick(widget, key, modifiers);
+}
+
+void type(const QString& keys) {
+    if (QWidget* widget = focused())
+        QTest::keyClicks(widget, keys);
+}
+
+void retype(const QString& keys) {
+    press(Qt::Key_End);
+    press(Qt::Key_Home, Qt::ShiftModifier);
+    press(Qt::Key_Delete);
+    type(keys);
+}
+
+void wheelNotch(QWidget& control, bool down) {
+    const QPoint at = control.rect().center();
+    QWheelEvent notch(at, control.mapToGlobal(at), QPoint(), QPoint(0, down ? -120 : 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&control, &notch);
+}
+
+} // namespace userinput

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <Qt>
+
+class QWidget;
+
+// Input as a user gives it: keys go to the control that has the focus, the wheel to the control under the
+// pointer. A control reached only through another one (the edit field of a list box) is never sent to.
+namespace userinput {
+
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void type(const QString& keys);
+// Replaces the text of the box that has the focus: all of it selected from the end, deleted, then keys typed.
+void retype(const QString& keys);
+// One notch of the wheel over the middle of control, down (towards later entries) or up.
+void wheelNotch(QWidget& control, bool down);
+
+} // namespace userinput
