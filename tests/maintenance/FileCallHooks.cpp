@@ -59,8 +59,13 @@ template <typename Call> int around(const char* name, const char* path, Call cal
     return result;
 }
 
-mode_t modeOf(int flags, va_list arguments) {
-    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? mode_t(va_arg(arguments, int)) : 0;
+using OpenFunction = int (*)(const char*, int, ...);
+
+// An open through the library's function, with the mode that comes after the flags when they create a file.
+int openThrough(OpenFunction real, const char* path, int flags, va_list arguments) {
+    const mode_t mode =
+        (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? mode_t(va_arg(arguments, int)) : mode_t(0);
+    return around("open", path, [&] { return real(path, flags, mode); });
 }
 
 } // namespace
@@ -88,21 +93,21 @@ int mkdir(const char* path, mode_t mode) noexcept {
 }
 
 int open(const char* path, int flags, ...) {
-    static const auto real = next<int (*)(const char*, int, ...)>("open");
+    static const auto real = next<OpenFunction>("open");
     va_list arguments;
     va_start(arguments, flags);
-    const mode_t mode = modeOf(flags, arguments);
+    const int result = openThrough(real, path, flags, arguments);
     va_end(arguments);
-    return around("open", path, [&] { return real(path, flags, mode); });
+    return result;
 }
 
 int open64(const char* path, int flags, ...) {
-    static const auto real = next<int (*)(const char*, int, ...)>("open64");
+    static const auto real = next<OpenFunction>("open64");
     va_list arguments;
     va_start(arguments, flags);
-    const mode_t mode = modeOf(flags, arguments);
+    const int result = openThrough(real, path, flags, arguments);
     va_end(arguments);
-    return around("open", path, [&] { return real(path, flags, mode); });
+    return result;
 }
 
 } // extern "C"
