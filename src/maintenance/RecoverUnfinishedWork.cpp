@@ -175,9 +175,21 @@ void settle(const UnfinishedJournal& journal) {
         settleAccountConversion(journal.details);
 }
 
+// The data file is written whole under a hidden temporary name and renamed into place; one still there was
+// being written when its run was killed, and the data file it was to replace stands as it was.
+void removeDataFileLeftovers() {
+    const QFileInfo dataFile(toLocalPath(DataFilePath()));
+    QDir folder = dataFile.absoluteDir();
+    const QString start = u'.' + dataFile.fileName() + u'.';
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (name.startsWith(start))
+            removeFile(folder.filePath(name));
+}
+
 } // namespace
 
 void RecoverUnfinishedWork() {
+    removeDataFileLeftovers();
     for (const UnfinishedJournal& journal : UnfinishedJournals()) {
         try {
             settle(journal);

@@ -55,6 +55,7 @@ TEST_F(InterruptedWorkTest, AKilledMoveOfTheMasterDatabaseLeavesOneMasterAndDoes
     const KillCase cases[] = {
         {{"renameat2", "/new/TVKV2MasterDB.emd", false}, false},
         {{"renameat2", "/new/TVKV2MasterDB.emd", true}, false},
+        {{"rename", "/TVKV2.ini", false}, false},
         {{"rename", "/TVKV2.ini", true}, true},
     };
     // Each move after the first is a retry of one that was killed.

@@ -42,8 +42,9 @@ QStringList unfinishedWorkLeftIn(const QString& localFolder) {
     while (entries.hasNext()) {
         const QString path = entries.next();
         const QString name = entries.fileName();
-        if (name.contains(QStringLiteral(".tmp")) || name.contains(QStringLiteral(".unfinished")) ||
-            name.contains(QStringLiteral(".replaced")) || name.endsWith(QStringLiteral(".journal")))
+        if (name.startsWith(u'.') || name.contains(QStringLiteral(".tmp")) ||
+            name.contains(QStringLiteral(".unfinished")) || name.contains(QStringLiteral(".replaced")) ||
+            name.endsWith(QStringLiteral(".journal")))
             left.append(path);
     }
     return left;
