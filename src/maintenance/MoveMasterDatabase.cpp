@@ -109,7 +109,7 @@ qint16 MoveMasterDatabase(const QString& folder) {
         ReopenMasterDB(livePath);
         recordMasterDB(livePath);
         ::unlink(QFile::encodeName(destination).constData());
-        MsgBox(QStringLiteral("The moved Master Database could not be opened, so it has been left where it was:") +
+        MsgBox(QStringLiteral("The Master Database could not be opened at its new place, so it stays where it was:") +
                    CRLF + livePath,
                mb::Critical);
         return MasterMoveFailed;

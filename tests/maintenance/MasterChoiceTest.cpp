@@ -182,7 +182,8 @@ TEST_F(MasterChoiceTest, AMovedMasterDatabaseThatDoesNotOpenIsGivenUpAndTheOldOn
     user.answerNextBox(mb::Yes, QStringLiteral("The Selected Master DB is already in use."));
     user.answerNextBox(mb::OK, QStringLiteral("You will now be prompted to select a Master Database to use."));
     user.answerNextFileDialog(old);
-    user.answerNextBox(mb::OK, QStringLiteral("The moved Master Database could not be opened"));
+    user.answerNextBox(
+        mb::OK, QStringLiteral("The Master Database could not be opened at its new place, so it stays where it was:"));
     dialog.cmdImport->click();
     EXPECT_TRUE(user.allAnswersUsed());
     ASSERT_TRUE(holder) << "the move never recorded the moved file";
