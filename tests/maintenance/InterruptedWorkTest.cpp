@@ -1,6 +1,7 @@
 #include "MaintenanceFixture.h"
 #include "NextStart.h"
 
+#include "maintenance/RecoverUnfinishedWork.h"
 #include "maintenance/frmExportUserDB.h"
 #include "maintenance/frmManageBackups.h"
 #include "maintenance/frmMasterDBChoice.h"
@@ -174,4 +175,14 @@ TEST_F(InterruptedWorkTest, AKilledExportOfAUserDatabaseLeavesTheFileThatWasTher
         EXPECT_EQ(readFile(exports + QStringLiteral("/TVKV200alice.eud")),
                   c.kill.finished ? readFile(databaseFileOf(Alice.name)) : QByteArray("an older export"));
     }
+}
+
+// Nothing is made before its journal is whole, so a journal cut short is all there is to remove.
+TEST_F(InterruptedWorkTest, AJournalCutShortWhileItWasWrittenIsRemovedAndNothingElse) {
+    const QStringList before = entriesOf(folder.path());
+    writeFile(local(QStringLiteral("Unfinished-Ab12Cd.journal")), R"({"from":"/somewhere/TVKV2MasterDB.e)");
+    RecoverUnfinishedWork();
+    EXPECT_EQ(entriesOf(folder.path()), before);
+    reopenMasterDBAsAtStart();
+    expectAccountsRead({Alice, Bob});
 }
