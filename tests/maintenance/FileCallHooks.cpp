@@ -59,15 +59,6 @@ template <typename Call> int around(const char* name, const char* path, Call cal
     return result;
 }
 
-using OpenFunction = int (*)(const char*, int, ...);
-
-// An open through the library's function, with the mode that comes after the flags when they create a file.
-int openThrough(OpenFunction real, const char* path, int flags, va_list arguments) {
-    const mode_t mode =
-        (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? mode_t(va_arg(arguments, int)) : mode_t(0);
-    return around("open", path, [&] { return real(path, flags, mode); });
-}
-
 } // namespace
 
 extern "C" {
@@ -92,22 +83,17 @@ int mkdir(const char* path, mode_t mode) noexcept {
     return around("mkdir", path, [&] { return real(path, mode); });
 }
 
-int open(const char* path, int flags, ...) {
-    static const auto real = next<OpenFunction>("open");
-    va_list arguments;
-    va_start(arguments, flags);
-    const int result = openThrough(real, path, flags, arguments);
-    va_end(arguments);
-    return result;
-}
-
+// The database library opens its files through open64.
 int open64(const char* path, int flags, ...) {
-    static const auto real = next<OpenFunction>("open64");
-    va_list arguments;
-    va_start(arguments, flags);
-    const int result = openThrough(real, path, flags, arguments);
-    va_end(arguments);
-    return result;
+    static const auto real = next<int (*)(const char*, int, ...)>("open64");
+    mode_t mode = 0;
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = mode_t(va_arg(arguments, int));
+        va_end(arguments);
+    }
+    return around("open", path, [&] { return real(path, flags, mode); });
 }
 
 } // extern "C"

@@ -4,8 +4,9 @@
 #include <string>
 
 // A point of an operation, named by a file-system call the operation makes there: the call ("rename",
-// "renameat2", "unlink", "mkdir", "open"), how the path it names ends (the new name of a rename), and
-// whether the point is just before the call or just after it succeeded. The program is not told.
+// "renameat2", "unlink", "mkdir", or "open" for the database library's opens), how the path it names ends
+// (the new name of a rename), and whether the point is just before the call or just after it succeeded.
+// The program is not told.
 struct FileCallPoint {
     const char* call;
     std::string pathEnd;
