@@ -2,6 +2,8 @@
 #include "base/ProgramFolder.h"
 #include "formfill/FormFillerForms.h"
 #include "maintenance/MaintenanceForms.h"
+#include "maintenance/RecoverUnfinishedWork.h"
+#include "platform/desktop/Desktop.h"
 #include "platform/desktop/MsgBox.h"
 #include "records/RecordsForms.h"
 #include "shell/DefaultForms.h"
@@ -44,6 +46,9 @@ int main(int argc, char** argv) {
     RegisterFormFillerForms();
     RegisterAutoLoginForms();
     RegisterMaintenanceForms();
+    // What a killed run left half done is settled by the one copy that runs, before anything uses it.
+    if (!desktop().anotherInstanceRunning())
+        RecoverUnfinishedWork();
     QApplication::setWindowIcon(ImageStore().Picture(frmImages::ProgramIcon));
 
     frmLogin& login = LoginWindow();

@@ -1,10 +1,12 @@
 #include "maintenance/ExportMasterDatabase.h"
 
 #include "base/ProgramFolder.h"
+#include "base/RuntimeError.h"
 #include "base/VbText.h"
 #include "maintenance/FileTransfer.h"
 #include "maintenance/OpenMasterDB.h"
 #include "maintenance/PathText.h"
+#include "maintenance/UnfinishedWork.h"
 #include "platform/desktop/MsgBox.h"
 #include "platform/jet/Database.h"
 #include "storage/basErrorReporting.h"
@@ -12,7 +14,10 @@
 #include "storage/modCreateDBs.h"
 #include "storage/modMasterDBDataAccess.h"
 
+#include <QDir>
+#include <QRandomGenerator>
 #include <QSet>
+#include <optional>
 
 namespace {
 
@@ -107,6 +112,8 @@ qint16 ExportMasterDatabase(QString& destFolder, QString& folderName) {
     qint32 step = 0;
     const QString livePath = OpenMasterDBPath();
     const QString liveFolder = OpenMasterDBFolder();
+    QString building; // the export folder while it is being built
+    std::optional<UnfinishedWork> work;
     try {
         if (GetUsersRecordCount() == 0 &&
             MsgBox(QStringLiteral("This Master Database is Empty! Do you still want to continue with the Backup?"),
@@ -124,13 +131,19 @@ qint16 ExportMasterDatabase(QString& destFolder, QString& folderName) {
         confirmLeavingOut(list);
 
         step = 2;
-        const QString exportFolder = destFolder + folderName + u'\\';
-        const QString databasesFolder = exportFolder + QString::fromLatin1(ExportDatabasesFolder) + u'\\';
-        CreateNewFolder(exportFolder);
+        // Built under a name that says it is unfinished, and given its own name only once all of it is written.
+        const QString exportFolder = toLocalPath(destFolder + folderName);
+        if (FileExists(exportFolder))
+            throw RuntimeError(rterr::FileAlreadyExists, QStringLiteral("File already exists: ") + exportFolder);
+        building =
+            exportFolder + QStringLiteral(".unfinished-") + QString::number(QRandomGenerator::system()->generate(), 36);
+        work.emplace(UnfinishedWork::Backup, QJsonObject{{QStringLiteral("folder"), building}});
+        const QString databasesFolder = building + u'/' + QString::fromLatin1(ExportDatabasesFolder) + u'/';
+        CreateNewFolder(building);
         CreateNewFolder(databasesFolder);
 
         step = 3;
-        const QString copiedMaster = exportFolder + list[0].FileName;
+        const QString copiedMaster = building + u'/' + list[0].FileName;
         PlacedCopy::place(livePath, copiedMaster, false).keep();
 
         step = 4;
@@ -166,6 +179,8 @@ qint16 ExportMasterDatabase(QString& destFolder, QString& folderName) {
 
         step = 7;
         copy->Close();
+        RenameFileNoReplace(building, exportFolder);
+        building.clear();
 
         step = 9;
         ReopenMasterDB(livePath);
@@ -175,6 +190,8 @@ qint16 ExportMasterDatabase(QString& destFolder, QString& folderName) {
         MsgBox(QStringLiteral("Export Aborted!"), mb::Information);
         return ExportFailed;
     } catch (const RuntimeError& e) {
+        if (!building.isEmpty())
+            QDir(building).removeRecursively();
         if (step > 0)
             ReopenMasterDB(livePath);
         ShowApplicationWarningWithError(QStringLiteral("Error Exporting Master DB. Export Aborted"), e, 9997,

@@ -5,6 +5,7 @@
 #include "base/RuntimeError.h"
 #include "storage/basFileHandling.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -31,9 +32,13 @@ bool entryExists(const QString& local) {
     return ::lstat(QFile::encodeName(local).constData(), &info) == 0;
 }
 
+const QString TemporaryMark = QStringLiteral(".tmp-");
+constexpr qsizetype kTemporaryRandomLength = 6;
+const QString ReplacedMark = QStringLiteral(".replaced");
+
 // A new empty file beside `beside`, open for writing, 0600; its descriptor, and its path in path.
 int createTemporaryBeside(const QString& beside, QString& path) {
-    QByteArray name = QFile::encodeName(beside) + ".tmp-XXXXXX";
+    QByteArray name = QFile::encodeName(beside + TemporaryMark) + QByteArray(kTemporaryRandomLength, 'X');
     const int fd = ::mkstemp(name.data());
     if (fd < 0)
         throw errnoError(errno, beside);
@@ -112,7 +117,7 @@ PlacedCopy PlacedCopy::place(const QString& source, const QString& destination, 
     QString aside;
     try {
         if (replacing) {
-            aside = temporary + QStringLiteral(".replaced");
+            aside = temporary + ReplacedMark;
             RenameFileNoReplace(to, aside);
         }
         RenameFileNoReplace(temporary, to);
@@ -152,6 +157,34 @@ void PlacedCopy::undo() noexcept {
     ::unlink(QFile::encodeName(m_destination).constData());
     if (!m_replaced.isEmpty())
         putBack(m_replaced, m_destination);
+}
+
+void SettleInterruptedCopy(const QString& destination, bool replacing, bool keep) {
+    const QFileInfo target(toLocalPath(destination));
+    const QString folder = target.absolutePath() + u'/';
+    const QString temporaryStart = target.fileName() + TemporaryMark;
+    QString aside;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!name.startsWith(temporaryStart))
+            continue;
+        const QString random = name.mid(temporaryStart.size());
+        if (random.size() == kTemporaryRandomLength)
+            ::unlink(QFile::encodeName(folder + name).constData());
+        else if (random.size() == kTemporaryRandomLength + ReplacedMark.size() && random.endsWith(ReplacedMark))
+            aside = folder + name;
+    }
+    const QString placed = target.absoluteFilePath();
+    if (keep && entryExists(placed)) {
+        if (!aside.isEmpty())
+            ::unlink(QFile::encodeName(aside).constData());
+        return;
+    }
+    if (!aside.isEmpty()) {
+        ::unlink(QFile::encodeName(placed).constData());
+        RenameFileNoReplace(aside, placed);
+    } else if (!replacing && !keep) {
+        ::unlink(QFile::encodeName(placed).constData());
+    }
 }
 
 void CreateNewFolder(const QString& path) {

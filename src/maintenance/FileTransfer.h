@@ -32,6 +32,11 @@ private:
     bool m_open = true;
 };
 
+// Settles what a place() under way when its process was killed left at destination: its temporary file goes;
+// with keep a copy in place stays and the file it replaced goes, else the copy goes and the replaced file comes
+// back. replacing tells whether the destination existed before the copy began.
+void SettleInterruptedCopy(const QString& destination, bool replacing, bool keep);
+
 // Creates the folder (its parent must exist); an existing folder is a failure.
 void CreateNewFolder(const QString& path);
 

@@ -5,13 +5,18 @@
 #include "maintenance/FileTransfer.h"
 #include "maintenance/OpenMasterDB.h"
 #include "maintenance/PathText.h"
+#include "maintenance/UnfinishedWork.h"
 #include "platform/desktop/MsgBox.h"
 #include "platform/jet/Database.h"
 #include "storage/basErrorReporting.h"
 #include "storage/modCreateDBs.h"
 #include "storage/modMasterDBDataAccess.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
+#include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -55,6 +60,12 @@ QString moveProblem(const QString& typed, const QString& newFolder, const QStrin
     return QString();
 }
 
+// Records path in the data file as the master database. 0 done, 1 failed (reported).
+qint16 recordMasterDB(const QString& path) {
+    QString recorded = path;
+    return SetMasterDBLocation(LocMasterDB, recorded, QString(), true);
+}
+
 } // namespace
 
 qint16 MoveMasterDatabase(const QString& folder) {
@@ -74,11 +85,16 @@ qint16 MoveMasterDatabase(const QString& folder) {
         return MasterMoveRefused;
 
     CloseMasterDatabase();
+    std::optional<UnfinishedWork> work;
     try {
+        work.emplace(UnfinishedWork::MasterMove,
+                     QJsonObject{{QStringLiteral("from"), livePath}, {QStringLiteral("to"), destination}});
         PlacedCopy copy = PlacedCopy::place(livePath, destination, false);
         rebaseRelativeLocations(destination, oldFolder, newFolder);
-        QString recorded = destination;
-        if (SetMasterDBLocation(LocMasterDB, recorded, QString(), true) != 0)
+        if (TestMasterDatabase(destination, QString::fromLatin1(MasterDBPassword)) != 0)
+            throw RuntimeError(rterr::PathFileAccessError,
+                               QStringLiteral("The moved Master Database does not open: ") + destination);
+        if (recordMasterDB(destination) != 0)
             throw RuntimeError(rterr::PathFileAccessError, QStringLiteral("The data file could not be written"));
         copy.keep();
     } catch (const RuntimeError& e) {
@@ -87,6 +103,17 @@ qint16 MoveMasterDatabase(const QString& folder) {
         return MasterMoveFailed;
     }
     ReopenMasterDB(destination);
+    // The old file is the only copy until the program has the moved one open.
+    if (!isSameFile(OpenMasterDBPath(), destination)) {
+        CloseMasterDatabase();
+        ReopenMasterDB(livePath);
+        recordMasterDB(livePath);
+        ::unlink(QFile::encodeName(destination).constData());
+        MsgBox(QStringLiteral("The Master Database could not be opened at its new place, so it stays where it was:") +
+                   CRLF + livePath,
+               mb::Critical);
+        return MasterMoveFailed;
+    }
     try {
         DeleteFileAt(livePath);
     } catch (const RuntimeError& e) {

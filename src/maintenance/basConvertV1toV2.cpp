@@ -3,6 +3,7 @@
 #include "base/DayCount.h"
 #include "base/ProgramFolder.h"
 #include "base/SecretText.h"
+#include "maintenance/RecoverUnfinishedWork.h"
 #include "maintenance/V1RecordMapping.h"
 #include "platform/desktop/MsgBox.h"
 #include "platform/jet/EngineErrors.h"
@@ -207,6 +208,8 @@ qint16 ImportV1User(QString folder, const V1UserRecord& record, QString& newName
         return 1;
     }
     newName = MakeUniqueUsername(name, MaxNameTries);
+    // Until the account is marked imported, the next start removes what a killed conversion made of it.
+    const UnfinishedWork creation = AccountCreationWork(newName, NewDatabaseFolder);
 
     const qint16 opened = OpenV1UserDatabase(folder, record.DATABASE_NAME, record.FALSE_PARDON);
     if (opened != 0)

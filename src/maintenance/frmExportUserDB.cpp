@@ -6,6 +6,7 @@
 #include "maintenance/FolderNames.h"
 #include "maintenance/OpenMasterDB.h"
 #include "maintenance/PathText.h"
+#include "maintenance/UnfinishedWork.h"
 #include "platform/desktop/MsgBox.h"
 #include "storage/basErrorReporting.h"
 #include "storage/basFileHandling.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QVBoxLayout>
 
 namespace {
@@ -197,23 +199,31 @@ bool frmExportUserDB::exportFile(const QString& name, const QString& destination
                    mb::YesNo + mb::Exclamation + mb::DefaultButton2) != mb::Yes)
             return false;
     }
-    if (createFolder) {
-        try {
-            CreateNewFolder(destination);
-        } catch (const RuntimeError& e) {
-            ShowApplicationWarningWithError(QStringLiteral("Error while creating new folder. Export Aborted!") + CRLF +
-                                                QStringLiteral("Make sure the chosen location has space and is not "
-                                                               "Read Only!"),
-                                            e, 9997, mb::Exclamation);
-            return false;
-        }
-    }
+    bool madeFolder = false;
     try {
+        const UnfinishedWork work(
+            UnfinishedWork::UserDBExport,
+            QJsonObject{{QStringLiteral("target"), toLocalPath(target)},
+                        {QStringLiteral("replacing"), FileExists(target)},
+                        {QStringLiteral("folder"), createFolder ? toLocalPath(destination) : QString()}});
+        if (createFolder) {
+            try {
+                CreateNewFolder(destination);
+                madeFolder = true;
+            } catch (const RuntimeError& e) {
+                ShowApplicationWarningWithError(QStringLiteral("Error while creating new folder. Export Aborted!") +
+                                                    CRLF +
+                                                    QStringLiteral("Make sure the chosen location has space and is "
+                                                                   "not Read Only!"),
+                                                e, 9997, mb::Exclamation);
+                return false;
+            }
+        }
         PlacedCopy::place(source, target, !createFolder).keep();
     } catch (const RuntimeError& e) {
         ShowApplicationWarningWithError(QStringLiteral("Error while attempting to copy file! Export Aborted!"), e, 9997,
                                         mb::Critical);
-        if (createFolder)
+        if (madeFolder)
             QDir().rmdir(toLocalPath(destination));
         return false;
     }

@@ -1,6 +1,7 @@
 #include "maintenance/frmManageBackups.h"
 
 #include "base/DayCount.h"
+#include "base/RuntimeError.h"
 #include "base/VbText.h"
 #include "maintenance/ExportMasterDatabase.h"
 #include "maintenance/FolderNames.h"
@@ -13,6 +14,7 @@
 #include "platform/desktop/MsgBox.h"
 #include "shell/MaintenanceServices.h"
 #include "shell/frmLogin.h"
+#include "storage/basFileHandling.h"
 #include "storage/modMasterDBDataAccess.h"
 #include "widgets/DialogLayout.h"
 
@@ -34,6 +36,17 @@ QLabel* caption(const char* text) {
 template <typename Dialog> void showModal(QWidget* owner) {
     Dialog dialog(owner);
     dialog.exec();
+}
+
+// A new installation's default backup folder is made, private, when a backup first goes there; a folder that
+// cannot be made is reported by the backup as a location that does not exist.
+void makeDefaultBackupFolder(const QString& location) {
+    if (AbsoluteLocalPath(location) != AbsoluteLocalPath(DefaultBackupFolder()))
+        return;
+    try {
+        MakeFolder(DefaultBackupFolder());
+    } catch (const RuntimeError&) {
+    }
 }
 
 } // namespace
@@ -164,6 +177,7 @@ void frmManageBackups::cmdOneButtonBackupOpts_Click() {
                    QStringLiteral("Continue with this action?"),
                mb::YesNo + mb::Question) != mb::Yes)
         return;
+    makeDefaultBackupFolder(location);
     QString destination = location;
     QString name = folderName;
     switch (ExportMasterDatabase(destination, name)) {

@@ -6,6 +6,7 @@
 #include "maintenance/FileTransfer.h"
 #include "maintenance/OpenMasterDB.h"
 #include "maintenance/PathText.h"
+#include "maintenance/UnfinishedWork.h"
 #include "platform/desktop/MsgBox.h"
 #include "storage/basErrorReporting.h"
 #include "storage/basFileHandling.h"
@@ -13,6 +14,7 @@
 
 #include <QEvent>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QVBoxLayout>
 #include <optional>
 
@@ -128,9 +130,15 @@ QString frmMoveUserDB::destinationOf(const UsernameLocationEntry& entry, const Q
 
 bool frmMoveUserDB::moveFile(const UsernameLocationEntry& entry, const QString& newLocation) {
     const QString source = sourceOf(entry);
+    const QString target = destinationOf(entry, newLocation);
+    std::optional<UnfinishedWork> work;
     std::optional<PlacedCopy> copy;
     try {
-        copy.emplace(PlacedCopy::place(source, destinationOf(entry, newLocation), true));
+        work.emplace(UnfinishedWork::UserDBMove, QJsonObject{{QStringLiteral("account"), entry.USERNAME},
+                                                             {QStringLiteral("source"), toLocalPath(source)},
+                                                             {QStringLiteral("target"), target},
+                                                             {QStringLiteral("replacing"), FileExists(target)}});
+        copy.emplace(PlacedCopy::place(source, target, true));
     } catch (const RuntimeError& e) {
         ShowApplicationError(QStringLiteral("Error while moving file."), 9997, e, mb::Critical);
         MsgBox(QStringLiteral("Moving file failed."), mb::Exclamation);

@@ -1,6 +1,6 @@
 #include "shell/MaintenanceServices.h"
 
-#include "platform/desktop/MsgBox.h"
+#include <QtGlobal>
 
 namespace {
 
@@ -16,8 +16,8 @@ void RegisterConvertV1DatabasesToV2(ConvertV1Function convert) {
 }
 
 qint16 ConvertV1DatabasesToV2(QString& folder) {
-    if (convertV1())
-        return convertV1()(folder);
-    MsgBox(QStringLiteral("Importing version 1 databases is not built yet."), mb::Information);
-    return 6;
+    // The program registers the conversion at start-up; a call without it is a fault of the program itself.
+    if (!convertV1())
+        qFatal("The version-1 conversion was called before it was registered");
+    return convertV1()(folder);
 }

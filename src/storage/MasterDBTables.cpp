@@ -1,6 +1,6 @@
 #include "storage/MasterDBTables.h"
 
-#include "base/ProgramFolder.h"
+#include "storage/basFileHandling.h"
 
 using jet::FieldType;
 
@@ -16,7 +16,7 @@ QList<SeededColumn> globalPrefsColumns() {
         {TypedColumn("Has_Master_DB_Changed", FieldType::Boolean), false},
         {TypedColumn("First_Time_Logon_Notification", FieldType::Boolean), true},
         {TextColumn("Default_UserDB_Location", 255), "\\databasesV2\\"},
-        {TextColumn("Default_Backup_UserDB_Location", 255), programFolder() + "\\DBV2Backup\\"},
+        {TextColumn("Default_Backup_UserDB_Location", 255), DefaultBackupFolder()},
         // An Integer column that the access code treats as a truth value.
         {TypedColumn("Systray_Icon_Enabled", FieldType::Integer), true},
         {TextColumn("Spare1", 255), ""},

@@ -185,6 +185,10 @@ QString DefaultDatabaseFolder() {
     return programFolder() + QStringLiteral("\\databasesV2\\");
 }
 
+QString DefaultBackupFolder() {
+    return programFolder() + QStringLiteral("\\DBV2Backup\\");
+}
+
 QString DefaultMasterDBPath() {
     return DefaultDatabaseFolder() + MasterDBFileName;
 }

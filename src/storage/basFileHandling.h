@@ -13,6 +13,7 @@ QString DataFilePath();          // the data folder & "TVKV2.ini"
 QString FirstUseMarkerPath();    // program folder & "\firstuse.txt"
 QString DefaultDatabaseFolder(); // program folder & "\databasesV2\"
 QString DefaultMasterDBPath();   // the default database folder & "TVKV2MasterDB.emd"
+QString DefaultBackupFolder();   // program folder & "\DBV2Backup\"
 
 // Reads the three locations of the data file (each "!NOTDEFINED!" when not given). A missing file is set
 // up through the user unless noCreate is True, in which case 0 is returned at once. 0 done, 1 failed.

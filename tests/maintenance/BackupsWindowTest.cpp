@@ -6,6 +6,7 @@
 #include "platform/desktop/MsgBox.h"
 #include "shell/MaintenanceServices.h"
 #include "shell/basHTMLHelpDisplay03.h"
+#include "storage/basFileHandling.h"
 #include "storage/modMasterDBDataAccess.h"
 
 #include <QRegularExpression>
@@ -31,6 +32,20 @@ TEST_F(BackupsWindowTest, ANewMasterDatabaseShowsNoBackupAndSuggestsADatedFolder
     const QDateTime stamp = QDateTime::fromString(match.captured(1), QStringLiteral("ddMMyy-hhmmss"));
     ASSERT_TRUE(stamp.isValid());
     EXPECT_EQ(stamp.date().day(), QDate::currentDate().day());
+}
+
+TEST_F(BackupsWindowTest, TheFirstBackupOfANewInstallationGoesIntoTheDefaultFolderMadeForIt) {
+    frmManageBackups window;
+    EXPECT_EQ(window.txtNewBackupLocation->text(), DefaultBackupFolder());
+    window.txtBackupFolderName->setText(QStringLiteral("first"));
+    user.answerNextBox(mb::Yes, QStringLiteral("Continue with this action?"));
+    user.answerNextBox(mb::Yes, QStringLiteral("This Master Database is Empty!"));
+    user.answerNextBox(mb::OK, QStringLiteral("Complete Databases backup completed."));
+    window.cmdOneButtonBackupOpts->click();
+    EXPECT_TRUE(user.allAnswersUsed());
+    EXPECT_EQ(permissionsOf(local(QStringLiteral("DBV2Backup"))), 0700);
+    EXPECT_EQ(entriesOf(local(QStringLiteral("DBV2Backup/first"))),
+              QStringList({QStringLiteral("TVKV2MasterDB.emd"), QStringLiteral("databasesV2")}));
 }
 
 // Typed with or without its separator at the end, the location gives one backup folder and one stored path.

@@ -1,5 +1,7 @@
 #include "MaintenanceFixture.h"
 
+#include "NextStart.h"
+
 #include "base/ProgramFolder.h"
 #include "maintenance/OpenMasterDB.h"
 #include "maintenance/PathText.h"
@@ -131,10 +133,7 @@ bool MaintenanceTest::hasAccount(const QString& name) {
 }
 
 void MaintenanceTest::restart() {
-    gRsUsers.reset();
-    gMasterDB.reset();
-    gLocationCache = {};
-    OpenMasterDBAndLoadGlobalPrefs();
+    reopenMasterDBAsAtStart();
 }
 
 void whenModal(std::function<void()> action) {

@@ -40,3 +40,8 @@ TEST_F(MaintenanceFormsTest, TheLoginWindowsBackupsButtonAndTheVersion1ImportRea
     user.answerNextBox(mb::OK, QStringLiteral("Cannot find the Version 1 Master Database in this Directory."));
     EXPECT_EQ(ConvertV1DatabasesToV2(folder), 1);
 }
+
+TEST_F(MaintenanceFormsTest, TheVersion1ImportWithoutItsRegistrationIsAFaultOfTheProgramNotAMessage) {
+    QString folder = local(QStringLiteral("noV1"));
+    EXPECT_DEATH(ConvertV1DatabasesToV2(folder), "before it was registered");
+}

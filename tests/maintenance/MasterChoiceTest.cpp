@@ -1,4 +1,5 @@
 #include "MaintenanceFixture.h"
+#include "NextStart.h"
 
 #include "base/ProgramFolder.h"
 #include "maintenance/ExportMasterDatabase.h"
@@ -6,8 +7,10 @@
 #include "maintenance/frmManageBackups.h"
 #include "maintenance/frmMasterDBChoice.h"
 #include "platform/desktop/MsgBox.h"
+#include "platform/jet/Database.h"
 #include "shell/frmLogin.h"
 #include "storage/basFileHandling.h"
+#include "storage/modCreateDBs.h"
 #include "storage/modMasterDBDataAccess.h"
 
 #include <QApplication>
@@ -25,15 +28,6 @@ protected:
                   -1);
     }
 
-    // The master database the data file names for the next start, as a local path.
-    static QString recordedMaster() {
-        QString master;
-        QString localBackup;
-        QString networkBackup;
-        ReadDataFile(master, localBackup, networkBackup, true);
-        return toLocalPath(master);
-    }
-
     const TestAccount Alice{QStringLiteral("alice"), QStringLiteral("Alice-pw1"), {QStringLiteral("bank")}};
     const TestAccount Bob{QStringLiteral("bob"), QStringLiteral("Bob-pw22"), {QStringLiteral("mail")}};
 };
@@ -43,7 +37,7 @@ protected:
 TEST_F(MasterChoiceTest, OnlyAnExistingMasterDatabaseIsRecorded) {
     makeFolder(local(QStringLiteral("folder")));
     writeFile(local(QStringLiteral("plain.emd")), "not a database");
-    const QString recorded = recordedMaster();
+    const QString recorded = recordedMasterDB();
     const struct {
         QString path;
         QString message;
@@ -61,7 +55,7 @@ TEST_F(MasterChoiceTest, OnlyAnExistingMasterDatabaseIsRecorded) {
         user.answerNextBox(mb::OK, c.message);
         dialog.cmdImport_Click();
         EXPECT_FALSE(dialog.programCloseRequested());
-        EXPECT_EQ(recordedMaster(), recorded);
+        EXPECT_EQ(recordedMasterDB(), recorded);
     }
 }
 
@@ -82,7 +76,7 @@ TEST_F(MasterChoiceTest, ABackupChosenAsMasterDatabaseOpensEveryAccountAtTheNext
     dialog.cmdImport_Click();
     EXPECT_EQ(user.boxes().last().style, mb::YesNo + mb::Question + mb::DefaultButton2);
     EXPECT_FALSE(dialog.programCloseRequested());
-    EXPECT_EQ(recordedMaster(), chosen);
+    EXPECT_EQ(recordedMasterDB(), chosen);
     // The session goes on with the master database it opened, its locations worked out from there.
     EXPECT_EQ(OpenMasterDBPath(), live);
     EXPECT_EQ(toLocalPath(GetMasterDBLocation(LocMasterDB, PartWhole, false)), live);
@@ -110,7 +104,7 @@ TEST_F(MasterChoiceTest, ChoosingTheMasterInUseAgainAndClosingEndsTheProgramLike
     EXPECT_FALSE(window.isVisible());
     settle();
     EXPECT_EQ(LoginWindowIfLoaded(), nullptr);
-    EXPECT_EQ(recordedMaster(), live);
+    EXPECT_EQ(recordedMasterDB(), live);
 }
 
 // The master database moves at once; its accounts' relative locations follow, so every account still opens.
@@ -128,7 +122,7 @@ TEST_F(MasterChoiceTest, TheMasterDatabaseMovesToTheChosenFolder) {
     EXPECT_FALSE(QFile::exists(old));
     EXPECT_EQ(permissionsOf(moved), 0600);
     EXPECT_EQ(OpenMasterDBPath(), moved);
-    EXPECT_EQ(recordedMaster(), moved);
+    EXPECT_EQ(recordedMasterDB(), moved);
     EXPECT_EQ(storedLocationOf(Alice.name), QStringLiteral(".\\..\\..\\databasesV2\\"));
     EXPECT_EQ(storedLocationOf(Bob.name), bobLocation);
     expectAccountsRead({Alice, Bob});
@@ -167,6 +161,39 @@ TEST_F(MasterChoiceTest, AMoveOfTheMasterDatabaseIsRefusedWhereItWouldLoseOrRepl
     user.answerNextBox(mb::No, QStringLiteral("Are you sure?"));
     dialog.cmdImport_Click();
     EXPECT_TRUE(entriesOf(local(QStringLiteral("declined"))).isEmpty());
-    EXPECT_EQ(recordedMaster(), old);
+    EXPECT_EQ(recordedMasterDB(), old);
     expectAccountsRead({Alice, Bob});
+}
+
+// The old file is the only copy until the program has the moved one open.
+TEST_F(MasterChoiceTest, AMovedMasterDatabaseThatDoesNotOpenIsGivenUpAndTheOldOneKept) {
+    makeFolder(local(QStringLiteral("new/place")));
+    const QString old = OpenMasterDBPath();
+    const QString moved = local(QStringLiteral("new/place/TVKV2MasterDB.emd"));
+    std::unique_ptr<jet::Database> holder;
+    // Another program takes the moved file as soon as the move has recorded it.
+    onFileCall({"rename", "/TVKV2.ini", true}, [&holder, &moved] {
+        holder =
+            jet::Database::Open(moved, true, false, QStringLiteral(";PWD=") + QString::fromLatin1(MasterDBPassword));
+    });
+    frmMoveMasterDB dialog;
+    dialog.txtImportLocation->setText(local(QStringLiteral("new/place")));
+    user.answerNextBox(mb::Yes, QStringLiteral("The Master Database will be moved from,"));
+    user.answerNextBox(mb::Yes, QStringLiteral("The Selected Master DB is already in use."));
+    user.answerNextBox(mb::OK, QStringLiteral("You will now be prompted to select a Master Database to use."));
+    user.answerNextFileDialog(old);
+    user.answerNextBox(
+        mb::OK, QStringLiteral("The Master Database could not be opened at its new place, so it stays where it was:"));
+    dialog.cmdImport->click();
+    EXPECT_TRUE(user.allAnswersUsed());
+    ASSERT_TRUE(holder) << "the move never recorded the moved file";
+    holder.reset();
+
+    EXPECT_EQ(OpenMasterDBPath(), old);
+    EXPECT_TRUE(QFile::exists(old));
+    EXPECT_FALSE(QFile::exists(moved));
+    EXPECT_EQ(recordedMasterDB(), old);
+    expectAccountsRead({Alice, Bob});
+    restart();
+    EXPECT_EQ(OpenMasterDBPath(), old);
 }

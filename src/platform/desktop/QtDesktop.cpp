@@ -18,6 +18,7 @@
 #include <QUrl>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -171,7 +172,11 @@ bool QtDesktop::anotherInstanceRunning() {
     auto lock = std::make_unique<QLockFile>(programFolder() + QStringLiteral("/Tarvik.lock"));
     // A lock is stale only when its process has gone, however long a running copy has held it.
     lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) {
+    // Every file of the program folder is its owner's alone from its creation.
+    const mode_t mask = ::umask(077);
+    const bool locked = lock->tryLock(0);
+    ::umask(mask);
+    if (locked) {
         m_instanceLock = std::move(lock);
         return false;
     }

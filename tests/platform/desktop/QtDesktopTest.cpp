@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
 
 TEST(QtDesktop, OneCopyHoldsTheProgramFolderUntilItEnds) {
     TempProgramFolder folder;
@@ -25,6 +26,19 @@ TEST(QtDesktop, OneCopyHoldsTheProgramFolderUntilItEnds) {
     EXPECT_TRUE(second.anotherInstanceRunning());
     first.reset();
     EXPECT_FALSE(second.anotherInstanceRunning());
+}
+
+TEST(QtDesktop, TheInstanceLockIsTheOwnersAloneFromItsCreation) {
+    TempProgramFolder folder;
+    // A permissive mask, as a user's session may have.
+    const mode_t mask = ::umask(002);
+    QtDesktop real;
+    const bool another = real.anotherInstanceRunning();
+    ::umask(mask);
+    ASSERT_FALSE(another);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder.file("Tarvik.lock")).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600);
 }
 
 TEST(QtDesktopDeathTest, TheImmediateEndReportsFailureAndFreesTheProgramFolder) {

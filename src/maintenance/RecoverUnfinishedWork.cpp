@@ -1,0 +1,210 @@
+#include "maintenance/RecoverUnfinishedWork.h"
+
+#include "base/FileIdentity.h"
+#include "base/ProgramFolder.h"
+#include "base/RuntimeError.h"
+#include "maintenance/FileTransfer.h"
+#include "platform/jet/Database.h"
+#include "storage/basFileHandling.h"
+#include "storage/modCreateDBs.h"
+#include "storage/modMasterDBDataAccess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+const QString Account = QStringLiteral("account");
+const QString Existing = QStringLiteral("existing");
+const QString Folder = QStringLiteral("folder");
+const QString From = QStringLiteral("from");
+const QString Replacing = QStringLiteral("replacing");
+const QString RowExisted = QStringLiteral("rowExisted");
+const QString Source = QStringLiteral("source");
+const QString Target = QStringLiteral("target");
+const QString To = QStringLiteral("to");
+
+// Every file name of an account's database, as account creation gives them, begins so.
+QString accountFilePrefix(const QString& name) {
+    return QStringLiteral("TVKV200") + name;
+}
+
+// The names of the files in folder whose name begins with the account's file name.
+QStringList accountFilesIn(const QString& folder, const QString& name) {
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    names.removeIf([&name](const QString& entry) { return !entry.startsWith(accountFilePrefix(name)); });
+    return names;
+}
+
+void removeFile(const QString& localPath) {
+    ::unlink(QFile::encodeName(localPath).constData());
+}
+
+// The master database the data file names, its local path; "" when none is recorded.
+QString recordedMasterDB() {
+    QString master;
+    QString localBackup;
+    QString networkBackup;
+    if (ReadDataFile(master, localBackup, networkBackup, true) != 0 || master == QLatin1String(NotDefinedLocation))
+        return QString();
+    return toLocalPath(master);
+}
+
+// The recorded master database, opened by itself; raises when it cannot be opened.
+std::unique_ptr<jet::Database> openRecordedMasterDB(QString& folder) {
+    const QString path = recordedMasterDB();
+    folder = QFileInfo(path).absolutePath() + u'/';
+    return jet::Database::Open(path, true, false, QStringLiteral(";PWD=") + QString::fromLatin1(MasterDBPassword));
+}
+
+// The account's database file as its row in db names it, a local path; "" when there is no such row.
+QString databaseFileOf(jet::Database& db, const QString& masterFolder, const QString& account, bool* imported) {
+    auto rs = db.OpenRecordset(
+        QStringLiteral("SELECT Main_File_Location, Main_File_Name, Imported FROM Users WHERE USERNAME = ?"),
+        jet::RecordsetType::Snapshot, {account});
+    if (rs->IsEOF())
+        return QString();
+    if (imported)
+        *imported = rs->Field(2).toBool();
+    QString location = rs->Field(0).toText();
+    if (!location.endsWith(u'\\') && !location.endsWith(u'/'))
+        location += u'\\';
+    return toLocalPath(ResolveLocation(location, masterFolder) + rs->Field(1).toText());
+}
+
+bool usedByAnAccount(jet::Database& db, const QString& masterFolder, const QString& localPath) {
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT USERNAME FROM Users"), jet::RecordsetType::Snapshot);
+    for (; !rs->IsEOF(); rs->MoveNext())
+        if (isSameFile(databaseFileOf(db, masterFolder, rs->Field(0).toText(), nullptr), localPath))
+            return true;
+    return false;
+}
+
+// A backup or master export: the folder still under its unfinished name goes, contents and all.
+void settleBackup(const QJsonObject& details) {
+    const QString folder = details.value(Folder).toString();
+    if (!folder.isEmpty() && !QDir(folder).removeRecursively())
+        throw RuntimeError(rterr::PathFileAccessError, QStringLiteral("Cannot remove ") + folder);
+}
+
+// A master database move is finished once the data file names the moved file and that file opens; then the
+// old file goes, else the moved one, and the data file names the old file again.
+void settleMasterMove(const QJsonObject& details) {
+    const QString from = details.value(From).toString();
+    const QString to = details.value(To).toString();
+    const QString recorded = recordedMasterDB();
+    const bool moved = isSameFile(recorded, to) && TestMasterDatabase(to, QString::fromLatin1(MasterDBPassword)) == 0;
+    SettleInterruptedCopy(to, false, moved);
+    if (moved) {
+        if (QFileInfo::exists(from) && !isSameFile(from, to))
+            removeFile(from);
+        return;
+    }
+    if (!isSameFile(recorded, from)) {
+        QString old = from;
+        if (SetMasterDBLocation(LocMasterDB, old, QString(), true) != 0)
+            throw RuntimeError(rterr::PathFileAccessError, QStringLiteral("The data file could not be written"));
+    }
+}
+
+// A user database move is finished once the account's row names the moved file; then the old file goes
+// unless another account uses it.
+void settleUserDBMove(const QJsonObject& details) {
+    const QString source = details.value(Source).toString();
+    const QString target = details.value(Target).toString();
+    QString masterFolder;
+    auto db = openRecordedMasterDB(masterFolder);
+    const bool moved =
+        isSameFile(databaseFileOf(*db, masterFolder, details.value(Account).toString(), nullptr), target);
+    SettleInterruptedCopy(target, details.value(Replacing).toBool(), moved);
+    if (moved && QFileInfo::exists(source) && !isSameFile(source, target) &&
+        !usedByAnAccount(*db, masterFolder, source))
+        removeFile(source);
+    db->Close();
+}
+
+// An export of a user database is finished once the copy is in place; else the folder it made goes.
+void settleUserDBExport(const QJsonObject& details) {
+    const QString target = details.value(Target).toString();
+    const bool copied = QFileInfo::exists(target);
+    SettleInterruptedCopy(target, details.value(Replacing).toBool(), copied);
+    const QString folder = details.value(Folder).toString();
+    if (!copied && !folder.isEmpty())
+        QDir().rmdir(folder);
+}
+
+// A converted account is finished once its row is marked imported; else its row goes, and every file of its
+// name that was not there before.
+void settleAccountConversion(const QJsonObject& details) {
+    const QString name = details.value(Account).toString();
+    QString masterFolder;
+    auto db = openRecordedMasterDB(masterFolder);
+    bool imported = false;
+    const QString file = databaseFileOf(*db, masterFolder, name, &imported);
+    // A row of that name from before is another account's, which the creation refused to replace.
+    if (details.value(RowExisted).toBool() || (!file.isEmpty() && imported)) {
+        db->Close();
+        return;
+    }
+    if (!file.isEmpty())
+        db->Execute(QStringLiteral("DELETE FROM Users WHERE USERNAME = ?"), {name});
+    db->Close();
+    QStringList before;
+    for (const QJsonValue& existing : details.value(Existing).toArray())
+        before.append(existing.toString());
+    const QString folder = details.value(Folder).toString();
+    for (const QString& entry : accountFilesIn(folder, name))
+        if (!before.contains(entry))
+            removeFile(folder + entry);
+}
+
+void settle(const UnfinishedJournal& journal) {
+    if (journal.kind == QLatin1String(UnfinishedWork::Backup))
+        settleBackup(journal.details);
+    else if (journal.kind == QLatin1String(UnfinishedWork::MasterMove))
+        settleMasterMove(journal.details);
+    else if (journal.kind == QLatin1String(UnfinishedWork::UserDBMove))
+        settleUserDBMove(journal.details);
+    else if (journal.kind == QLatin1String(UnfinishedWork::UserDBExport))
+        settleUserDBExport(journal.details);
+    else if (journal.kind == QLatin1String(UnfinishedWork::AccountConversion))
+        settleAccountConversion(journal.details);
+}
+
+// The data file is written whole under a hidden temporary name and renamed into place; one still there was
+// being written when its run was killed, and the data file it was to replace stands as it was.
+void removeDataFileLeftovers() {
+    const QFileInfo dataFile(toLocalPath(DataFilePath()));
+    QDir folder = dataFile.absoluteDir();
+    const QString start = u'.' + dataFile.fileName() + u'.';
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (name.startsWith(start))
+            removeFile(folder.filePath(name));
+}
+
+} // namespace
+
+void RecoverUnfinishedWork() {
+    removeDataFileLeftovers();
+    for (const UnfinishedJournal& journal : UnfinishedJournals()) {
+        try {
+            settle(journal);
+        } catch (const RuntimeError&) {
+            continue;
+        }
+        removeFile(journal.path);
+    }
+}
+
+UnfinishedWork AccountCreationWork(const QString& name, const QString& subFolder) {
+    const QString folder = toLocalPath(programFolder() + subFolder);
+    QJsonArray existing;
+    for (const QString& entry : accountFilesIn(folder, name))
+        existing.append(entry);
+    return UnfinishedWork(UnfinishedWork::AccountConversion,
+                          {{Account, name}, {Folder, folder}, {Existing, existing}, {RowExisted, UserExists(name)}});
+}

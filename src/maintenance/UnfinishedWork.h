@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+// A maintenance operation under way, written down in a journal file of the program folder (0600) before it
+// creates anything and removed when it has ended, done or undone. A journal still there at start-up is the
+// mark of a run that was killed in the middle: RecoverUnfinishedWork settles what it left.
+class UnfinishedWork {
+public:
+    // The operations that leave something to settle, with the details their journals hold (local paths).
+    static constexpr char Backup[] = "backup";                        // folder: the folder still being built
+    static constexpr char MasterMove[] = "master-move";               // from, to: the master database's files
+    static constexpr char UserDBMove[] = "user-database-move";        // account, source, target, replacing
+    static constexpr char UserDBExport[] = "user-database-export";    // target, replacing, folder ("" when none made)
+    static constexpr char AccountConversion[] = "account-conversion"; // account, rowExisted, folder, existing
+
+    // Writes the journal of an operation of this kind; raises RuntimeError when it cannot.
+    UnfinishedWork(const QString& kind, QJsonObject details);
+    ~UnfinishedWork();
+    UnfinishedWork(const UnfinishedWork&) = delete;
+    UnfinishedWork& operator=(const UnfinishedWork&) = delete;
+
+private:
+    QString m_path;
+};
+
+// A journal left by a killed run.
+struct UnfinishedJournal {
+    QString path;
+    QString kind; // "" when the journal was cut short while it was written: nothing was made yet
+    QJsonObject details;
+};
+
+// The journals in the program folder, oldest name first.
+QList<UnfinishedJournal> UnfinishedJournals();

@@ -1,0 +1,120 @@
+// The C library's file calls are stood in for here, in the test executable, so that a test can stop an
+// operation at a chosen call. Each stand-in passes the call on to the library's own function. Those the
+// library declares as never throwing are declared so here too.
+#undef _FORTIFY_SOURCE
+
+#include "FileCallHooks.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct Hook {
+    FileCallPoint point;
+    std::function<void()> action;
+};
+
+Hook& hook() {
+    static Hook armed;
+    return armed;
+}
+
+bool endsWith(const char* path, const std::string& end) {
+    const size_t length = std::strlen(path);
+    return length >= end.size() && std::memcmp(path + length - end.size(), end.data(), end.size()) == 0;
+}
+
+void reached(const char* call, const char* path, bool after) {
+    Hook& armed = hook();
+    if (!armed.action || !path || armed.point.after != after || std::strcmp(armed.point.call, call) != 0 ||
+        !endsWith(path, armed.point.pathEnd))
+        return;
+    const std::function<void()> action = std::move(armed.action);
+    armed.action = nullptr;
+    action();
+}
+
+template <typename Function> Function next(const char* name) {
+    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
+}
+
+// A call on one path, with the point before it and after its success.
+template <typename Call> int around(const char* name, const char* path, Call call) {
+    reached(name, path, false);
+    const int result = call();
+    if (result >= 0) {
+        const int saved = errno;
+        reached(name, path, true);
+        errno = saved;
+    }
+    return result;
+}
+
+} // namespace
+
+extern "C" {
+
+int rename(const char* from, const char* to) noexcept {
+    static const auto real = next<int (*)(const char*, const char*)>("rename");
+    return around("rename", to, [&] { return real(from, to); });
+}
+
+int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags) noexcept {
+    static const auto real = next<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
+    return around("renameat2", to, [&] { return real(fromDir, from, toDir, to, flags); });
+}
+
+int unlink(const char* path) noexcept {
+    static const auto real = next<int (*)(const char*)>("unlink");
+    return around("unlink", path, [&] { return real(path); });
+}
+
+int mkdir(const char* path, mode_t mode) noexcept {
+    static const auto real = next<int (*)(const char*, mode_t)>("mkdir");
+    return around("mkdir", path, [&] { return real(path, mode); });
+}
+
+// The database library opens its files through open64.
+int open64(const char* path, int flags, ...) {
+    static const auto real = next<int (*)(const char*, int, ...)>("open64");
+    mode_t mode = 0;
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = mode_t(va_arg(arguments, int));
+        va_end(arguments);
+    }
+    return around("open", path, [&] { return real(path, flags, mode); });
+}
+
+} // extern "C"
+
+void onFileCall(const FileCallPoint& point, std::function<void()> action) {
+    hook() = Hook{point, std::move(action)};
+}
+
+bool runKilledAt(const FileCallPoint& point, const std::function<void()>& operation) {
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        onFileCall(point, [] { ::raise(SIGKILL); });
+        try {
+            operation();
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}

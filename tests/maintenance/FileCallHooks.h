@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+// A point of an operation, named by a file-system call the operation makes there: the call ("rename",
+// "renameat2", "unlink", "mkdir", or "open" for the database library's opens), how the path it names ends
+// (the new name of a rename), and whether the point is just before the call or just after it succeeded.
+// The program is not told.
+struct FileCallPoint {
+    const char* call;
+    std::string pathEnd;
+    bool after;
+};
+
+// Runs action the first time the process reaches point, then forgets it.
+void onFileCall(const FileCallPoint& point, std::function<void()> action);
+
+// Runs operation in a child process that is killed (SIGKILL) at point. True when it was killed there; false
+// when the child ended without reaching point.
+bool runKilledAt(const FileCallPoint& point, const std::function<void()>& operation);

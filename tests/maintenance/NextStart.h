@@ -1,0 +1,21 @@
+#pragma once
+
+#include "FileCallHooks.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// Starts of the program as a test makes them, after a run that was killed.
+
+// Closes the master database and opens the one the data file names, as a start does.
+void reopenMasterDBAsAtStart();
+// The master database the data file names for the next start, as a local path.
+QString recordedMasterDB();
+// Runs operation in a child process that starts as the program does and is killed at point, then starts
+// again as the program does: what was left unfinished is settled and the master database opened. True
+// when the child was killed at point.
+bool killedRunThenNextStart(const FileCallPoint& point, const std::function<void()>& operation);
+// What an unfinished operation would leave under the folder (hidden, temporary and set-aside files,
+// unfinished folders, journals), as paths.
+QStringList unfinishedWorkLeftIn(const QString& localFolder);
