@@ -27,10 +27,19 @@ public:
     // the table does not have.
     jet::Value Field(const QString& column) const;
 
+    const QStringList& columns() const { return m_columns; }
+    const QList<QList<jet::Value>>& rows() const { return m_rows; }
+
 private:
     QStringList m_columns;
     QList<QList<jet::Value>> m_rows;
     qsizetype m_position = 0;
+};
+
+// A table of a version-1 file, read whole.
+struct NamedTable {
+    QString name;
+    Recordset table;
 };
 
 // An open version-1 file.
@@ -39,6 +48,16 @@ public:
     virtual ~Database() = default;
     // 3078 when the file has no such table.
     virtual Recordset OpenRecordset(const QString& table) = 0;
+};
+
+// A file whose tables were all read when it was opened.
+class ReadDatabase : public Database {
+public:
+    explicit ReadDatabase(QList<NamedTable> tables) : m_tables(std::move(tables)) {}
+    Recordset OpenRecordset(const QString& table) override;
+
+private:
+    QList<NamedTable> m_tables;
 };
 
 // Opens the file at a local path for reading with its database password. Errors: 3044 missing folder,
