@@ -123,15 +123,24 @@ bool markImported(const QString& name, const QString& v1Name, const QString& loc
     }
 }
 
-void reportImport(qint16 result, const QString& v1Name, const QString& newName) {
+void reportImport(qint16 result, const V1UserRecord& record, const QString& newName) {
+    const QString& v1Name = record.USERNAME;
     if (result == 0) {
         QString message = QStringLiteral("User >") + v1Name +
                           QStringLiteral("< from Version 1 Database successfully imported to current Version 2 "
                                          "Database.");
-        if (newName != v1Name)
+        const QString cleaned = ImportableAccountName(v1Name);
+        if (cleaned != v1Name)
+            message += QStringLiteral("\r\nBecause account names cannot hold some of the characters of this "
+                                      "username, this user has now been renamed to\r\n>") +
+                       cleaned + QStringLiteral("<.");
+        if (newName != cleaned)
             message += QStringLiteral("\r\nDue to this username already existing in the Version 2 Master Database, "
                                       "this user has now been renamed too\r\n>") +
                        newName + QStringLiteral("<.");
+        if (record.PASSWORD.isEmpty())
+            message += QStringLiteral("\r\nThis user had no password in Version 1: the account logs in with an "
+                                      "empty password.");
         MsgBox(message, mb::Information);
     } else if (result != 1) {
         MsgBox(QStringLiteral("Problem Importing User >") + v1Name +
@@ -165,7 +174,7 @@ qint16 ConvertV1DatabasesToV2(QString& folder) {
         qint16 read = ReadNextV1UserRow(record);
         while (read == 0) {
             QString newName;
-            reportImport(ImportV1User(folder, record, newName), record.USERNAME, newName);
+            reportImport(ImportV1User(folder, record, newName), record, newName);
             WipeText(record.PASSWORD);
             WipeText(record.FALSE_PARDON);
             read = ReadNextV1UserRow(record);

@@ -47,9 +47,9 @@ const QList<V1Account>& accounts() {
            QStringLiteral("4111111111111111")}},
          {{1, QStringLiteral("prefers email")}}},
         {QStringLiteral("bert"),
-         QStringLiteral("Bert's pw"),
+         QStringLiteral("Bert's \u20ac pw"),
          QStringLiteral("bert.mdb"),
-         QStringLiteral("fp-bert"),
+         QStringLiteral("fp-\u20acbert"), // code page 1252 has the euro sign, Latin-1 does not
          true,
          {{QStringLiteral("Forum"), QStringLiteral("https://forum.example"), QStringLiteral("bertie"),
            QStringLiteral("pa55")}},

@@ -143,23 +143,35 @@ TEST_F(ConversionTest, SettingsBecomePreferencesWithTheirDefaultsAndStartUpLevel
 TEST_F(ConversionTest, ANameTakenHereIsNumberedAndTheRowTellsWhereItCameFrom) {
     createAccount(QStringLiteral("Alice"), QStringLiteral("mine"));
     FakeV1Files files;
-    files.add(Master, MasterPassword,
-              {v1::usersTable({v1::userRow("alice", "old-pw", "alice.mdb", "apw"),
-                               v1::userRow("bad|name?", "pw2", "bad.mdb", "bpw")})});
+    files.add(
+        Master, MasterPassword,
+        {v1::usersTable(
+            {v1::userRow("alice", "old-pw", "alice.mdb", "apw"), v1::userRow("bad|name?", "pw2", "bad.mdb", "bpw"),
+             v1::userRow("bad*name#", "pw3", "bad.mdb", "bpw"), v1::userRow("nopass", QString(), "bad.mdb", "bpw")})});
     files.add(QStringLiteral("alice.mdb"), QStringLiteral("apw"), v1::userDatabase({}));
     files.add(QStringLiteral("bad.mdb"), QStringLiteral("bpw"), v1::userDatabase({}));
+    const QString cleaned = QStringLiteral("\r\nBecause account names cannot hold some of the characters of this "
+                                           "username, this user has now been renamed to\r\n>bad-name-<.");
+    const QString taken = QStringLiteral("\r\nDue to this username already existing in the Version 2 Master "
+                                         "Database, this user has now been renamed too\r\n>");
+    const QString imported = QStringLiteral("< from Version 1 Database successfully imported to current Version 2 "
+                                            "Database.");
     expectStart();
-    user.answerNextBox(mb::OK, QStringLiteral("User >alice< from Version 1 Database successfully imported to current "
-                                              "Version 2 Database.\r\nDue to this username already existing in the "
-                                              "Version 2 Master Database, this user has now been renamed too\r\n"
-                                              ">alice-001<."));
-    user.answerNextBox(mb::OK, QStringLiteral("User >bad|name?< from Version 1 Database successfully imported"));
+    user.answerNextBox(mb::OK, QStringLiteral("User >alice") + imported + taken + QStringLiteral("alice-001<."));
+    user.answerNextBox(mb::OK, QStringLiteral("User >bad|name?") + imported + cleaned);
+    user.answerNextBox(mb::OK, QStringLiteral("User >bad*name#") + imported + cleaned + taken +
+                                   QStringLiteral("bad-name--001<."));
+    user.answerNextBox(mb::OK, QStringLiteral("User >nopass") + imported +
+                                   QStringLiteral("\r\nThis user had no password in Version 1: the account logs in "
+                                                  "with an empty password."));
     expectCompletion();
     QString folder = setFolder();
     ASSERT_EQ(ConvertV1DatabasesToV2(folder), 0);
     EXPECT_EQ(accountNames(),
-              QStringList({QStringLiteral("Alice"), QStringLiteral("alice-001"), QStringLiteral("bad-name-")}));
-    EXPECT_TRUE(user.boxes()[2].prompt.contains(QStringLiteral(">bad-name-<")));
+              QStringList({QStringLiteral("Alice"), QStringLiteral("alice-001"), QStringLiteral("bad-name-"),
+                           QStringLiteral("bad-name--001"), QStringLiteral("nopass")}));
+    EXPECT_FALSE(user.boxes()[2].prompt.contains(taken));
+    EXPECT_FALSE(user.boxes()[1].prompt.contains(cleaned));
 
     UserAccountRecord row;
     row.USERNAME = QStringLiteral("alice-001");
