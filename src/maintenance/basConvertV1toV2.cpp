@@ -171,10 +171,16 @@ qint16 ConvertV1DatabasesToV2(QString& folder) {
         if (OpenV1MasterDatabase(folder, QLatin1String(V1MasterFileName)) != 0)
             return 6;
         V1UserRecord record;
+        QStringList moved;
         qint16 read = ReadNextV1UserRow(record);
         while (read == 0) {
             QString newName;
-            reportImport(ImportV1User(folder, record, newName), record, newName);
+            const qint16 imported = ImportV1User(folder, record, newName);
+            const QStringList records = TakeV1RecordsWithMovedValues();
+            if (imported == 0 && !records.isEmpty())
+                moved.append(QStringLiteral("User >") + newName + QStringLiteral("<: ") +
+                             records.join(QStringLiteral(", ")));
+            reportImport(imported, record, newName);
             WipeText(record.PASSWORD);
             WipeText(record.FALSE_PARDON);
             read = ReadNextV1UserRow(record);
@@ -186,10 +192,15 @@ qint16 ConvertV1DatabasesToV2(QString& folder) {
                    mb::Critical);
             return 6;
         }
-        MsgBox(QStringLiteral("Import of Version 1 Tarvik Database Completed! Remember: You will need to manually "
-                              "adjust the Form Filler records to make use of additional Form Filler fields. See Help "
-                              "for more details."),
-               mb::Information);
+        QString completed = QStringLiteral("Import of Version 1 Tarvik Database Completed! Remember: You will need to "
+                                           "manually adjust the Form Filler records to make use of additional Form "
+                                           "Filler fields. See Help for more details.");
+        if (!moved.isEmpty())
+            completed += QStringLiteral("\r\n\r\nSome values did not fit their new fields. They were kept whole, "
+                                        "with their captions, in the comments of these records (the extra "
+                                        "comments of a service):\r\n") +
+                         moved.join(QStringLiteral("\r\n"));
+        MsgBox(completed, mb::Information);
         return 0;
     } catch (const RuntimeError& e) {
         CloseV1MasterDatabase();

@@ -209,12 +209,14 @@ TEST_F(ConversionTest, AnAccountWhoseFilesFailIsAbandonedAndTheOthersGoOn) {
 TEST_F(ConversionTest, AnAccountThatFailsPartWayLeavesNothingBehind) {
     FakeV1Files files;
     files.add(Master, MasterPassword, {v1::usersTable({v1::userRow("half", "pw", "half.mdb", "h")})});
-    // The second service's address is too long for its column once encrypted.
-    files.add(QStringLiteral("half.mdb"), QStringLiteral("h"),
-              v1::userDatabase({{QStringLiteral("First"), QStringLiteral("https://a.example")},
-                                {QStringLiteral("Second"), QString(250, u'u')}}));
+    // The services convert; the identities table lacks a column the conversion reads.
+    QList<jet3::Table> tables = v1::userDatabase({{QStringLiteral("First"), QStringLiteral("https://a.example")}},
+                                                 {{1, QStringLiteral("Ann")}}, {{1, QStringLiteral("Bank")}}, {{1}});
+    tables[1].columns.removeAt(2);
+    tables[1].rows[0].removeAt(2);
+    files.add(QStringLiteral("half.mdb"), QStringLiteral("h"), tables);
     expectStart();
-    user.answerNextBox(mb::OK, QStringLiteral("Error Updating Record!"));
+    user.answerNextBox(mb::OK, QStringLiteral("while updating ISPs 45245!"));
     user.answerNextBox(mb::OK, QStringLiteral("Problem Importing User >half<"));
     expectCompletion();
     QString folder = setFolder();

@@ -247,11 +247,46 @@ TEST_F(MappingTest, CardsAndMiscellaneousParts) {
     EXPECT_EQ(m.Misc_3, QStringLiteral("three"));
 }
 
-TEST_F(MappingTest, EmptyTablesCopyNothing) {
-    useV1Tables(v1::userDatabase({}, {}, {{1, QStringLiteral("Bank")}}, {}));
+TEST_F(MappingTest, EveryCardAndMiscellaneousRowIsKeptWithUniqueIdentifiers) {
+    useV1Tables(v1::userDatabase({}, {}, {}, {}));
     EXPECT_EQ(ImportV1ISPRecords(), 2);
     EXPECT_EQ(ImportV1FormFillerRecords(), 2);
-    EXPECT_EQ(GetCreditCardRecordCount(), 0);
+
+    // No identities, three cards, two of them alike.
+    useV1Tables(v1::userDatabase(
+        {}, {}, {{1, QStringLiteral("Bank")}, {1, QStringLiteral("Bank"), QStringLiteral("Visa")}, {2, QVariant()}},
+        {}));
+    user.answerNextBox(mb::Yes, QStringLiteral("An error has been detected in the Form Filler Version 1 Database."));
+    ASSERT_EQ(ImportV1FormFillerRecords(), 0);
+    EXPECT_EQ(GetPersonalRecordCount(), 0);
+    ASSERT_EQ(GetCreditCardRecordCount(), 3);
+    EXPECT_EQ(card(1).CreditCardDetails.Card_Identifier, QStringLiteral(" 1:Bank"));
+    EXPECT_EQ(card(2).CreditCardDetails.Card_Identifier, QStringLiteral(" 1:Bank-001"));
+    EXPECT_EQ(card(2).CreditCardDetails.Card_Type, QStringLiteral("Visa"));
+    EXPECT_EQ(card(3).CreditCardDetails.Card_Identifier, QStringLiteral(" 2"));
+
+    // Miscellaneous rows beyond the identities: free-text comments of identities of their own.
+    useV1Tables(v1::userDatabase({}, {{1, QStringLiteral("Ann")}}, {},
+                                 {{1, QStringLiteral("Ann's note")},
+                                  {2, QStringLiteral("second note"), QStringLiteral("misc two")},
+                                  {2, QStringLiteral("third note")}}));
+    user.answerNextBox(mb::Yes, QStringLiteral("An error has been detected in the Form Filler Version 1 Database."));
+    ASSERT_EQ(ImportV1FormFillerRecords(), 0);
+    ASSERT_EQ(GetPersonalRecordCount(), 3);
+    const struct {
+        QString identifier;
+        QString comments;
+        QString misc1;
+    } identities[] = {{QStringLiteral(" 1:Ann"), QStringLiteral("Ann's note"), QString()},
+                      {QStringLiteral(" 2"), QStringLiteral("second note"), QStringLiteral("misc two")},
+                      {QStringLiteral(" 2-001"), QStringLiteral("third note"), QString()}};
+    for (int i = 0; i < 3; ++i) {
+        const FormFillerRecord rec = identity(i + 1);
+        EXPECT_EQ(rec.PersonalDetails.Personal_Record_Identifier, identities[i].identifier) << i;
+        EXPECT_EQ(rec.MiscDeatils.Comments, identities[i].comments) << i;
+        EXPECT_EQ(rec.MiscDeatils.Misc_1, identities[i].misc1) << i;
+    }
+    EXPECT_TRUE(TakeV1RecordsWithMovedValues().isEmpty());
 }
 
 TEST_F(MappingTest, UnequalTablesAskAndYesCopiesWhatThereIs) {
