@@ -206,6 +206,32 @@ TEST_F(ConversionTest, AnAccountWhoseFilesFailIsAbandonedAndTheOthersGoOn) {
     EXPECT_EQ(databaseFiles(), QStringList({QStringLiteral("TVKV200good.eud")}));
 }
 
+TEST_F(ConversionTest, AnOverLongDateIsKeptAndTheClosingMessageNamesItsService) {
+    FakeV1Files files;
+    files.add(
+        Master, MasterPassword,
+        {v1::usersTable({v1::userRow("dora", "pw", "dora.mdb", "d"), v1::userRow("evan", "pw", "evan.mdb", "e")})});
+    files.add(QStringLiteral("dora.mdb"), QStringLiteral("d"),
+              v1::userDatabase({{QStringLiteral("Bank"),
+                                 QStringLiteral("https://bank.example"),
+                                 {},
+                                 {},
+                                 {},
+                                 QStringLiteral("12 September 2003")},
+                                {QStringLiteral("Mail")}}));
+    files.add(QStringLiteral("evan.mdb"), QStringLiteral("e"), v1::userDatabase({{QStringLiteral("Shop")}}));
+    expectStart();
+    user.answerNextBox(mb::OK, QStringLiteral("User >dora< from Version 1 Database successfully imported"));
+    user.answerNextBox(mb::OK, QStringLiteral("User >evan< from Version 1 Database successfully imported"));
+    expectCompletion();
+    QString folder = setFolder();
+    ASSERT_EQ(ConvertV1DatabasesToV2(folder), 0);
+    EXPECT_EQ(accountNames(), QStringList({QStringLiteral("dora"), QStringLiteral("evan")}));
+    EXPECT_TRUE(user.boxes().last().prompt.endsWith(
+        QStringLiteral("Some values did not fit their new fields. They were kept whole, with their captions, in the "
+                       "comments of these records (the extra comments of a service):\r\nUser >dora<: service Bank")));
+}
+
 TEST_F(ConversionTest, AnAccountThatFailsPartWayLeavesNothingBehind) {
     FakeV1Files files;
     files.add(Master, MasterPassword, {v1::usersTable({v1::userRow("half", "pw", "half.mdb", "h")})});

@@ -289,6 +289,55 @@ TEST_F(MappingTest, EveryCardAndMiscellaneousRowIsKeptWithUniqueIdentifiers) {
     EXPECT_TRUE(TakeV1RecordsWithMovedValues().isEmpty());
 }
 
+TEST_F(MappingTest, ValuesTooLongForTheirFieldsAreKeptWholeUnderTheirCaptions) {
+    const QString date = QStringLiteral("12 September 2003"); // 24 characters once encrypted; the field holds 16
+    const QString url = QStringLiteral("https://") + QString(242, u'u'); // 256 once encrypted; the field holds 248
+    const QString comment = QString(300, u'c');
+    const QString town = QString(40, QChar(0x00c4));                 // 80 bytes as UTF-8; the field holds 56
+    const QString startDate = QStringLiteral("from the 1st of May"); // the mapping keeps 16 characters
+    jet3::Row dated{QStringLiteral("Dated"), QStringLiteral("https://d.example"), {}, {}, date};
+    jet3::Row full{QStringLiteral("Full"), url};
+    while (full.size() < 8)
+        full.append(QVariant());
+    full.append(comment);
+    useV1Tables(v1::userDatabase({dated, full}, {{1, QStringLiteral("Ann"), {}, {}, {}, {}, {}, {}, town}},
+                                 {{1, QStringLiteral("Bank"), {}, {}, QStringLiteral("4111"), {}, startDate}},
+                                 {{1, QStringLiteral("note")}}));
+    ASSERT_EQ(ImportV1ISPRecords(), 0);
+    ASSERT_EQ(ImportV1FormFillerRecords(), 0);
+
+    const auto decrypted = [](const ServiceRecord& rec, int field) {
+        return GetServiceFieldDecrypted(rec, qint16(field), ENC_BLOWFISH);
+    };
+    ASSERT_EQ(GetServiceRecordCount(), 3);
+    const ServiceRecord first = service(1);
+    EXPECT_EQ(decrypted(first, 1), QStringLiteral("https://d.example"));
+    EXPECT_EQ(decrypted(first, 4), QString());
+    EXPECT_EQ(decrypted(first, 27), QStringLiteral("Setup Date: ") + date);
+    // The comments fill their field and the extra comments, then go on in a service named like the first.
+    const ServiceRecord second = service(2);
+    const ServiceRecord continued = service(3);
+    EXPECT_EQ(decrypted(second, 1), QString());
+    EXPECT_EQ(continued.isp_name, QStringLiteral("Full-001"));
+    EXPECT_EQ(decrypted(second, 8), QString(248, u'c'));
+    EXPECT_EQ(decrypted(second, 8) + decrypted(second, 27) + decrypted(continued, 8) + decrypted(continued, 27),
+              comment + QStringLiteral("\r\nURL: ") + url);
+
+    ASSERT_EQ(GetPersonalRecordCount(), 1);
+    const FormFillerRecord ann = identity(1);
+    EXPECT_EQ(ann.PersonalDetails.Town, QString());
+    EXPECT_EQ(ann.MiscDeatils.Comments, QStringLiteral("note\r\nTown: ") + town +
+                                            QStringLiteral("\r\nCard  1:Bank:\r\n"
+                                                           "Start Date: ") +
+                                            startDate);
+    const FormFillerCardDetails bank = card(1).CreditCardDetails;
+    EXPECT_EQ(bank.Card_Number, QStringLiteral("4111"));
+    EXPECT_EQ(bank.Start_Date + bank.Start_Date_Year, startDate.left(16));
+    EXPECT_EQ(TakeV1RecordsWithMovedValues(),
+              QStringList({QStringLiteral("service Dated"), QStringLiteral("service Full"),
+                           QStringLiteral("card  1:Bank"), QStringLiteral("identity  1:Ann")}));
+}
+
 TEST_F(MappingTest, UnequalTablesAskAndYesCopiesWhatThereIs) {
     const auto tables =
         v1::userDatabase({}, {{1, QStringLiteral("A")}, {2, QStringLiteral("B")}, {3, QStringLiteral("C")}},
