@@ -61,7 +61,8 @@ private:
 };
 
 // Opens the file at a local path for reading with its database password. Errors: 3044 missing folder,
-// 3024 missing file, 3051 unreadable, 3343 not a version-1 database file, 3031 wrong password.
+// 3024 missing file, 3051 unreadable, 3343 not a version-1 database file, 3031 wrong password, 3049 a
+// damaged file.
 using Opener = std::function<std::unique_ptr<Database>(const QString& path, const QString& password)>;
 
 } // namespace jetv1
