@@ -160,7 +160,10 @@ int serviceColumnSize(int fieldIndex) {
 // under its caption. The comments are the caller's.
 QStringList readService(const jetv1::Recordset& rs, ServiceRecord& rec) {
     QStringList leftovers;
-    rec.isp_name = ImportedServiceName(text(rs, "isp_name"));
+    const QString name = text(rs, "isp_name");
+    rec.isp_name = ImportedServiceName(name);
+    if (name.trimmed().size() > NameLength)
+        leftovers.append(captioned(ServiceFieldCaption(0), name));
     for (int index = 1; index < ServiceRecord::FirstSecondTableField; ++index) {
         if (index == CommentsField)
             continue;

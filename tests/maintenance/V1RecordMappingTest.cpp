@@ -142,6 +142,9 @@ TEST_F(MappingTest, ServiceNamesFollowTheNameRules) {
     EXPECT_EQ(names, QStringList({QStringLiteral("Bank-s -site-"), QStringLiteral("bank-S -site--001"),
                                   QStringLiteral("Unnamed Service"), QString(56, u'n'),
                                   QString(52, u'n') + QStringLiteral("-001")}));
+    // A name cut to the 56 characters names hold is kept whole.
+    EXPECT_EQ(GetServiceFieldDecrypted(service(4), 27, ENC_BLOWFISH), QStringLiteral("Service: ") + QString(60, u'n'));
+    EXPECT_EQ(GetServiceFieldDecrypted(service(1), 27, ENC_BLOWFISH), QString());
 }
 
 TEST_F(MappingTest, IdentityValuesAreCutAsTheNewFieldsHoldThem) {
