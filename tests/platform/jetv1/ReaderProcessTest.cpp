@@ -36,6 +36,17 @@ protected:
         jetv1::SetReaderLimits({});
     }
 
+    // A shell script standing for the reader.
+    QString script(const QString& body) {
+        const QString path = dir.filePath(QStringLiteral("reader-%1").arg(++m_scripts));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("#!/bin/sh\n%1\n").arg(body).toUtf8());
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+
     QString write(const QString& name, const QByteArray& bytes) {
         const QString path = dir.filePath(name);
         EXPECT_TRUE(jet3::writeBytes(path, bytes));
@@ -53,6 +64,9 @@ protected:
     }
 
     QTemporaryDir dir;
+
+private:
+    int m_scripts = 0;
 };
 
 TEST_F(ReaderProcessTest, DamagedUsageMapsFailTheFileAndNameIt) {
@@ -87,14 +101,8 @@ TEST_F(ReaderProcessTest, DamagedUsageMapsFailTheFileAndNameIt) {
 TEST_F(ReaderProcessTest, AReaderThatHangsIsStoppedAtItsLimitsAndTheFileFails) {
     // A reader that writes down the limits it runs under, then never answers.
     const QString limitsSeen = dir.filePath(QStringLiteral("limits"));
-    const QString script = dir.filePath(QStringLiteral("hanging-reader"));
-    QFile file(script);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(
-        QStringLiteral("#!/bin/sh\nulimit -v > '%1'\nulimit -t >> '%1'\nexec sleep 60\n").arg(limitsSeen).toUtf8());
-    file.close();
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    jetv1::SetReaderProgram(script);
+    jetv1::SetReaderProgram(
+        script(QStringLiteral("ulimit -v > '%1'\nulimit -t >> '%1'\nexec sleep 60").arg(limitsSeen)));
     jetv1::SetReaderLimits({std::chrono::milliseconds(1500), qint64(256) << 20});
 
     const QString path = write(QStringLiteral("good.mdb"), jet3::build(twoTables()));
@@ -107,10 +115,22 @@ TEST_F(ReaderProcessTest, AReaderThatHangsIsStoppedAtItsLimitsAndTheFileFails) {
     EXPECT_EQ(seen.readAll(), QByteArray("262144\n2\n"));
 }
 
-TEST_F(ReaderProcessTest, AMissingReaderFailsTheFile) {
-    jetv1::SetReaderProgram(dir.filePath(QStringLiteral("no-such-reader")));
-    EXPECT_EQ(openError(write(QStringLiteral("good.mdb"), jet3::build(twoTables()))).number(),
-              jet::err::CorruptDatabase);
+TEST_F(ReaderProcessTest, AReaderThatFailsAnyOtherWayFailsTheFile) {
+    const QString path = write(QStringLiteral("good.mdb"), jet3::build(twoTables()));
+    const QString readers[] = {
+        dir.filePath(QStringLiteral("no-such-reader")),
+        script(QStringLiteral("kill -SEGV $$")),
+        script(QStringLiteral("exit 3")),
+        script(QStringLiteral("echo an answer of another kind")),
+        script(QStringLiteral("exec head -c 40 /dev/zero")),
+        script(QStringLiteral("exec cat /dev/zero")), // an answer without end
+    };
+    for (const QString& reader : readers) {
+        jetv1::SetReaderProgram(reader);
+        const jet::Error error = openError(path);
+        EXPECT_EQ(error.number(), jet::err::CorruptDatabase) << reader.toStdString();
+        EXPECT_TRUE(error.description().contains(path)) << error.description().toStdString();
+    }
 }
 
 TEST_F(ReaderProcessTest, PasswordsAndTextsAreCodePage1252) {
