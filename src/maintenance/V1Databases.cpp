@@ -3,7 +3,7 @@
 #include "base/ProgramFolder.h"
 #include "platform/desktop/MsgBox.h"
 #include "platform/jet/JetError.h"
-#include "platform/jetv1/Jet3File.h"
+#include "platform/jetv1/ReaderProcess.h"
 #include "storage/basErrorReporting.h"
 #include "storage/basFileHandling.h"
 #include "userdb/UserDatabaseSession.h"
@@ -13,7 +13,7 @@ std::unique_ptr<V1UserTables> gV1UserTables;
 namespace {
 
 jetv1::Opener& opener() {
-    static jetv1::Opener open = jetv1::OpenJet3File;
+    static jetv1::Opener open = jetv1::OpenInReaderProcess;
     return open;
 }
 
@@ -71,7 +71,7 @@ bool isReservedRow(const jetv1::Recordset& rs) {
 } // namespace
 
 void SetV1DatabaseOpener(jetv1::Opener open) {
-    opener() = open ? std::move(open) : jetv1::Opener(jetv1::OpenJet3File);
+    opener() = open ? std::move(open) : jetv1::Opener(jetv1::OpenInReaderProcess);
 }
 
 qint16 OpenV1MasterDatabase(const QString& folder, const QString& fileName) {
@@ -80,10 +80,11 @@ qint16 OpenV1MasterDatabase(const QString& folder, const QString& fileName) {
         const auto db = openFile(folder, fileName, QString::fromLatin1(V1MasterPassword));
         v1Users() = std::make_unique<jetv1::Recordset>(db->OpenRecordset(QStringLiteral("Users")));
         return 0;
-    } catch (const RuntimeError&) {
-        ShowApplicationWarning(QStringLiteral("Problem opening Version 1 Master Database. Conversion will now be "
-                                              "abandoned."),
-                               9997, mb::Exclamation);
+    } catch (const RuntimeError& e) {
+        // The reason, a damaged table say, is what the user can act on.
+        ShowApplicationWarningWithError(QStringLiteral("Problem opening Version 1 Master Database. Conversion will "
+                                                       "now be abandoned."),
+                                        e, 9997, mb::Exclamation);
         return 6;
     }
 }

@@ -3,15 +3,23 @@
 #include "platform/jet/JetValue.h"
 
 #include <QString>
+#include <QStringList>
 
 // Copies the records of the open version-1 user database (gV1UserTables) into the current user database,
-// whose record sets are open and whose data key is the process-wide key.
+// whose record sets are open and whose data key is the process-wide key. Nothing is cut or left out: a
+// value too long for its new field is kept whole, under the field's caption, in the comments of its
+// service (the extra comments) or identity (a card's in the identity of its position), and comments longer
+// than their fields go on in further services or identities named like the first ("-001").
 
 // 0 done; 2 the version-1 service table is empty; 6 failed (reported).
 qint16 ImportV1ISPRecords();
-// 0 done; 2 the version-1 identity table is empty; 4 the user declined after the row-count warning;
-// 6 failed (reported).
+// Every identity, card and miscellaneous row. 0 done; 2 the three version-1 tables are empty; 4 the user
+// declined after the row-count warning; 6 failed (reported).
 qint16 ImportV1FormFillerRecords();
+
+// The records ("service Mail", "identity  3:Ann", "card  7:Bank") whose values did not all fit their fields
+// since the last call.
+QStringList TakeV1RecordsWithMovedValues();
 
 // A value cut from the right: its last n characters, and the characters before them.
 struct RightSplitText {

@@ -124,15 +124,24 @@ bool markImported(const QString& name, const QString& v1Name, const QString& loc
     }
 }
 
-void reportImport(qint16 result, const QString& v1Name, const QString& newName) {
+void reportImport(qint16 result, const V1UserRecord& record, const QString& newName) {
+    const QString& v1Name = record.USERNAME;
     if (result == 0) {
         QString message = QStringLiteral("User >") + v1Name +
                           QStringLiteral("< from Version 1 Database successfully imported to current Version 2 "
                                          "Database.");
-        if (newName != v1Name)
+        const QString cleaned = ImportableAccountName(v1Name);
+        if (cleaned != v1Name)
+            message += QStringLiteral("\r\nBecause account names cannot hold some of the characters of this "
+                                      "username, this user has now been renamed to\r\n>") +
+                       cleaned + QStringLiteral("<.");
+        if (newName != cleaned)
             message += QStringLiteral("\r\nDue to this username already existing in the Version 2 Master Database, "
                                       "this user has now been renamed too\r\n>") +
                        newName + QStringLiteral("<.");
+        if (record.PASSWORD.isEmpty())
+            message += QStringLiteral("\r\nThis user had no password in Version 1: the account logs in with an "
+                                      "empty password.");
         MsgBox(message, mb::Information);
     } else if (result != 1) {
         MsgBox(QStringLiteral("Problem Importing User >") + v1Name +
@@ -163,10 +172,16 @@ qint16 ConvertV1DatabasesToV2(QString& folder) {
         if (OpenV1MasterDatabase(folder, QLatin1String(V1MasterFileName)) != 0)
             return 6;
         V1UserRecord record;
+        QStringList moved;
         qint16 read = ReadNextV1UserRow(record);
         while (read == 0) {
             QString newName;
-            reportImport(ImportV1User(folder, record, newName), record.USERNAME, newName);
+            const qint16 imported = ImportV1User(folder, record, newName);
+            const QStringList records = TakeV1RecordsWithMovedValues();
+            if (imported == 0 && !records.isEmpty())
+                moved.append(QStringLiteral("User >") + newName + QStringLiteral("<: ") +
+                             records.join(QStringLiteral(", ")));
+            reportImport(imported, record, newName);
             WipeText(record.PASSWORD);
             WipeText(record.FALSE_PARDON);
             read = ReadNextV1UserRow(record);
@@ -178,10 +193,15 @@ qint16 ConvertV1DatabasesToV2(QString& folder) {
                    mb::Critical);
             return 6;
         }
-        MsgBox(QStringLiteral("Import of Version 1 Tarvik Database Completed! Remember: You will need to manually "
-                              "adjust the Form Filler records to make use of additional Form Filler fields. See Help "
-                              "for more details."),
-               mb::Information);
+        QString completed = QStringLiteral("Import of Version 1 Tarvik Database Completed! Remember: You will need to "
+                                           "manually adjust the Form Filler records to make use of additional Form "
+                                           "Filler fields. See Help for more details.");
+        if (!moved.isEmpty())
+            completed += QStringLiteral("\r\n\r\nSome values did not fit their new fields. They were kept whole, "
+                                        "with their captions, in the comments of these records (the extra "
+                                        "comments of a service):\r\n") +
+                         moved.join(QStringLiteral("\r\n"));
+        MsgBox(completed, mb::Information);
         return 0;
     } catch (const RuntimeError& e) {
         CloseV1MasterDatabase();

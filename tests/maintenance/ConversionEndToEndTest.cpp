@@ -8,6 +8,7 @@
 #include "shell/VerifyLogin.h"
 #include "storage/basFileHandling.h"
 #include "storage/modEncryptionFunctions.h"
+#include "storage/modMasterDBDataAccess.h"
 #include "userdb/FormFillerNavigation.h"
 #include "userdb/FormFillerRecord.h"
 #include "userdb/ServiceNavigation.h"
@@ -46,9 +47,9 @@ const QList<V1Account>& accounts() {
            QStringLiteral("4111111111111111")}},
          {{1, QStringLiteral("prefers email")}}},
         {QStringLiteral("bert"),
-         QStringLiteral("Bert's pw"),
+         QStringLiteral("Bert's \u20ac pw"),
          QStringLiteral("bert.mdb"),
-         QStringLiteral("fp-bert"),
+         QStringLiteral("fp-\u20acbert"), // code page 1252 has the euro sign, Latin-1 does not
          true,
          {{QStringLiteral("Forum"), QStringLiteral("https://forum.example"), QStringLiteral("bertie"),
            QStringLiteral("pa55")}},
@@ -153,6 +154,43 @@ TEST_F(ConversionEndToEndTest, ConvertedAccountsLogInWithTheirOldPasswordsAndSho
         CloseUserDatabase();
         ResetSessionState(false);
     }
+}
+
+TEST_F(ConversionEndToEndTest, DamagedFilesFailTheirOwnDatabaseAndTheRestConverts) {
+    // Enough services for more than one data page, so one can go missing from the table's usage map.
+    QList<jet3::Row> services;
+    for (int i = 0; i < 12; ++i)
+        services.append({QStringLiteral("Service %1").arg(i), QString(200, u'u')});
+    const QByteArray userFile = jet3::build({v1::userDatabase(services), QStringLiteral("fp")});
+    ASSERT_TRUE(jet3::writeBytes(localSetFile(QStringLiteral("crash.mdb")), jet3::withEmptyUsageMap(userFile, 0)));
+    ASSERT_TRUE(
+        jet3::writeBytes(localSetFile(QStringLiteral("short.mdb")), jet3::withLastDataPageUnmapped(userFile, 0)));
+    ASSERT_TRUE(jet3::writeBytes(localSetFile(QStringLiteral("good.mdb")), userFile));
+    const jet3::File master{
+        {v1::usersTable({v1::userRow("crash", "pw", "crash.mdb", "fp"), v1::userRow("short", "pw", "short.mdb", "fp"),
+                         v1::userRow("good", "pw", "good.mdb", "fp")})},
+        QString::fromLatin1(V1MasterPassword)};
+    ASSERT_TRUE(jet3::write(localSetFile(QString::fromLatin1(V1MasterFileName)), master));
+
+    expectStart();
+    user.answerNextBox(mb::OK, QStringLiteral("crash.mdb"));
+    user.answerNextBox(mb::OK, QStringLiteral("Problem Importing User >crash< from Version 1 Database."));
+    user.answerNextBox(mb::OK, QStringLiteral("The table 'ISPDetails' is damaged"));
+    user.answerNextBox(mb::OK, QStringLiteral("Problem Importing User >short< from Version 1 Database."));
+    user.answerNextBox(mb::OK, QStringLiteral("User >good< from Version 1 Database successfully imported"));
+    expectCompletion();
+    QString folder = setFolder();
+    ASSERT_EQ(ConvertV1DatabasesToV2(folder), 0);
+    EXPECT_TRUE(user.boxes()[1].prompt.contains(QStringLiteral("Error Opening Version 1 Database.")));
+    ASSERT_EQ(GetUsernameLocationList().size(), 1);
+    EXPECT_EQ(GetUsernameLocationList().first().USERNAME, QStringLiteral("good"));
+
+    // A master database that crashes the reader ends the conversion with its message.
+    ASSERT_TRUE(jet3::writeBytes(localSetFile(QString::fromLatin1(V1MasterFileName)),
+                                 jet3::withEmptyUsageMap(jet3::build(master), 0)));
+    expectStart();
+    user.answerNextBox(mb::OK, QStringLiteral("Problem opening Version 1 Master Database."));
+    EXPECT_EQ(ConvertV1DatabasesToV2(folder), 6);
 }
 
 } // namespace

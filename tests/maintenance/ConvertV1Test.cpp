@@ -143,23 +143,35 @@ TEST_F(ConversionTest, SettingsBecomePreferencesWithTheirDefaultsAndStartUpLevel
 TEST_F(ConversionTest, ANameTakenHereIsNumberedAndTheRowTellsWhereItCameFrom) {
     createAccount(QStringLiteral("Alice"), QStringLiteral("mine"));
     FakeV1Files files;
-    files.add(Master, MasterPassword,
-              {v1::usersTable({v1::userRow("alice", "old-pw", "alice.mdb", "apw"),
-                               v1::userRow("bad|name?", "pw2", "bad.mdb", "bpw")})});
+    files.add(
+        Master, MasterPassword,
+        {v1::usersTable(
+            {v1::userRow("alice", "old-pw", "alice.mdb", "apw"), v1::userRow("bad|name?", "pw2", "bad.mdb", "bpw"),
+             v1::userRow("bad*name#", "pw3", "bad.mdb", "bpw"), v1::userRow("nopass", QString(), "bad.mdb", "bpw")})});
     files.add(QStringLiteral("alice.mdb"), QStringLiteral("apw"), v1::userDatabase({}));
     files.add(QStringLiteral("bad.mdb"), QStringLiteral("bpw"), v1::userDatabase({}));
+    const QString cleaned = QStringLiteral("\r\nBecause account names cannot hold some of the characters of this "
+                                           "username, this user has now been renamed to\r\n>bad-name-<.");
+    const QString taken = QStringLiteral("\r\nDue to this username already existing in the Version 2 Master "
+                                         "Database, this user has now been renamed too\r\n>");
+    const QString imported = QStringLiteral("< from Version 1 Database successfully imported to current Version 2 "
+                                            "Database.");
     expectStart();
-    user.answerNextBox(mb::OK, QStringLiteral("User >alice< from Version 1 Database successfully imported to current "
-                                              "Version 2 Database.\r\nDue to this username already existing in the "
-                                              "Version 2 Master Database, this user has now been renamed too\r\n"
-                                              ">alice-001<."));
-    user.answerNextBox(mb::OK, QStringLiteral("User >bad|name?< from Version 1 Database successfully imported"));
+    user.answerNextBox(mb::OK, QStringLiteral("User >alice") + imported + taken + QStringLiteral("alice-001<."));
+    user.answerNextBox(mb::OK, QStringLiteral("User >bad|name?") + imported + cleaned);
+    user.answerNextBox(mb::OK, QStringLiteral("User >bad*name#") + imported + cleaned + taken +
+                                   QStringLiteral("bad-name--001<."));
+    user.answerNextBox(mb::OK, QStringLiteral("User >nopass") + imported +
+                                   QStringLiteral("\r\nThis user had no password in Version 1: the account logs in "
+                                                  "with an empty password."));
     expectCompletion();
     QString folder = setFolder();
     ASSERT_EQ(ConvertV1DatabasesToV2(folder), 0);
     EXPECT_EQ(accountNames(),
-              QStringList({QStringLiteral("Alice"), QStringLiteral("alice-001"), QStringLiteral("bad-name-")}));
-    EXPECT_TRUE(user.boxes()[2].prompt.contains(QStringLiteral(">bad-name-<")));
+              QStringList({QStringLiteral("Alice"), QStringLiteral("alice-001"), QStringLiteral("bad-name-"),
+                           QStringLiteral("bad-name--001"), QStringLiteral("nopass")}));
+    EXPECT_FALSE(user.boxes()[2].prompt.contains(taken));
+    EXPECT_FALSE(user.boxes()[1].prompt.contains(cleaned));
 
     UserAccountRecord row;
     row.USERNAME = QStringLiteral("alice-001");
@@ -194,15 +206,43 @@ TEST_F(ConversionTest, AnAccountWhoseFilesFailIsAbandonedAndTheOthersGoOn) {
     EXPECT_EQ(databaseFiles(), QStringList({QStringLiteral("TVKV200good.eud")}));
 }
 
+TEST_F(ConversionTest, AnOverLongDateIsKeptAndTheClosingMessageNamesItsService) {
+    FakeV1Files files;
+    files.add(
+        Master, MasterPassword,
+        {v1::usersTable({v1::userRow("dora", "pw", "dora.mdb", "d"), v1::userRow("evan", "pw", "evan.mdb", "e")})});
+    files.add(QStringLiteral("dora.mdb"), QStringLiteral("d"),
+              v1::userDatabase({{QStringLiteral("Bank"),
+                                 QStringLiteral("https://bank.example"),
+                                 {},
+                                 {},
+                                 {},
+                                 QStringLiteral("12 September 2003")},
+                                {QStringLiteral("Mail")}}));
+    files.add(QStringLiteral("evan.mdb"), QStringLiteral("e"), v1::userDatabase({{QStringLiteral("Shop")}}));
+    expectStart();
+    user.answerNextBox(mb::OK, QStringLiteral("User >dora< from Version 1 Database successfully imported"));
+    user.answerNextBox(mb::OK, QStringLiteral("User >evan< from Version 1 Database successfully imported"));
+    expectCompletion();
+    QString folder = setFolder();
+    ASSERT_EQ(ConvertV1DatabasesToV2(folder), 0);
+    EXPECT_EQ(accountNames(), QStringList({QStringLiteral("dora"), QStringLiteral("evan")}));
+    EXPECT_TRUE(user.boxes().last().prompt.endsWith(
+        QStringLiteral("Some values did not fit their new fields. They were kept whole, with their captions, in the "
+                       "comments of these records (the extra comments of a service):\r\nUser >dora<: service Bank")));
+}
+
 TEST_F(ConversionTest, AnAccountThatFailsPartWayLeavesNothingBehind) {
     FakeV1Files files;
     files.add(Master, MasterPassword, {v1::usersTable({v1::userRow("half", "pw", "half.mdb", "h")})});
-    // The second service's address is too long for its column once encrypted.
-    files.add(QStringLiteral("half.mdb"), QStringLiteral("h"),
-              v1::userDatabase({{QStringLiteral("First"), QStringLiteral("https://a.example")},
-                                {QStringLiteral("Second"), QString(250, u'u')}}));
+    // The services convert; the identities table lacks a column the conversion reads.
+    QList<jet3::Table> tables = v1::userDatabase({{QStringLiteral("First"), QStringLiteral("https://a.example")}},
+                                                 {{1, QStringLiteral("Ann")}}, {{1, QStringLiteral("Bank")}}, {{1}});
+    tables[1].columns.removeAt(2);
+    tables[1].rows[0].removeAt(2);
+    files.add(QStringLiteral("half.mdb"), QStringLiteral("h"), tables);
     expectStart();
-    user.answerNextBox(mb::OK, QStringLiteral("Error Updating Record!"));
+    user.answerNextBox(mb::OK, QStringLiteral("while updating ISPs 45245!"));
     user.answerNextBox(mb::OK, QStringLiteral("Problem Importing User >half<"));
     expectCompletion();
     QString folder = setFolder();

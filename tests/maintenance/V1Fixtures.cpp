@@ -5,6 +5,7 @@
 #include "platform/desktop/MsgBox.h"
 #include "platform/jet/EngineErrors.h"
 #include "platform/jet/JetError.h"
+#include "platform/jetv1/ReaderProcess.h"
 #include "storage/basFileHandling.h"
 #include "storage/modCreateDBs.h"
 #include "storage/modEncryptionFunctions.h"
@@ -135,24 +136,6 @@ jetv1::Recordset recordset(const jet3::Table& table) {
 
 } // namespace v1
 
-namespace {
-
-class FakeDatabase : public jetv1::Database {
-public:
-    explicit FakeDatabase(QList<jet3::Table> tables) : m_tables(std::move(tables)) {}
-    jetv1::Recordset OpenRecordset(const QString& name) override {
-        for (const jet3::Table& table : m_tables)
-            if (table.name.compare(name, Qt::CaseInsensitive) == 0)
-                return v1::recordset(table);
-        jet::raise(jet::err::InputTableNotFound, name);
-    }
-
-private:
-    QList<jet3::Table> m_tables;
-};
-
-} // namespace
-
 FakeV1Files::FakeV1Files() {
     SetV1DatabaseOpener([this](const QString& path, const QString& password) -> std::unique_ptr<jetv1::Database> {
         const QString name = QFileInfo(path).fileName();
@@ -161,7 +144,10 @@ FakeV1Files::FakeV1Files() {
             jet::raise(jet::err::FileNotFound, path);
         if (m_files[name].password != password)
             jet::raise(jet::err::NotValidPassword);
-        return std::make_unique<FakeDatabase>(m_files[name].tables);
+        QList<jetv1::NamedTable> tables;
+        for (const jet3::Table& table : m_files[name].tables)
+            tables.append({table.name, v1::recordset(table)});
+        return std::make_unique<jetv1::ReadDatabase>(tables);
     });
 }
 
@@ -177,6 +163,7 @@ void FakeV1Files::add(const QString& fileName, const QString& password, const QL
 }
 
 void ConversionTest::SetUp() {
+    jetv1::SetReaderProgram(QStringLiteral(TARVIK_V1READER));
     resetMasterDBState();
     MakeFolder(setFolder());
     openNewDefaultMasterDB();
@@ -190,6 +177,7 @@ void ConversionTest::TearDown() {
     CloseUserDatabase();
     ClearEncryptionKey(ENC_BLOWFISH);
     resetMasterDBState();
+    jetv1::SetReaderProgram(QString());
     EXPECT_TRUE(user.allAnswersUsed());
 }
 

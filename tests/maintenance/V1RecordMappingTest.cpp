@@ -142,6 +142,9 @@ TEST_F(MappingTest, ServiceNamesFollowTheNameRules) {
     EXPECT_EQ(names, QStringList({QStringLiteral("Bank-s -site-"), QStringLiteral("bank-S -site--001"),
                                   QStringLiteral("Unnamed Service"), QString(56, u'n'),
                                   QString(52, u'n') + QStringLiteral("-001")}));
+    // A name cut to the 56 characters names hold is kept whole.
+    EXPECT_EQ(GetServiceFieldDecrypted(service(4), 27, ENC_BLOWFISH), QStringLiteral("Service: ") + QString(60, u'n'));
+    EXPECT_EQ(GetServiceFieldDecrypted(service(1), 27, ENC_BLOWFISH), QString());
 }
 
 TEST_F(MappingTest, IdentityValuesAreCutAsTheNewFieldsHoldThem) {
@@ -247,11 +250,95 @@ TEST_F(MappingTest, CardsAndMiscellaneousParts) {
     EXPECT_EQ(m.Misc_3, QStringLiteral("three"));
 }
 
-TEST_F(MappingTest, EmptyTablesCopyNothing) {
-    useV1Tables(v1::userDatabase({}, {}, {{1, QStringLiteral("Bank")}}, {}));
+TEST_F(MappingTest, EveryCardAndMiscellaneousRowIsKeptWithUniqueIdentifiers) {
+    useV1Tables(v1::userDatabase({}, {}, {}, {}));
     EXPECT_EQ(ImportV1ISPRecords(), 2);
     EXPECT_EQ(ImportV1FormFillerRecords(), 2);
-    EXPECT_EQ(GetCreditCardRecordCount(), 0);
+
+    // No identities, three cards, two of them alike.
+    useV1Tables(v1::userDatabase(
+        {}, {}, {{1, QStringLiteral("Bank")}, {1, QStringLiteral("Bank"), QStringLiteral("Visa")}, {2, QVariant()}},
+        {}));
+    user.answerNextBox(mb::Yes, QStringLiteral("An error has been detected in the Form Filler Version 1 Database."));
+    ASSERT_EQ(ImportV1FormFillerRecords(), 0);
+    EXPECT_EQ(GetPersonalRecordCount(), 0);
+    ASSERT_EQ(GetCreditCardRecordCount(), 3);
+    EXPECT_EQ(card(1).CreditCardDetails.Card_Identifier, QStringLiteral(" 1:Bank"));
+    EXPECT_EQ(card(2).CreditCardDetails.Card_Identifier, QStringLiteral(" 1:Bank-001"));
+    EXPECT_EQ(card(2).CreditCardDetails.Card_Type, QStringLiteral("Visa"));
+    EXPECT_EQ(card(3).CreditCardDetails.Card_Identifier, QStringLiteral(" 2"));
+
+    // Miscellaneous rows beyond the identities: free-text comments of identities of their own.
+    useV1Tables(v1::userDatabase({}, {{1, QStringLiteral("Ann")}}, {},
+                                 {{1, QStringLiteral("Ann's note")},
+                                  {2, QStringLiteral("second note"), QStringLiteral("misc two")},
+                                  {2, QStringLiteral("third note")}}));
+    user.answerNextBox(mb::Yes, QStringLiteral("An error has been detected in the Form Filler Version 1 Database."));
+    ASSERT_EQ(ImportV1FormFillerRecords(), 0);
+    ASSERT_EQ(GetPersonalRecordCount(), 3);
+    const struct {
+        QString identifier;
+        QString comments;
+        QString misc1;
+    } identities[] = {{QStringLiteral(" 1:Ann"), QStringLiteral("Ann's note"), QString()},
+                      {QStringLiteral(" 2"), QStringLiteral("second note"), QStringLiteral("misc two")},
+                      {QStringLiteral(" 2-001"), QStringLiteral("third note"), QString()}};
+    for (int i = 0; i < 3; ++i) {
+        const FormFillerRecord rec = identity(i + 1);
+        EXPECT_EQ(rec.PersonalDetails.Personal_Record_Identifier, identities[i].identifier) << i;
+        EXPECT_EQ(rec.MiscDeatils.Comments, identities[i].comments) << i;
+        EXPECT_EQ(rec.MiscDeatils.Misc_1, identities[i].misc1) << i;
+    }
+    EXPECT_TRUE(TakeV1RecordsWithMovedValues().isEmpty());
+}
+
+TEST_F(MappingTest, ValuesTooLongForTheirFieldsAreKeptWholeUnderTheirCaptions) {
+    const QString date = QStringLiteral("12 September 2003"); // 24 characters once encrypted; the field holds 16
+    const QString url = QStringLiteral("https://") + QString(242, u'u'); // 256 once encrypted; the field holds 248
+    const QString comment = QString(300, u'c');
+    const QString town = QString(40, QChar(0x00c4));                 // 80 bytes as UTF-8; the field holds 56
+    const QString startDate = QStringLiteral("from the 1st of May"); // the mapping keeps 16 characters
+    jet3::Row dated{QStringLiteral("Dated"), QStringLiteral("https://d.example"), {}, {}, date};
+    jet3::Row full{QStringLiteral("Full"), url};
+    while (full.size() < 8)
+        full.append(QVariant());
+    full.append(comment);
+    useV1Tables(v1::userDatabase({dated, full}, {{1, QStringLiteral("Ann"), {}, {}, {}, {}, {}, {}, town}},
+                                 {{1, QStringLiteral("Bank"), {}, {}, QStringLiteral("4111"), {}, startDate}},
+                                 {{1, QStringLiteral("note")}}));
+    ASSERT_EQ(ImportV1ISPRecords(), 0);
+    ASSERT_EQ(ImportV1FormFillerRecords(), 0);
+
+    const auto decrypted = [](const ServiceRecord& rec, int field) {
+        return GetServiceFieldDecrypted(rec, qint16(field), ENC_BLOWFISH);
+    };
+    ASSERT_EQ(GetServiceRecordCount(), 3);
+    const ServiceRecord first = service(1);
+    EXPECT_EQ(decrypted(first, 1), QStringLiteral("https://d.example"));
+    EXPECT_EQ(decrypted(first, 4), QString());
+    EXPECT_EQ(decrypted(first, 27), QStringLiteral("Setup Date: ") + date);
+    // The comments fill their field and the extra comments, then go on in a service named like the first.
+    const ServiceRecord second = service(2);
+    const ServiceRecord continued = service(3);
+    EXPECT_EQ(decrypted(second, 1), QString());
+    EXPECT_EQ(continued.isp_name, QStringLiteral("Full-001"));
+    EXPECT_EQ(decrypted(second, 8), QString(248, u'c'));
+    EXPECT_EQ(decrypted(second, 8) + decrypted(second, 27) + decrypted(continued, 8) + decrypted(continued, 27),
+              comment + QStringLiteral("\r\nURL: ") + url);
+
+    ASSERT_EQ(GetPersonalRecordCount(), 1);
+    const FormFillerRecord ann = identity(1);
+    EXPECT_EQ(ann.PersonalDetails.Town, QString());
+    EXPECT_EQ(ann.MiscDeatils.Comments, QStringLiteral("note\r\nTown: ") + town +
+                                            QStringLiteral("\r\nCard  1:Bank:\r\n"
+                                                           "Start Date: ") +
+                                            startDate);
+    const FormFillerCardDetails bank = card(1).CreditCardDetails;
+    EXPECT_EQ(bank.Card_Number, QStringLiteral("4111"));
+    EXPECT_EQ(bank.Start_Date + bank.Start_Date_Year, startDate.left(16));
+    EXPECT_EQ(TakeV1RecordsWithMovedValues(),
+              QStringList({QStringLiteral("service Dated"), QStringLiteral("service Full"),
+                           QStringLiteral("card  1:Bank"), QStringLiteral("identity  1:Ann")}));
 }
 
 TEST_F(MappingTest, UnequalTablesAskAndYesCopiesWhatThereIs) {

@@ -1,6 +1,7 @@
 #include "support/Jet3Writer.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <array>
 #include <stdexcept>
 
@@ -59,10 +60,25 @@ void rc4(const QByteArray& key, char* data, int length) {
 }
 
 QByteArray textBytes(const QString& text) {
-    for (QChar c : text)
-        if (c.unicode() > 0xff)
-            throw std::invalid_argument("a character outside code page 1252");
-    return text.toLatin1();
+    QStringEncoder codePage("windows-1252");
+    const QByteArray bytes = codePage.encode(text);
+    if (codePage.hasError())
+        throw std::invalid_argument("a character outside code page 1252");
+    return bytes;
+}
+
+quint32 get16(const QByteArray& buf, int at) {
+    return quint8(buf[at]) | quint32(quint8(buf[at + 1])) << 8;
+}
+
+// Where row n of the usage-map page starts; a row ends where the row before it starts.
+int mapRowOffset(const QByteArray& bytes, int row) {
+    return PageSize * MapPage + int(get16(bytes, PageSize * MapPage + DataPageHeader + 2 * row));
+}
+
+// The usage map of the table at this position of File::tables (the catalog's map rows come first).
+int usageMapRow(int table) {
+    return 2 * (table + 1);
 }
 
 bool isFixed(ColumnType type) {
@@ -366,11 +382,37 @@ QByteArray build(const File& file) {
     return pages.join();
 }
 
+QByteArray withEmptyUsageMap(QByteArray bytes, int table) {
+    const int row = usageMapRow(table);
+    const int entry = PageSize * MapPage + DataPageHeader + 2 * row;
+    if (bytes[entry + 1] != bytes[entry - 1])
+        throw std::invalid_argument("map rows too far apart to join by one byte");
+    bytes[entry] = bytes[entry - 2]; // it starts where the row before it starts
+    return bytes;
+}
+
+QByteArray withLastDataPageUnmapped(QByteArray bytes, int table) {
+    const int row = usageMapRow(table);
+    const int bitmap = mapRowOffset(bytes, row) + 5;
+    for (int at = mapRowOffset(bytes, row - 1) - 1; at >= bitmap; --at) {
+        for (int bit = 7; bit >= 0; --bit) {
+            if (bytes[at] & (1 << bit)) {
+                bytes[at] = char(bytes[at] & ~(1 << bit));
+                return bytes;
+            }
+        }
+    }
+    throw std::invalid_argument("a table without data pages");
+}
+
 bool write(const QString& path, const File& file) {
+    return writeBytes(path, build(file));
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes) {
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const QByteArray bytes = build(file);
     return out.write(bytes) == bytes.size();
 }
 

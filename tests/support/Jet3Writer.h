@@ -49,5 +49,14 @@ struct File {
 QByteArray build(const File& file);
 // Writes build(file) to path; false when the file cannot be written.
 bool write(const QString& path, const File& file);
+bool writeBytes(const QString& path, const QByteArray& bytes);
+
+// Damaged copies of an unencrypted file's bytes, one byte changed in the usage map of the table at this
+// position of File::tables.
+// The map's row is made empty: mdbtools then reads the map through a null pointer and crashes.
+QByteArray withEmptyUsageMap(QByteArray bytes, int table);
+// The table's last data page is left out of its map: mdbtools reads fewer rows, with no error. The table
+// must fill more than one data page.
+QByteArray withLastDataPageUnmapped(QByteArray bytes, int table);
 
 } // namespace jet3

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <cstring>
 #include <mdbtools.h>
 #include <vector>
@@ -35,15 +36,20 @@ bool isJet3Header(const QString& path) {
            header.mid(SignatureOffset, qsizetype(std::strlen(Signature))) == Signature && header[VersionOffset] == 0;
 }
 
-// The engine compared the password byte for byte with the one the file's header holds (code page text).
+// The engine compared the password byte for byte with the one the file's header holds, both in code page
+// 1252; a character that code page lacks can never match.
 bool passwordMatches(const MdbHandle& mdb, const QString& password) {
     const char* stored = mdb.f->db_passwd;
     const QByteArray storedBytes(stored, qsizetype(strnlen(stored, size_t(StoredPasswordLength))));
-    for (QChar c : password)
-        if (c.unicode() > 0xff)
-            return false;
-    return password.toLatin1() == storedBytes;
+    QStringEncoder codePage("windows-1252");
+    const QByteArray given = codePage.encode(password);
+    return !codePage.hasError() && given == storedBytes;
 }
+
+struct HandleDeleter {
+    void operator()(MdbHandle* mdb) const { mdb_close(mdb); }
+};
+using Handle = std::unique_ptr<MdbHandle, HandleDeleter>;
 
 struct TableDefDeleter {
     void operator()(MdbTableDef* table) const { mdb_free_tabledef(table); }
@@ -69,57 +75,66 @@ jet::Value fieldValue(MdbHandle& mdb, const MdbColumn& column, const MdbField& f
     }
 }
 
-class Jet3Database : public Database {
-public:
-    explicit Jet3Database(MdbHandle* mdb) : m_mdb(mdb) {}
-    ~Jet3Database() override { mdb_close(m_mdb); }
-    Jet3Database(const Jet3Database&) = delete;
-    Jet3Database& operator=(const Jet3Database&) = delete;
-
-    Recordset OpenRecordset(const QString& table) override {
-        QByteArray name = table.toUtf8();
-        std::unique_ptr<MdbTableDef, TableDefDeleter> def(mdb_read_table_by_name(m_mdb, name.data(), MDB_TABLE));
-        if (!def || !mdb_read_columns(def.get()))
-            jet::raise(jet::err::InputTableNotFound, table);
-        const unsigned columnCount = def->num_cols;
-        if (columnCount > MDB_MAX_COLS)
-            jet::raise(jet::err::CorruptDatabase, table);
-        QStringList names;
-        std::vector<std::vector<char>> bound(columnCount, std::vector<char>(m_mdb->bind_size + 1, '\0'));
-        std::vector<int> lengths(columnCount, 0);
-        for (unsigned i = 0; i < columnCount; ++i) {
-            auto* column = static_cast<MdbColumn*>(g_ptr_array_index(def->columns, i));
-            names.append(QString::fromUtf8(column->name));
-            mdb_bind_column(def.get(), int(i + 1), bound[i].data(), &lengths[i]);
-        }
-
-        QList<QList<jet::Value>> rows;
-        mdb_rewind_table(def.get());
-        while (mdb_fetch_row(def.get())) {
-            // The bound texts cannot tell Null from an empty text; the row's null mask can.
-            int start = 0;
-            size_t size = 0;
-            std::vector<MdbField> fields(MDB_MAX_COLS);
-            if (mdb_find_row(m_mdb, int(def->cur_row) - 1, &start, &size) != 0 ||
-                mdb_crack_row(def.get(), start & RowOffsetMask, size, fields.data()) < 0)
-                jet::raise(jet::err::CorruptDatabase, table);
-            QList<jet::Value> row;
-            for (unsigned i = 0; i < columnCount; ++i) {
-                const auto* column = static_cast<const MdbColumn*>(g_ptr_array_index(def->columns, i));
-                row.append(fieldValue(*m_mdb, *column, fields[i], bound[i].data()));
-            }
-            rows.append(row);
-        }
-        return Recordset(names, rows);
+Recordset readTable(MdbHandle& mdb, const QString& table) {
+    QByteArray name = table.toUtf8();
+    std::unique_ptr<MdbTableDef, TableDefDeleter> def(mdb_read_table_by_name(&mdb, name.data(), MDB_TABLE));
+    if (!def || !mdb_read_columns(def.get()))
+        jet::raise(jet::err::InputTableNotFound, table);
+    const unsigned columnCount = def->num_cols;
+    if (columnCount > MDB_MAX_COLS)
+        jet::raise(jet::err::CorruptDatabase, table);
+    QStringList names;
+    std::vector<std::vector<char>> bound(columnCount, std::vector<char>(mdb.bind_size + 1, '\0'));
+    std::vector<int> lengths(columnCount, 0);
+    for (unsigned i = 0; i < columnCount; ++i) {
+        auto* column = static_cast<MdbColumn*>(g_ptr_array_index(def->columns, i));
+        names.append(QString::fromUtf8(column->name));
+        mdb_bind_column(def.get(), int(i + 1), bound[i].data(), &lengths[i]);
     }
 
-private:
-    MdbHandle* m_mdb;
-};
+    QList<QList<jet::Value>> rows;
+    mdb_rewind_table(def.get());
+    while (mdb_fetch_row(def.get())) {
+        // The bound texts cannot tell Null from an empty text; the row's null mask can.
+        int start = 0;
+        size_t size = 0;
+        std::vector<MdbField> fields(MDB_MAX_COLS);
+        if (mdb_find_row(&mdb, int(def->cur_row) - 1, &start, &size) != 0 ||
+            mdb_crack_row(def.get(), start & RowOffsetMask, size, fields.data()) < 0)
+            jet::raise(jet::err::CorruptDatabase, table);
+        QList<jet::Value> row;
+        for (unsigned i = 0; i < columnCount; ++i) {
+            const auto* column = static_cast<const MdbColumn*>(g_ptr_array_index(def->columns, i));
+            row.append(fieldValue(mdb, *column, fields[i], bound[i].data()));
+        }
+        rows.append(row);
+    }
+    // A damaged page or usage map makes mdbtools stop early without a word: the definition's count tells.
+    if (rows.size() != qsizetype(def->num_rows))
+        throw jet::Error(jet::err::CorruptDatabase,
+                         QStringLiteral("The table '%1' is damaged: it holds %2 rows, but %3 could be read.")
+                             .arg(table)
+                             .arg(def->num_rows)
+                             .arg(rows.size()));
+    return Recordset(names, rows);
+}
+
+QStringList userTables(MdbHandle& mdb, const QString& path) {
+    QStringList names;
+    GPtrArray* catalog = mdb_read_catalog(&mdb, MDB_TABLE); // kept and freed by the handle
+    if (!catalog)
+        jet::raise(jet::err::CorruptDatabase, path);
+    for (guint i = 0; i < catalog->len; ++i) {
+        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(catalog, i));
+        if (mdb_is_user_table(entry))
+            names.append(QString::fromUtf8(entry->object_name));
+    }
+    return names;
+}
 
 } // namespace
 
-std::unique_ptr<Database> OpenJet3File(const QString& path, const QString& password) {
+QList<NamedTable> ReadJet3File(const QString& path, const QString& password) {
     const QFileInfo info(path);
     if (!info.absoluteDir().exists())
         jet::raise(jet::err::PathNotFound, info.absolutePath());
@@ -127,13 +142,15 @@ std::unique_ptr<Database> OpenJet3File(const QString& path, const QString& passw
         jet::raise(jet::err::FileNotFound, path);
     if (!isJet3Header(path))
         jet::raise(jet::err::UnrecognizedFormat, path);
-    MdbHandle* mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
+    const Handle mdb(mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS));
     if (!mdb)
         jet::raise(jet::err::UnrecognizedFormat, path);
-    auto database = std::make_unique<Jet3Database>(mdb);
     if (!passwordMatches(*mdb, password))
         jet::raise(jet::err::NotValidPassword);
-    return database;
+    QList<NamedTable> tables;
+    for (const QString& name : userTables(*mdb, path))
+        tables.append({name, readTable(*mdb, name)});
+    return tables;
 }
 
 } // namespace jetv1

@@ -27,4 +27,11 @@ jet::Value Recordset::Field(const QString& column) const {
     return m_rows[m_position].value(match - m_columns.cbegin());
 }
 
+Recordset ReadDatabase::OpenRecordset(const QString& table) {
+    for (const NamedTable& named : m_tables)
+        if (named.name.compare(table, Qt::CaseInsensitive) == 0)
+            return named.table;
+    jet::raise(jet::err::InputTableNotFound, table);
+}
+
 } // namespace jetv1

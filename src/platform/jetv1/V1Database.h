@@ -27,10 +27,19 @@ public:
     // the table does not have.
     jet::Value Field(const QString& column) const;
 
+    const QStringList& columns() const { return m_columns; }
+    const QList<QList<jet::Value>>& rows() const { return m_rows; }
+
 private:
     QStringList m_columns;
     QList<QList<jet::Value>> m_rows;
     qsizetype m_position = 0;
+};
+
+// A table of a version-1 file, read whole.
+struct NamedTable {
+    QString name;
+    Recordset table;
 };
 
 // An open version-1 file.
@@ -41,8 +50,19 @@ public:
     virtual Recordset OpenRecordset(const QString& table) = 0;
 };
 
+// A file whose tables were all read when it was opened.
+class ReadDatabase : public Database {
+public:
+    explicit ReadDatabase(QList<NamedTable> tables) : m_tables(std::move(tables)) {}
+    Recordset OpenRecordset(const QString& table) override;
+
+private:
+    QList<NamedTable> m_tables;
+};
+
 // Opens the file at a local path for reading with its database password. Errors: 3044 missing folder,
-// 3024 missing file, 3051 unreadable, 3343 not a version-1 database file, 3031 wrong password.
+// 3024 missing file, 3051 unreadable, 3343 not a version-1 database file, 3031 wrong password, 3049 a
+// damaged file.
 using Opener = std::function<std::unique_ptr<Database>(const QString& path, const QString& password)>;
 
 } // namespace jetv1

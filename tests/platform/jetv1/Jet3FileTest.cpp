@@ -1,5 +1,6 @@
-#include "platform/jetv1/Jet3File.h"
+#include "platform/jet/EngineErrors.h"
 #include "platform/jet/JetError.h"
+#include "platform/jetv1/ReaderProcess.h"
 #include "support/Jet3Writer.h"
 
 #include <QFile>
@@ -8,6 +9,12 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// Files are read the way the program reads them: by the reader program, in a child process.
+std::unique_ptr<jetv1::Database> openFile(const QString& path, const QString& password) {
+    jetv1::SetReaderProgram(QStringLiteral(TARVIK_V1READER));
+    return jetv1::OpenInReaderProcess(path, password);
+}
 
 using jet3::ColumnType;
 
@@ -78,7 +85,7 @@ TEST_P(Jet3FileTest, MdbtoolsCommandsReadTheWrittenTables) {
 }
 
 TEST_P(Jet3FileTest, ReaderGivesValuesNullsAndEmptyTexts) {
-    auto db = jetv1::OpenJet3File(path, Password);
+    auto db = openFile(path, Password);
     jetv1::Recordset rs = db->OpenRecordset(QStringLiteral("sample"));
     ASSERT_EQ(rs.RecordCount(), 5);
     EXPECT_EQ(rs.Field(QStringLiteral("NAME")), jet::Value("O'Brien"));
@@ -110,7 +117,7 @@ TEST_P(Jet3FileTest, ReadingLeavesTheFileAsItWas) {
     const QByteArray before = file.readAll();
     file.close();
     {
-        auto db = jetv1::OpenJet3File(path, Password);
+        auto db = openFile(path, Password);
         db->OpenRecordset(QStringLiteral("Sample"));
     }
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -122,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(PlainAndEncrypted, Jet3FileTest, testing::Bool(),
 
 qint32 openError(const QString& path, const QString& password) {
     try {
-        jetv1::OpenJet3File(path, password);
+        openFile(path, password);
     } catch (const jet::Error& e) {
         return e.number();
     }
@@ -168,7 +175,7 @@ TEST(Jet3FileErrors, UnknownTablesAndColumnsAreRefused) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("good.mdb"));
     ASSERT_TRUE(jet3::write(path, sampleFile(false)));
-    auto db = jetv1::OpenJet3File(path, Password);
+    auto db = openFile(path, Password);
     try {
         db->OpenRecordset(QStringLiteral("Users"));
         ADD_FAILURE() << "a missing table was opened";
