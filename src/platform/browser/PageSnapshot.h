@@ -74,8 +74,6 @@ struct PageElement {
     std::optional<PageTableCell> cell; // the TD or TH that holds it, when it is inside one
     // The elements above it, nearest first, up to and including the first FORM or the BODY.
     QList<PageAncestor> ancestors;
-
-    static PageElement fromJson(const QJsonObject& object);
 };
 
 // One form of a document.
