@@ -247,8 +247,14 @@ QJsonArray actionsToJson(const QList<PageAction>& actions) {
 QList<PageActionResult> actionResultsFromJson(const QByteArray& json, qsizetype actionCount) {
     const QJsonArray answers = objectOf(json).value(QLatin1String("results")).toArray();
     QList<PageActionResult> results(actionCount);
-    for (qsizetype i = 0; i < actionCount && i < answers.size(); ++i)
-        results[i].outcome = outcomeFromText(answers.at(i).toObject().value(QLatin1String("outcome")).toString());
+    for (qsizetype i = 0; i < actionCount && i < answers.size(); ++i) {
+        const QJsonObject answer = answers.at(i).toObject();
+        PageActionResult& result = results[i];
+        result.outcome = outcomeFromText(text(answer, QLatin1String("outcome")));
+        result.value = text(answer, QLatin1String("value"));
+        result.checked = flag(answer, QLatin1String("checked"));
+        result.selectedIndex = number(answer, QLatin1String("selectedIndex"), -1);
+    }
     return results;
 }
 

@@ -141,6 +141,10 @@ enum class PageActionOutcome {
 
 struct PageActionResult {
     PageActionOutcome outcome = PageActionOutcome::Failed;
+    // What the element holds once all the actions are done; set for a change that was Done.
+    QString value;
+    bool checked = false;
+    int selectedIndex = -1;
 };
 
 // The results in action order; an action the answer does not cover is Failed.

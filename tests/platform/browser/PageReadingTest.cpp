@@ -208,6 +208,13 @@ TEST_F(PageReading, ActionsChangeWhatTheyAreForAndRaiseNoEventButAClick) {
         EXPECT_EQ(results[i].outcome, cases[i].outcome) << cases[i].id << " " << i;
     for (qsizetype i = std::ssize(cases); i < results.size(); ++i)
         EXPECT_EQ(results[i].outcome, PageActionOutcome::NoElement) << i;
+    // What was written comes back with the answer.
+    EXPECT_EQ(results[0].value, code);
+    EXPECT_TRUE(results[1].checked);
+    EXPECT_EQ(results[3].selectedIndex, 0);
+    EXPECT_EQ(results[3].value, "1");
+    EXPECT_EQ(results[5].value, "line 1\nline 2");
+    EXPECT_TRUE(results[6].value.isEmpty()) << "nothing comes back of an action that did nothing";
 
     const PageSnapshot after = snapshotOf(window);
     const PageDocument* top = after.document(0);
@@ -227,6 +234,7 @@ TEST_F(PageReading, ActionsChangeWhatTheyAreForAndRaiseNoEventButAClick) {
                        PageAction{0, go->path, "INPUT", PageAction::Kind::Click, "", false, -1}});
     for (const PageActionResult& result : more)
         EXPECT_EQ(result.outcome, PageActionOutcome::Done);
+    EXPECT_EQ(more[0].selectedIndex, 0) << "what comes back is the state once every action is done";
     EXPECT_EQ(element(snapshotOf(window).document(0), "t")->selectedIndex, 0) << "the option chosen last wins";
     EXPECT_TRUE(waitFor([&] { return window->page()->title() == "clicked"; })) << "a click runs the page's handler";
 }
