@@ -111,11 +111,15 @@ private:
         return next < current ? next : -1;
     }
 
+    // A label never comes from beyond a cell that holds a field, so the walk ends there: a row of many fields
+    // costs no more than many rows.
     QList<PageCell> cellsLeftOf(int held) const {
         QList<PageCell> cells;
         for (int n = nextOf(m_cells.at(held).toObject(), QLatin1String("left"), held); n >= 0;) {
             const QJsonObject row = m_cells.at(n).toObject();
             cells.append(cellFromJson(row));
+            if (cells.last().holdsField)
+                break;
             n = nextOf(row, QLatin1String("left"), n);
         }
         return cells;

@@ -33,9 +33,12 @@ struct PageTableCell {
     int cellIndex = -1;        // the cell's position in its row
     QString text;              // innerText
     QString html;              // innerHTML
-    QList<PageCell> toTheLeft; // the cells before it in its row, nearest first
+    // The cells before it in its row, nearest first, up to and including the nearest that holds a field: a
+    // label search goes no further.
+    QList<PageCell> toTheLeft;
     // The cell at the same position in the row just above (the row's previous sibling, when it is a row
-    // that has such a cell) and the cells before that one, nearest first.
+    // that has such a cell) and the cells before that one, nearest first, up to and including the nearest
+    // that holds a field.
     std::optional<PageCell> above;
     QList<PageCell> leftOfAbove;
 };

@@ -105,14 +105,15 @@ TEST(PageSnapshot, BadInputGivesDefaultsInsteadOfFailing) {
 TEST(PageSnapshot, ElementsShareTheCellsAndAncestorsTheyReferTo) {
     const PageSnapshot snapshot = PageSnapshot::fromJson(R"json({"documents": [{"frame": 0, "readable": true,
       "cells": [{"text": "Left"}, {"index": 1, "text": "both", "left": 0},
-                {"text": "loops", "left": 3}, {"text": "back", "left": 2}, {"text": "far", "above": 99}],
+                {"text": "loops", "left": 3}, {"text": "back", "left": 2}, {"text": "far", "above": 99},
+                {"holdsField": true, "left": 0}, {"text": "beyond", "left": 5, "above": 6}],
       "ancestors": [{"tag": "BODY"}, {"tag": "TD", "parent": 0}, {"tag": "X", "parent": 3}, {"tag": "Y", "parent": 2}],
       "elements": [{"tag": "INPUT", "cell": 1, "parent": 1}, {"tag": "INPUT", "cell": 1, "parent": 1},
                    {"tag": "INPUT", "cell": 3, "parent": 3}, {"tag": "INPUT", "cell": 4, "parent": -1},
-                   {"tag": "INPUT", "cell": 5, "parent": 4}]}]})json");
+                   {"tag": "INPUT", "cell": 99, "parent": 4}, {"tag": "INPUT", "cell": 6}]}]})json");
     const PageDocument* document = snapshot.document(0);
     ASSERT_NE(document, nullptr);
-    ASSERT_EQ(document->elements.size(), 5);
+    ASSERT_EQ(document->elements.size(), 6);
     for (int i : {0, 1}) {
         const PageElement& field = document->elements[i];
         ASSERT_TRUE(field.cell.has_value()) << i;
@@ -136,6 +137,13 @@ TEST(PageSnapshot, ElementsShareTheCellsAndAncestorsTheyReferTo) {
     EXPECT_TRUE(far.ancestors.isEmpty());
     EXPECT_FALSE(document->elements[4].cell.has_value());
     EXPECT_TRUE(document->elements[4].ancestors.isEmpty());
+    const PageElement& beyond = document->elements[5];
+    ASSERT_TRUE(beyond.cell.has_value());
+    ASSERT_EQ(beyond.cell->toTheLeft.size(), 1) << "no label comes from beyond a cell with a field";
+    EXPECT_TRUE(beyond.cell->toTheLeft[0].holdsField);
+    ASSERT_TRUE(beyond.cell->above.has_value());
+    EXPECT_EQ(beyond.cell->above->text, "beyond");
+    EXPECT_EQ(beyond.cell->leftOfAbove.size(), 1);
 }
 
 TEST(PageAction, ResultsFollowTheActionsAndMissingAnswersFail) {
