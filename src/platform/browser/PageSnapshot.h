@@ -33,9 +33,12 @@ struct PageTableCell {
     int cellIndex = -1;        // the cell's position in its row
     QString text;              // innerText
     QString html;              // innerHTML
-    QList<PageCell> toTheLeft; // the cells before it in its row, nearest first
+    // The cells before it in its row, nearest first, up to and including the nearest that holds a field: a
+    // label search goes no further.
+    QList<PageCell> toTheLeft;
     // The cell at the same position in the row just above (the row's previous sibling, when it is a row
-    // that has such a cell) and the cells before that one, nearest first.
+    // that has such a cell) and the cells before that one, nearest first, up to and including the nearest
+    // that holds a field.
     std::optional<PageCell> above;
     QList<PageCell> leftOfAbove;
 };
@@ -74,8 +77,6 @@ struct PageElement {
     std::optional<PageTableCell> cell; // the TD or TH that holds it, when it is inside one
     // The elements above it, nearest first, up to and including the first FORM or the BODY.
     QList<PageAncestor> ancestors;
-
-    static PageElement fromJson(const QJsonObject& object);
 };
 
 // One form of a document.
@@ -143,6 +144,10 @@ enum class PageActionOutcome {
 
 struct PageActionResult {
     PageActionOutcome outcome = PageActionOutcome::Failed;
+    // What the element holds once all the actions are done; set for a change that was Done.
+    QString value;
+    bool checked = false;
+    int selectedIndex = -1;
 };
 
 // The results in action order; an action the answer does not cover is Failed.

@@ -1,5 +1,7 @@
 #include "platform/browser/BrowserTesting.h"
 
+#include <QElapsedTimer>
+
 namespace {
 
 using namespace browsertesting;
@@ -206,6 +208,13 @@ TEST_F(PageReading, ActionsChangeWhatTheyAreForAndRaiseNoEventButAClick) {
         EXPECT_EQ(results[i].outcome, cases[i].outcome) << cases[i].id << " " << i;
     for (qsizetype i = std::ssize(cases); i < results.size(); ++i)
         EXPECT_EQ(results[i].outcome, PageActionOutcome::NoElement) << i;
+    // What was written comes back with the answer.
+    EXPECT_EQ(results[0].value, code);
+    EXPECT_TRUE(results[1].checked);
+    EXPECT_EQ(results[3].selectedIndex, 0);
+    EXPECT_EQ(results[3].value, "1");
+    EXPECT_EQ(results[5].value, "line 1\nline 2");
+    EXPECT_TRUE(results[6].value.isEmpty()) << "nothing comes back of an action that did nothing";
 
     const PageSnapshot after = snapshotOf(window);
     const PageDocument* top = after.document(0);
@@ -225,6 +234,7 @@ TEST_F(PageReading, ActionsChangeWhatTheyAreForAndRaiseNoEventButAClick) {
                        PageAction{0, go->path, "INPUT", PageAction::Kind::Click, "", false, -1}});
     for (const PageActionResult& result : more)
         EXPECT_EQ(result.outcome, PageActionOutcome::Done);
+    EXPECT_EQ(more[0].selectedIndex, 0) << "what comes back is the state once every action is done";
     EXPECT_EQ(element(snapshotOf(window).document(0), "t")->selectedIndex, 0) << "the option chosen last wins";
     EXPECT_TRUE(waitFor([&] { return window->page()->title() == "clicked"; })) << "a click runs the page's handler";
 }
@@ -299,6 +309,38 @@ TEST_F(PageReading, ReadingAgainSeesWhateverThePageChangedSinceTheLastReading) {
         c.check(after.document(0));
         EXPECT_EQ(element(after.document(0), "note")->value, "hello") << "the rest of the page is still there";
     }
+}
+
+// Reading a page grows with its size whatever its shape: many fields in one cell or in one row cost about
+// what the same fields cost in rows of their own.
+TEST_F(PageReading, ManyFieldsInOneCellOrRowAreReadAsFastAsInRowsOfTheirOwn) {
+    constexpr int FieldCount = 2000;
+    auto page = [](const QString& before, const QString& between, const QString& after) {
+        QString fields;
+        for (int i = 0; i < FieldCount; ++i)
+            fields += (i ? between : QString()) + QStringLiteral("Field %1 <input name=\"f%1\">").arg(i);
+        return QStringLiteral("<!DOCTYPE html><html><body><form><table>%1%2%3</table></form></body></html>")
+            .arg(before, fields, after)
+            .toUtf8();
+    };
+    server.addPage("/rows", page("<tr><td>", "</td></tr><tr><td>", "</td></tr>"));
+    server.addPage("/cell", page("<tr><td>", " ", "</td></tr>"));
+    server.addPage("/row", page("<tr><td>", "</td><td>", "</td></tr>"));
+
+    auto readingTime = [&](const char* path) {
+        BrowserWindow* window = openWindow(server.url(path));
+        QElapsedTimer clock;
+        clock.start();
+        const PageSnapshot snapshot = snapshotOf(window);
+        const qint64 elapsed = clock.elapsed();
+        const PageDocument* top = snapshot.document(0);
+        EXPECT_TRUE(top && top->elements.size() == FieldCount) << path;
+        EXPECT_TRUE(top && top->elements.last().cell.has_value()) << path;
+        return elapsed;
+    };
+    const qint64 rows = readingTime("/rows");
+    for (const char* path : {"/cell", "/row"})
+        EXPECT_LT(readingTime(path), 3 * rows + 1000) << path << " against " << rows << " ms in rows";
 }
 
 } // namespace

@@ -9,15 +9,14 @@ const char* const TwoDocuments = R"json({"documents": [
   {"frame": 0, "readable": true, "address": "http://127.0.0.1:8080/login", "domain": "127.0.0.1",
    "title": "Sign in",
    "forms": [{"path": "1/0", "name": "login", "id": "f1", "action": "/go"}],
+   "cells": [{"holdsField": true}, {"text": "Head", "left": 0}, {"text": "User name"},
+             {"index": 1, "text": "x", "html": "<input>", "left": 2, "above": 1}],
+   "ancestors": [{"tag": "FORM", "name": "login", "id": "f1", "action": "/go"},
+                 {"tag": "A", "href": "http://x/", "hasOnclick": true, "parent": 0},
+                 {"tag": "TD", "parent": 1}],
    "elements": [
      {"path": "1/0/0/0/1/0", "tag": "INPUT", "type": "text", "name": "user", "id": "u", "value": "ann",
-      "formIndex": 0, "textBefore": "Name ", "textAfter": " (required)",
-      "cell": {"cellId": 3, "cellIndex": 1, "text": "x", "html": "<input>",
-               "toTheLeft": [{"text": "User name", "holdsField": false}],
-               "above": {"text": "Head", "holdsField": false},
-               "leftOfAbove": [{"text": "", "holdsField": true}]},
-      "ancestors": [{"tag": "TD"}, {"tag": "A", "href": "http://x/", "hasOnclick": true},
-                    {"tag": "FORM", "name": "login", "id": "f1", "action": "/go"}]},
+      "formIndex": 0, "textBefore": "Name ", "textAfter": " (required)", "cell": 3, "parent": 2},
      {"path": "1/0/2", "tag": "SELECT", "type": "select-one", "selectedIndex": 1,
       "options": [{"text": "Mr", "value": "1"}, {"text": "Mrs", "value": "2"}]}
    ]},
@@ -50,6 +49,8 @@ TEST(PageSnapshot, ReadsEveryMemberOfDocumentsFormsAndElements) {
     ASSERT_TRUE(box.cell.has_value());
     EXPECT_EQ(box.cell->cellId, 3);
     EXPECT_EQ(box.cell->cellIndex, 1);
+    EXPECT_EQ(box.cell->text, "x");
+    EXPECT_EQ(box.cell->html, "<input>");
     ASSERT_EQ(box.cell->toTheLeft.size(), 1);
     EXPECT_EQ(box.cell->toTheLeft[0].text, "User name");
     ASSERT_TRUE(box.cell->above.has_value());
@@ -57,6 +58,7 @@ TEST(PageSnapshot, ReadsEveryMemberOfDocumentsFormsAndElements) {
     ASSERT_EQ(box.cell->leftOfAbove.size(), 1);
     EXPECT_TRUE(box.cell->leftOfAbove[0].holdsField);
     ASSERT_EQ(box.ancestors.size(), 3);
+    EXPECT_EQ(box.ancestors[0].tag, "TD");
     EXPECT_TRUE(box.ancestors[1].hasOnclick);
     EXPECT_EQ(box.ancestors[1].href, "http://x/");
     EXPECT_EQ(box.ancestors[2].action, "/go");
@@ -96,6 +98,52 @@ TEST(PageSnapshot, BadInputGivesDefaultsInsteadOfFailing) {
             }
         }
     }
+}
+
+// Cells and ancestors are described once and referred to by number; a hostile page cannot make a reference
+// loop or reach outside the tables.
+TEST(PageSnapshot, ElementsShareTheCellsAndAncestorsTheyReferTo) {
+    const PageSnapshot snapshot = PageSnapshot::fromJson(R"json({"documents": [{"frame": 0, "readable": true,
+      "cells": [{"text": "Left"}, {"index": 1, "text": "both", "left": 0},
+                {"text": "loops", "left": 3}, {"text": "back", "left": 2}, {"text": "far", "above": 99},
+                {"holdsField": true, "left": 0}, {"text": "beyond", "left": 5, "above": 6}],
+      "ancestors": [{"tag": "BODY"}, {"tag": "TD", "parent": 0}, {"tag": "X", "parent": 3}, {"tag": "Y", "parent": 2}],
+      "elements": [{"tag": "INPUT", "cell": 1, "parent": 1}, {"tag": "INPUT", "cell": 1, "parent": 1},
+                   {"tag": "INPUT", "cell": 3, "parent": 3}, {"tag": "INPUT", "cell": 4, "parent": -1},
+                   {"tag": "INPUT", "cell": 99, "parent": 4}, {"tag": "INPUT", "cell": 6}]}]})json");
+    const PageDocument* document = snapshot.document(0);
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(document->elements.size(), 6);
+    for (int i : {0, 1}) {
+        const PageElement& field = document->elements[i];
+        ASSERT_TRUE(field.cell.has_value()) << i;
+        EXPECT_EQ(field.cell->cellId, 1);
+        EXPECT_EQ(field.cell->text, "both");
+        ASSERT_EQ(field.cell->toTheLeft.size(), 1);
+        EXPECT_EQ(field.cell->toTheLeft[0].text, "Left");
+        ASSERT_EQ(field.ancestors.size(), 2);
+        EXPECT_EQ(field.ancestors[0].tag, "TD");
+        EXPECT_EQ(field.ancestors[1].tag, "BODY");
+    }
+    const PageElement& looping = document->elements[2];
+    ASSERT_TRUE(looping.cell.has_value());
+    ASSERT_EQ(looping.cell->toTheLeft.size(), 1) << "a reference forward ends the walk";
+    EXPECT_EQ(looping.cell->toTheLeft[0].text, "loops");
+    ASSERT_EQ(looping.ancestors.size(), 2);
+    EXPECT_EQ(looping.ancestors[1].tag, "X");
+    const PageElement& far = document->elements[3];
+    ASSERT_TRUE(far.cell.has_value());
+    EXPECT_FALSE(far.cell->above.has_value());
+    EXPECT_TRUE(far.ancestors.isEmpty());
+    EXPECT_FALSE(document->elements[4].cell.has_value());
+    EXPECT_TRUE(document->elements[4].ancestors.isEmpty());
+    const PageElement& beyond = document->elements[5];
+    ASSERT_TRUE(beyond.cell.has_value());
+    ASSERT_EQ(beyond.cell->toTheLeft.size(), 1) << "no label comes from beyond a cell with a field";
+    EXPECT_TRUE(beyond.cell->toTheLeft[0].holdsField);
+    ASSERT_TRUE(beyond.cell->above.has_value());
+    EXPECT_EQ(beyond.cell->above->text, "beyond");
+    EXPECT_EQ(beyond.cell->leftOfAbove.size(), 1);
 }
 
 TEST(PageAction, ResultsFollowTheActionsAndMissingAnswersFail) {

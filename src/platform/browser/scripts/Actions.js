@@ -59,6 +59,16 @@ function apply(action, element) {
     return 'failed';
 }
 
+// What an element holds once every action is done: the program reads back what it wrote from this answer
+// instead of reading the whole page again.
+function stateOf(element) {
+    return compact({
+        value: String(element.value),
+        checked: element.checked === true,
+        selectedIndex: tagOf(element) === 'SELECT' ? element.selectedIndex : undefined
+    });
+}
+
 var targets = actions.map(function (action) {
     try {
         return target(action);
@@ -66,12 +76,17 @@ var targets = actions.map(function (action) {
         return 'failed';
     }
 });
+var outcomes = actions.map(function (action, i) {
+    try {
+        return apply(action, targets[i]);
+    } catch (e) {
+        return 'failed';
+    }
+});
 return JSON.stringify({
-    results: actions.map(function (action, i) {
-        try {
-            return {outcome: apply(action, targets[i])};
-        } catch (e) {
-            return {outcome: 'failed'};
-        }
+    results: outcomes.map(function (outcome, i) {
+        var result = outcome === 'done' && actions[i].kind !== 'click' ? stateOf(targets[i]) : {};
+        result.outcome = outcome;
+        return result;
     })
 });

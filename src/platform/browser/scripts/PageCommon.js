@@ -111,14 +111,20 @@ function cellAbove(cell) {
     return null;
 }
 
-// What is worked out once per document while describing its elements: paths, form positions, cells.
+// What is worked out once per document while describing its elements: paths, form positions, and the
+// cells and ancestors of the elements. Many elements share a cell or an ancestor, so each of those is
+// described once, in a table of the document, and elements and table rows refer to it by its number; a
+// reference to the cell on the left or to the parent always names an earlier row, so the rows can be read
+// in order and never refer round in a circle.
 function describer(doc) {
     var childIndexes = new Map();
     var forms = Array.prototype.slice.call(doc.forms);
-    var cells = new Map();
-    var cellViews = new Map();
     var paths = new Map();
-    var ancestorViews = new Map();
+    var cells = [];
+    var cellNumbers = new Map();
+    var tableCells = new Set();
+    var ancestors = [];
+    var ancestorNumbers = new Map();
 
     function childIndex(parent, child) {
         var indexes = childIndexes.get(parent);
@@ -145,68 +151,69 @@ function describer(doc) {
         return known;
     }
 
-    // Label cells are read again for the fields of the row below: each is read once.
-    function cellView(cell) {
-        var view = cellViews.get(cell);
-        if (!view) {
-            view = compact({text: cell.innerText, holdsField: isOrHoldsField(cell)});
-            cellViews.set(cell, view);
+    // A cell as a label search sees it, after the cells to its left in its row.
+    function cellNumber(cell) {
+        if (cellNumbers.has(cell))
+            return cellNumbers.get(cell);
+        var unknown = [];
+        var c = cell;
+        for (; c && !cellNumbers.has(c); c = c.previousElementSibling)
+            unknown.push(c);
+        var left = c ? cellNumbers.get(c) : undefined;
+        for (var i = unknown.length - 1; i >= 0; --i) {
+            cellNumbers.set(unknown[i], cells.length);
+            cells.push(compact({text: unknown[i].innerText, holdsField: isOrHoldsField(unknown[i]), left: left}));
+            left = cells.length - 1;
         }
-        return view;
+        return left;
     }
 
-    function cellsBefore(cell) {
-        var before = [];
-        for (var c = cell.previousElementSibling; c; c = c.previousElementSibling)
-            before.push(cellView(c));
-        return before;
-    }
-
+    // The cell that holds an element, with its markup and the cell above it.
     function tableCell(cell) {
-        var known = cells.get(cell);
-        if (known)
-            return known;
-        var above = cellAbove(cell);
-        known = compact({
-            cellId: cells.size,
-            cellIndex: cell.cellIndex,
-            text: cellView(cell).text,
-            html: cell.innerHTML,
-            toTheLeft: cellsBefore(cell),
-            above: above ? cellView(above) : null,
-            leftOfAbove: above ? cellsBefore(above) : []
-        });
-        cells.set(cell, known);
-        return known;
-    }
-
-    // Elements above many fields (the table, the form) are described once.
-    function ancestorView(element) {
-        var view = ancestorViews.get(element);
-        if (!view) {
-            var tag = tagOf(element);
-            view = compact({
-                tag: element.tagName,
-                id: attribute(element, 'id'),
-                name: attribute(element, 'name'),
-                action: tag === 'FORM' ? attribute(element, 'action') : '',
-                href: tag === 'A' ? element.href : '',
-                hasOnclick: element.hasAttribute('onclick')
-            });
-            ancestorViews.set(element, view);
+        var number = cellNumber(cell);
+        if (!tableCells.has(cell)) {
+            tableCells.add(cell);
+            var row = cells[number];
+            row.index = cell.cellIndex;
+            row.html = cell.innerHTML;
+            var above = cellAbove(cell);
+            if (above)
+                row.above = cellNumber(above);
         }
-        return view;
+        return number;
     }
 
-    function ancestors(element) {
-        var chain = [];
-        for (var p = element.parentElement; p; p = p.parentElement) {
-            chain.push(ancestorView(p));
+    // Elements above many fields (the table, the form) are described once; a FORM or the BODY ends the chain.
+    function ancestorNumber(element) {
+        if (ancestorNumbers.has(element))
+            return ancestorNumbers.get(element);
+        var unknown = [];
+        var p = element;
+        for (; p && !ancestorNumbers.has(p); p = p.parentElement) {
+            unknown.push(p);
             var tag = tagOf(p);
-            if (tag === 'FORM' || tag === 'BODY')
+            if (tag === 'FORM' || tag === 'BODY') {
+                p = null;
                 break;
+            }
         }
-        return chain;
+        var parent = p ? ancestorNumbers.get(p) : undefined;
+        for (var i = unknown.length - 1; i >= 0; --i) {
+            var a = unknown[i];
+            var isForm = tagOf(a) === 'FORM';
+            ancestorNumbers.set(a, ancestors.length);
+            ancestors.push(compact({
+                tag: a.tagName,
+                id: attribute(a, 'id'),
+                name: attribute(a, 'name'),
+                action: isForm ? attribute(a, 'action') : '',
+                href: tagOf(a) === 'A' ? a.href : '',
+                hasOnclick: a.hasAttribute('onclick'),
+                parent: parent
+            }));
+            parent = ancestors.length - 1;
+        }
+        return parent;
     }
 
     function element(el) {
@@ -235,18 +242,21 @@ function describer(doc) {
             formIndex: form ? forms.indexOf(form) : undefined,
             textBefore: adjacentText(el, false),
             textAfter: adjacentText(el, true),
-            cell: cell ? tableCell(cell) : null,
-            ancestors: ancestors(el)
+            cell: cell ? tableCell(cell) : undefined,
+            parent: el.parentElement ? ancestorNumber(el.parentElement) : undefined
         });
     }
 
     return {
         element: element,
+        // The tables the described elements refer to.
+        cells: cells,
+        ancestors: ancestors,
         // The cells whose rendered text went into the descriptions, with that text.
         readTexts: function () {
             var read = [];
-            cellViews.forEach(function (view, cell) {
-                read.push({cell: cell, text: view.text || ''});
+            cellNumbers.forEach(function (number, cell) {
+                read.push({cell: cell, text: cells[number].text || ''});
             });
             return read;
         },

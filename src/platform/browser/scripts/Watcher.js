@@ -31,7 +31,9 @@ function onAction(event, frame, doc) {
     // The box that receives a drop holds only the dropped text afterwards.
     if (event.type === 'drop' && holdsTypedText(element))
         element.value = '';
-    send({kind: event.type, frame: frame, address: doc.URL, element: describer(doc).element(element)});
+    var describe = describer(doc);
+    send({kind: event.type, frame: frame, address: doc.URL, element: describe.element(element), cells: describe.cells,
+          ancestors: describe.ancestors});
 }
 
 function hook(frameWindow, frame) {
