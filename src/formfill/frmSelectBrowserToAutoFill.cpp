@@ -197,7 +197,8 @@ void frmSelectBrowserToAutoFill::fillNext() {
         const PageDocument* document = page.document(0);
         const QList<PageAction> actions =
             document ? run->engine.AutoFillWebForm(*document, run->identity) : QList<PageAction>();
-        browser.applyActions(actions, [self, run](PageReadStatus applied, const QList<PageActionResult>&) {
+        const QUrl site = document ? QUrl(document->address) : QUrl();
+        browser.applyActions(actions, site, [self, run](PageReadStatus applied, const QList<PageActionResult>&) {
             if (!self || self->m_run != run)
                 return;
             if (applied != PageReadStatus::Ok)

@@ -97,6 +97,8 @@ PageActionOutcome outcomeFromText(const QString& outcome) {
         return PageActionOutcome::Done;
     if (outcome == QLatin1String("noDocument"))
         return PageActionOutcome::NoDocument;
+    if (outcome == QLatin1String("otherSite"))
+        return PageActionOutcome::OtherSite;
     if (outcome == QLatin1String("noElement"))
         return PageActionOutcome::NoElement;
     if (outcome == QLatin1String("notApplicable"))

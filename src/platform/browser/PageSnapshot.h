@@ -136,6 +136,7 @@ QJsonArray actionsToJson(const QList<PageAction>& actions);
 enum class PageActionOutcome {
     Done,
     NoDocument,    // the frame does not exist or cannot be read
+    OtherSite,     // the document belongs to another site than the values: refused
     NoElement,     // nothing at that path, or an element with another tag
     NotApplicable, // the element has no such property (a value for an IMG, an option beyond the list)
     Failed,        // the page threw an error, or no answer came back
