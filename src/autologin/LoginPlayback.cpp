@@ -15,7 +15,6 @@
 #include "userdb/ServiceNavigation.h"
 #include "userdb/ServiceRecord.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -245,12 +244,9 @@ void LoginPlayback::PlaybackLogin(qint32 fillLevel, bool lastPass) {
 void LoginPlayback::applied(const PlaybackPlan& plan, const QList<PageActionResult>& results, bool lastPass) {
     const qsizetype made = MarkPlayed(plan, results, m_steps);
     m_wrote = m_wrote || made > 0;
-    const bool refused = std::any_of(results.cbegin(), results.cend(), [](const PageActionResult& result) {
-        return result.outcome == PageActionOutcome::OtherSite;
-    });
     if (!IEBrowserLoginPlayback())
         return;
-    if (refused || made == 0) {
+    if (anyRefused(results) || made == 0) {
         reportNothingPlayed();
         release();
         return;

@@ -14,7 +14,8 @@ class frmISPDetails;
 // Logging in to the password screen's current service by replaying its recorded steps in a browser window
 // of the program. One playback belongs to the password screen; a new launch or test replaces the pending
 // one. A playback waits for the window's top documents and ends when every action step has been played,
-// when the window closes, or after a few pages, so a failed login is never tried again and again.
+// when the window closes, or after a few pages, so a failed login is never tried again and again. The
+// user name and password of a network login are armed for the recorded site only until its first page.
 class LoginPlayback : public QObject {
     Q_OBJECT
 

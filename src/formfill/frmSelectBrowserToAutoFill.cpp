@@ -198,9 +198,11 @@ void frmSelectBrowserToAutoFill::fillNext() {
         const QList<PageAction> actions =
             document ? run->engine.AutoFillWebForm(*document, run->identity) : QList<PageAction>();
         const QUrl site = document ? QUrl(document->address) : QUrl();
-        browser.applyActions(actions, site, [self, run](PageReadStatus applied, const QList<PageActionResult>&) {
+        browser.applyActions(actions, site, [self, run](PageReadStatus applied, const QList<PageActionResult>& done) {
             if (!self || self->m_run != run)
                 return;
+            if (applied == PageReadStatus::Ok && anyRefused(done))
+                applied = PageReadStatus::Failed;
             if (applied != PageReadStatus::Ok)
                 self->pageFailed(applied);
             else

@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -190,6 +191,11 @@ QList<PageActionResult> actionResultsFromJson(const QByteArray& json, qsizetype 
     for (qsizetype i = 0; i < actionCount && i < answers.size(); ++i)
         results[i].outcome = outcomeFromText(answers.at(i).toObject().value(QLatin1String("outcome")).toString());
     return results;
+}
+
+bool anyRefused(const QList<PageActionResult>& results) {
+    return std::any_of(results.cbegin(), results.cend(),
+                       [](const PageActionResult& result) { return result.outcome == PageActionOutcome::OtherSite; });
 }
 
 std::optional<PageEvent> PageEvent::fromJson(const QJsonObject& object) {

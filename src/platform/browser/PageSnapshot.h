@@ -149,6 +149,9 @@ struct PageActionResult {
 // The results in action order; an action the answer does not cover is Failed.
 QList<PageActionResult> actionResultsFromJson(const QByteArray& json, qsizetype actionCount);
 
+// True when the page refused a value because its document belongs to another site.
+bool anyRefused(const QList<PageActionResult>& results);
+
 // One user action seen on a page while it is watched.
 struct PageEvent {
     enum class Kind {
