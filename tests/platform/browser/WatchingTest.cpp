@@ -86,6 +86,8 @@ TEST_F(Watching, ADroppedOnBoxIsEmptiedBeforeThePageGoesOn) {
     EXPECT_EQ(events[0].element.value, "");
     EXPECT_TRUE(waitFor([&] { return window->page()->title() == "page saw []"; }))
         << "the page's handler runs after the box was emptied";
+    EXPECT_TRUE(waitFor([&] { return element(snapshotOf(window).document(0), "user")->value == "dropped"; }))
+        << "the box holds the dropped text alone";
 }
 
 TEST_F(Watching, OnlyADropDownReportsAChange) {

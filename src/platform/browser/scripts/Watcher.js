@@ -30,9 +30,17 @@ function onAction(event, frame, doc) {
         return;
     if (event.type === 'change' && tagOf(element) !== 'SELECT')
         return;
-    // The box that receives a drop holds only the dropped text afterwards.
-    if (event.type === 'drop' && holdsTypedText(element))
+    // The box that receives a drop holds only the dropped text afterwards. Emptying a box that held text
+    // takes the browser's drop point away with the old text, so the dropped text is put in here then,
+    // unless the page took the drop itself.
+    if (event.type === 'drop' && holdsTypedText(element)) {
+        var dropped = event.dataTransfer ? event.dataTransfer.getData('text/plain') : '';
         element.value = '';
+        setTimeout(function () {
+            if (element.value === '' && !event.defaultPrevented)
+                element.value = dropped;
+        }, 0);
+    }
     send({kind: event.type, frame: frame, address: doc.URL, element: describer(doc).element(element)});
 }
 
