@@ -198,11 +198,9 @@ void frmSelectBrowserToAutoFill::fillNext() {
         const QList<PageAction> actions =
             document ? run->engine.AutoFillWebForm(*document, run->identity) : QList<PageAction>();
         const QUrl site = document ? QUrl(document->address) : QUrl();
-        browser.applyActions(actions, site, [self, run](PageReadStatus applied, const QList<PageActionResult>& done) {
+        browser.applyActions(actions, site, [self, run](PageReadStatus applied, const QList<PageActionResult>&) {
             if (!self || self->m_run != run)
                 return;
-            if (applied == PageReadStatus::Ok && anyRefused(done))
-                applied = PageReadStatus::Failed;
             if (applied != PageReadStatus::Ok)
                 self->pageFailed(applied);
             else
