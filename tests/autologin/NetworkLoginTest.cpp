@@ -14,11 +14,8 @@
 #include "userdb/ServiceRecord.h"
 #include "userdb/UserDatabaseSession.h"
 
-#include <QApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 
@@ -27,33 +24,6 @@ using namespace browsertesting;
 // The site's own password dialog takes no colon in the user name.
 const QString UserName = QStringLiteral("al@127.0.0.2/#");
 const QString Password = QStringLiteral("p:w@x/y?z#");
-
-// Answers every network password dialog that opens, as the user would, and counts them.
-class DialogAnswerer {
-public:
-    explicit DialogAnswerer(std::optional<NetworkLogin> answer) : m_answer(std::move(answer)) {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto* dialog = qobject_cast<NetworkLoginDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            ++shown;
-            if (!m_answer) {
-                dialog->reject();
-                return;
-            }
-            dialog->txtUserName->setText(m_answer->user);
-            dialog->txtPassword->setText(m_answer->password);
-            dialog->accept();
-        });
-        m_timer.start(20);
-    }
-
-    int shown = 0;
-
-private:
-    std::optional<NetworkLogin> m_answer;
-    QTimer m_timer;
-};
 
 class NetworkLoginRecording : public AutoLoginBrowserTest {
 protected:
@@ -73,7 +43,7 @@ TEST_F(NetworkLoginRecording, ALoginBehindTheSitesPasswordDialogIsRecorded) {
     wizard->cmdAltLogin->click();
     ASSERT_EQ(wizard->CurrentPage, wizardpage::NetworkStart);
     {
-        DialogAnswerer dialogs(NetworkLogin{UserName, Password});
+        NetworkDialogAnswerer dialogs(NetworkLogin{UserName, Password});
         wizard->cmdStartNEtworkLoginRecording->click();
         ASSERT_TRUE(waitFor([&] { return wizard->lblBrowserStatus->text() == "Awaiting User Action."; }));
         EXPECT_EQ(dialogs.shown, 1);
@@ -152,7 +122,7 @@ TEST_F(NetworkLoginReplay, TheRecordedSiteIsAnsweredOnceAndNothingStaysArmed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.recorded);
         ForgetSiteLogins();
-        DialogAnswerer nobody(std::nullopt);
+        NetworkDialogAnswerer nobody;
         BrowserWindow* window = replay(server.url(c.recorded));
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(titleOf(window), c.title);
@@ -165,7 +135,7 @@ TEST_F(NetworkLoginReplay, TheRecordedSiteIsAnsweredOnceAndNothingStaysArmed) {
 }
 
 TEST_F(NetworkLoginReplay, AnotherSiteAskingDuringTheReplayGetsTheDialogAndNotTheCredentials) {
-    DialogAnswerer nobody(std::nullopt);
+    NetworkDialogAnswerer nobody;
     BrowserWindow* window = replay(server.url("/framed"));
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(nobody.shown, 1);
@@ -181,7 +151,7 @@ TEST_F(NetworkLoginReplay, ALogOutMakesTheSitesTheProgramAnsweredAskAgain) {
     LoginWindow().LoggedInMenu_Click(6);
     ASSERT_EQ(gUserDB, nullptr);
 
-    DialogAnswerer nobody(std::nullopt);
+    NetworkDialogAnswerer nobody;
     window = openWindow(server.url("/area"));
     EXPECT_EQ(nobody.shown, 1);
     EXPECT_EQ(titleOf(window), "");

@@ -12,13 +12,17 @@
 #include <QDropEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <utility>
 
 // Helpers of the tests that drive real browser windows against their own web server on 127.0.0.1.
 namespace browsertesting {
@@ -134,6 +138,34 @@ inline void dropOn(BrowserWindow* window, const QString& elementId, const QMimeD
     QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view, &drop);
 }
+
+// Answers every network password dialog that opens, as the user would, and counts them: with the login
+// given, or by cancelling when there is none.
+class NetworkDialogAnswerer {
+public:
+    explicit NetworkDialogAnswerer(std::optional<NetworkLogin> answer = std::nullopt) : m_answer(std::move(answer)) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<NetworkLoginDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            ++shown;
+            if (!m_answer) {
+                dialog->reject();
+                return;
+            }
+            dialog->txtUserName->setText(m_answer->user);
+            dialog->txtPassword->setText(m_answer->password);
+            dialog->accept();
+        });
+        m_timer.start(20);
+    }
+
+    int shown = 0;
+
+private:
+    std::optional<NetworkLogin> m_answer;
+    QTimer m_timer;
+};
 
 // The element of a document's snapshot with that id or, failing that, that name.
 inline const PageElement* element(const PageDocument* document, const QString& idOrName) {

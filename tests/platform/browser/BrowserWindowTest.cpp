@@ -179,25 +179,6 @@ TEST_F(BrowserWindows, AddressesOpenInTheMostRecentlyUsedWindowOrAlwaysANewOne) 
     EXPECT_TRUE(waitFor([&] { return second->LocationURL() == server.url("/one"); }));
 }
 
-// Answers every network password dialog that opens by cancelling it, and counts them.
-class CancelledDialogs {
-public:
-    CancelledDialogs() {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto* dialog = qobject_cast<NetworkLoginDialog*>(QApplication::activeModalWidget())) {
-                ++shown;
-                dialog->reject();
-            }
-        });
-        m_timer.start(20);
-    }
-
-    int shown = 0;
-
-private:
-    QTimer m_timer;
-};
-
 TEST_F(BrowserWindows, AnArmedLoginAnswersItsOwnSiteOnceAndNoOther) {
     TestHttpServer otherSite;
     otherSite.addPage("/secret", "<html><head><title>Other</title></head><body>other</body></html>");
@@ -206,7 +187,7 @@ TEST_F(BrowserWindows, AnArmedLoginAnswersItsOwnSiteOnceAndNoOther) {
                                   otherSite.url("/secret").toUtf8() + "\"></iframe></body></html>");
     server.addPage("/staff", "<html><head><title>Staff</title></head><body>staff</body></html>");
     server.requireLogin("/staff", "bob", "b0b", "Staff");
-    CancelledDialogs dialogs;
+    NetworkDialogAnswerer dialogs;
     auto* window = new BrowserWindow;
     window->armNetworkLogin(QUrl(server.url("/")), {"ann", "s3cret"});
 
@@ -223,7 +204,7 @@ TEST_F(BrowserWindows, AnArmedLoginAnswersItsOwnSiteOnceAndNoOther) {
 TEST_F(BrowserWindows, AnArmedLoginIsDroppedWhenTheWindowLeavesItsSite) {
     TestHttpServer otherSite;
     otherSite.addPage("/open", "<html><head><title>Open</title></head><body>open</body></html>");
-    CancelledDialogs dialogs;
+    NetworkDialogAnswerer dialogs;
     auto* window = new BrowserWindow;
     window->armNetworkLogin(QUrl(server.url("/")), {"ann", "s3cret"});
     ASSERT_TRUE(navigateAndWait(window, otherSite.url("/open")));
@@ -240,7 +221,7 @@ TEST_F(BrowserWindows, ForgettingTheSiteLoginsMakesAnsweredSitesAskAgain) {
 
     ForgetSiteLogins();
     EXPECT_EQ(ShellWindows::Count(), 0) << "the windows went with the profile";
-    CancelledDialogs dialogs;
+    NetworkDialogAnswerer dialogs;
     window = openWindow(server.url("/secret"));
     EXPECT_EQ(dialogs.shown, 1);
     EXPECT_EQ(snapshotOf(window).documents.value(0).title, "");
@@ -268,24 +249,9 @@ TEST_F(BrowserWindows, WithoutAnAnswerTheUserIsAskedInTheNetworkPasswordDialog) 
         auto* window = new BrowserWindow;
         if (c.programAnswer)
             window->armNetworkLogin(QUrl(site.url("/")), *c.programAnswer);
-        int asked = 0;
-        QTimer user;
-        QObject::connect(&user, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<NetworkLoginDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            ++asked;
-            if (!c.userAnswer) {
-                dialog->reject();
-                return;
-            }
-            dialog->txtUserName->setText(c.userAnswer->user);
-            dialog->txtPassword->setText(c.userAnswer->password);
-            dialog->accept();
-        });
-        user.start(50);
+        NetworkDialogAnswerer user(c.userAnswer);
         ASSERT_TRUE(navigateAndWait(window, site.url("/secret")));
-        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(user.shown, 1);
         const PageDocument top = snapshotOf(window).documents.value(0);
         EXPECT_EQ(top.title, c.title);
         window->close();
