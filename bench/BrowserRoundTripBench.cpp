@@ -50,11 +50,12 @@ QList<PageActionResult> applyActions(BrowserWindow& window, const QList<PageActi
     QList<PageActionResult> results;
     bool done = false;
     QEventLoop loop;
-    window.applyActions(actions, [&](PageReadStatus, const QList<PageActionResult>& answered) {
-        results = answered;
-        done = true;
-        loop.quit();
-    });
+    window.applyActions(actions, QUrl(window.LocationURL()),
+                        [&](PageReadStatus, const QList<PageActionResult>& answered) {
+                            results = answered;
+                            done = true;
+                            loop.quit();
+                        });
     wait(loop, done);
     return results;
 }

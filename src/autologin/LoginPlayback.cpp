@@ -2,6 +2,7 @@
 
 #include "autologin/PlaybackActions.h"
 #include "base/SecretText.h"
+#include "platform/browser/BrowserAddress.h"
 #include "platform/browser/BrowserWindow.h"
 #include "platform/desktop/MsgBox.h"
 #include "records/clsIEURLList.h"
@@ -13,6 +14,8 @@
 #include "userdb/AutoLoginStepStore.h"
 #include "userdb/ServiceNavigation.h"
 #include "userdb/ServiceRecord.h"
+
+#include <utility>
 
 namespace {
 
@@ -27,6 +30,14 @@ const QString NetworkLoginType = QStringLiteral("NETWORK");
 qint32 effectiveBrowserOption() {
     return gCurrentServiceRecord.AutoFillBrowserOption != 0 ? gCurrentServiceRecord.AutoFillBrowserOption
                                                             : gCurrentUser.AUTOLOGIN_DEFAULT_BWSR_OPT;
+}
+
+// Nothing of the login could be written into the page.
+void reportNothingPlayed() {
+    MsgBox(QStringLiteral("The Auto Login Web Browser has no current web document.\r\nThis could be because you are "
+                          "not connected to the Internet or the Login URL is invalid.\r\nAuto Login is not possible "
+                          "at this time."),
+           mb::Exclamation);
 }
 
 void reportNoLoginAddress() {
@@ -132,30 +143,35 @@ BrowserWindow* LoginPlayback::chooseBrowser(const QString& loginAddress, bool& a
 
 bool LoginPlayback::SetUpLoginBrowser(BrowserWindow* ie, bool alreadyOpen) {
     const clsAutoFillTableType* start = StartStep(m_steps);
-    const QString address = start ? start->Field_ID.trimmed() : QString();
-    if (address.isEmpty() || (!alreadyOpen && !ie->Navigate(address))) {
+    // The address as the browser opens it: its site is the one the user name and password belong to.
+    const QUrl address = start ? browsableAddress(start->Field_ID) : QUrl();
+    if (address.isEmpty()) {
         reportNoLoginAddress();
         if (!ie->hasDocument() && !ie->isVisible())
             ie->close();
         m_steps.clear();
         return false;
     }
-    m_loginPage = QUrl(address);
+    const bool network = start->Field_Type == NetworkLoginType;
+    m_loginPage = address;
     m_pages = 0;
+    m_wrote = false;
     ie->show();
     ie->raise();
-    if (start->Field_Type == NetworkLoginType) {
-        // The site asks for the user name and password itself: they are answered, never put in the address.
-        if (!alreadyOpen) {
-            ie->answerNextNetworkLogin({GetServiceFieldDecrypted(gCurrentServiceRecord, 2, ENC_BLOWFISH),
-                                        GetServiceFieldDecrypted(gCurrentServiceRecord, 3, ENC_BLOWFISH)});
-            ie->Navigate(address);
-        }
+    if (network && alreadyOpen) {
         release();
         return false;
     }
     bind(ie);
-    return true;
+    if (network) {
+        // The site asks for the user name and password itself: they are answered, never put in the address.
+        ie->armNetworkLogin(address, {GetServiceFieldDecrypted(gCurrentServiceRecord, 2, ENC_BLOWFISH),
+                                      GetServiceFieldDecrypted(gCurrentServiceRecord, 3, ENC_BLOWFISH)});
+    }
+    if (!alreadyOpen)
+        ie->Navigate(address.toString(QUrl::FullyEncoded));
+    // A network login is played by the answer alone and ends with the first page.
+    return !network;
 }
 
 void LoginPlayback::bind(BrowserWindow* ie) {
@@ -166,10 +182,14 @@ void LoginPlayback::bind(BrowserWindow* ie) {
 }
 
 void LoginPlayback::release() {
-    if (m_browser)
+    if (m_browser) {
+        m_browser->disarmNetworkLogin();
         disconnect(m_browser, nullptr, this, nullptr);
+    }
     m_browser = nullptr;
     ++m_run;
+    m_busy = false;
+    m_pageWaiting = false;
     for (clsAutoFillTableType& step : m_steps)
         WipeText(step.Value_To_Set);
     m_steps.clear();
@@ -178,6 +198,11 @@ void LoginPlayback::release() {
 void LoginPlayback::DocumentComplete(int frame) {
     if (frame != 0 || !IEBrowserLoginPlayback())
         return;
+    if (m_busy) {
+        // The page being played is answered first; this one follows.
+        m_pageWaiting = true;
+        return;
+    }
     ++m_pages;
     const qint32 level = EffectiveFillLevel();
     if (level == filllevel::OpenOnly || !StepsRemain(m_steps)) {
@@ -191,35 +216,54 @@ void LoginPlayback::PlaybackLogin(qint32 fillLevel, bool lastPass) {
     BrowserWindow* ie = IEBrowserLoginPlayback();
     if (!ie)
         return;
+    m_busy = true;
     const quint64 run = m_run;
     ie->readPage([this, run, fillLevel, lastPass](PageReadStatus status, const PageSnapshot& page) {
         if (run != m_run)
             return;
         if (status != PageReadStatus::Ok || page.documents.isEmpty()) {
             if (status == PageReadStatus::Failed)
-                MsgBox(QStringLiteral("The Auto Login Web Browser has no current web document.\r\nThis could be "
-                                      "because you are not connected to the Internet or the Login URL is "
-                                      "invalid.\r\nAuto Login is not possible at this time."),
-                       mb::Exclamation);
+                reportNothingPlayed();
             release();
             return;
         }
-        const QList<PageAction> actions = PlaybackActions(page, m_steps, fillLevel, m_loginPage);
-        if (actions.isEmpty()) {
-            played(run, lastPass);
+        const PlaybackPlan plan = PlaybackActions(page, m_steps, fillLevel, m_loginPage);
+        BrowserWindow* shown = IEBrowserLoginPlayback();
+        if (plan.actions.isEmpty() || !shown) {
+            passEnded(lastPass);
             return;
         }
-        BrowserWindow* shown = IEBrowserLoginPlayback();
-        if (!shown)
-            return;
-        shown->applyActions(
-            actions, [this, run, lastPass](PageReadStatus, const QList<PageActionResult>&) { played(run, lastPass); });
+        shown->applyActions(plan.actions, m_loginPage,
+                            [this, run, lastPass, plan](PageReadStatus, const QList<PageActionResult>& results) {
+                                if (run == m_run)
+                                    applied(plan, results, lastPass);
+                            });
     });
 }
 
-void LoginPlayback::played(quint64 run, bool lastPass) {
-    if (run == m_run && (lastPass || !StepsRemain(m_steps)))
+void LoginPlayback::applied(const PlaybackPlan& plan, const QList<PageActionResult>& results, bool lastPass) {
+    const qsizetype made = MarkPlayed(plan, results, m_steps);
+    m_wrote = m_wrote || made > 0;
+    if (!IEBrowserLoginPlayback())
+        return;
+    if (anyRefused(results) || made == 0) {
+        reportNothingPlayed();
         release();
+        return;
+    }
+    passEnded(lastPass);
+}
+
+void LoginPlayback::passEnded(bool lastPass) {
+    m_busy = false;
+    if (lastPass || !StepsRemain(m_steps)) {
+        if (!m_wrote && StepsRemain(m_steps))
+            reportNothingPlayed();
+        release();
+        return;
+    }
+    if (std::exchange(m_pageWaiting, false))
+        DocumentComplete(0);
 }
 
 void LoginPlayback::TestLoginPlayback(const QList<clsAutoFillTableType>& steps) {

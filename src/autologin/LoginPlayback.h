@@ -1,5 +1,6 @@
 #pragma once
 
+#include "autologin/PlaybackActions.h"
 #include "userdb/clsAutoFillTableType.h"
 
 #include <QList>
@@ -13,7 +14,8 @@ class frmISPDetails;
 // Logging in to the password screen's current service by replaying its recorded steps in a browser window
 // of the program. One playback belongs to the password screen; a new launch or test replaces the pending
 // one. A playback waits for the window's top documents and ends when every action step has been played,
-// when the window closes, or after a few pages, so a failed login is never tried again and again.
+// when the window closes, or after a few pages, so a failed login is never tried again and again. The
+// user name and password of a network login are armed for the recorded site only until its first page.
 class LoginPlayback : public QObject {
     Q_OBJECT
 
@@ -45,12 +47,18 @@ private:
     // Reads the page now shown and plays the steps on it; the playback ends afterwards when lastPass is set
     // or nothing remains to be played.
     void PlaybackLogin(qint32 fillLevel, bool lastPass);
-    void played(quint64 run, bool lastPass);
+    void applied(const PlaybackPlan& plan, const QList<PageActionResult>& results, bool lastPass);
+    void passEnded(bool lastPass);
 
     QPointer<BrowserWindow> m_browser;
     QList<clsAutoFillTableType> m_steps;
     QUrl m_loginPage;
     int m_pages = 0;
+    // Something of the login was written into a page.
+    bool m_wrote = false;
+    // A page is being read and played; a page completed meanwhile waits for it.
+    bool m_busy = false;
+    bool m_pageWaiting = false;
     // Tells the answers of an ended playback from those of the pending one.
     quint64 m_run = 0;
 };

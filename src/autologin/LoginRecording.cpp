@@ -3,6 +3,8 @@
 #include "autologin/RecordingStatus.h"
 #include "autologin/basIEAutomation.h"
 
+#include <algorithm>
+
 namespace {
 
 bool typeIn(const QString& type, std::initializer_list<QLatin1String> types) {
@@ -35,6 +37,9 @@ LoginRecording::Outcome LoginRecording::UserHasActioned(const PageEvent& event, 
                                                         qint32 recordingStatus, const QString& pageAddress) {
     switch (event.kind) {
     case PageEvent::Kind::Unload:
+        // A frame that reloads itself (an advert, a clock) is not the login leaving the page.
+        if (event.frame != 0 && !holdsRecordedStep(event.frame))
+            return Outcome::Ignored;
         if (!loginRecorded())
             return Outcome::Incomplete;
         appendStartStep(pageAddress, QString());
@@ -105,6 +110,12 @@ LoginRecording::Outcome LoginRecording::record(const PageEvent& event, qint16 bo
     RecordedSteps.append(step);
     ++RecordedStepCount;
     return Outcome::Recorded;
+}
+
+bool LoginRecording::holdsRecordedStep(int frame) const {
+    const qsizetype count = std::min<qsizetype>(RecordedStepCount, RecordedSteps.size());
+    return std::any_of(RecordedSteps.cbegin(), RecordedSteps.cbegin() + count,
+                       [frame](const clsAutoFillTableType& step) { return step.Parent_Frame_Number == frame; });
 }
 
 bool LoginRecording::loginRecorded() const {

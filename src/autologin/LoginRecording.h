@@ -15,8 +15,9 @@ public:
         Ignored,    // not an action a login is made of
         Recorded,   // a new step
         Updated,    // the step of the same element took the element's new state
-        Completed,  // the page was left after a login was recorded; the start step is appended
-        Incomplete, // the page was left before a login was recorded; the next page is watched afresh
+        Completed,  // the page, or the frame document holding the steps, was left after a login was recorded;
+                    // the start step is appended
+        Incomplete, // that was left before a login was recorded; the next page is watched afresh
     };
 
     QString ServiceName;
@@ -40,6 +41,8 @@ public:
 private:
     static bool recordsClick(const PageElement& element);
     Outcome record(const PageEvent& event, qint16 boundField);
+    // True when a step of the page watched now was recorded in that document.
+    bool holdsRecordedStep(int frame) const;
     bool loginRecorded() const;
     void appendStartStep(const QString& address, const QString& type);
 };

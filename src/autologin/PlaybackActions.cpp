@@ -6,11 +6,6 @@
 
 namespace {
 
-// The port an address is served on, its scheme's own when it names none.
-int portOf(const QUrl& url) {
-    return url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
-}
-
 PageAction actionOn(const PageDocument& doc, const PageElement& element, PageAction::Kind kind) {
     PageAction action;
     action.frame = doc.frame;
@@ -53,15 +48,11 @@ std::optional<PageAction> stepAction(const PageDocument& doc, const PageElement&
 
 } // namespace
 
-bool sameOrigin(const QUrl& a, const QUrl& b) {
-    return a.isValid() && b.isValid() && !a.host().isEmpty() && a.scheme() == b.scheme() &&
-           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && portOf(a) == portOf(b);
-}
-
-QList<PageAction> PlaybackActions(const PageSnapshot& page, QList<clsAutoFillTableType>& steps, qint32 fillLevel,
-                                  const QUrl& loginPage) {
-    QList<PageAction> actions;
-    for (clsAutoFillTableType& step : steps) {
+PlaybackPlan PlaybackActions(const PageSnapshot& page, QList<clsAutoFillTableType>& steps, qint32 fillLevel,
+                             const QUrl& loginPage) {
+    PlaybackPlan plan;
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        clsAutoFillTableType& step = steps[i];
         if (step.Actioned)
             continue;
         const PageDocument* doc = page.document(step.Parent_Frame_Number);
@@ -70,11 +61,26 @@ QList<PageAction> PlaybackActions(const PageSnapshot& page, QList<clsAutoFillTab
         const PageElement* element = FindRecordedElement(*doc, step);
         if (!element)
             continue;
-        if (const std::optional<PageAction> action = stepAction(*doc, *element, step, fillLevel))
-            actions.append(*action);
-        step.Actioned = true;
+        if (const std::optional<PageAction> action = stepAction(*doc, *element, step, fillLevel)) {
+            plan.actions.append(*action);
+            plan.steps.append(i);
+        } else {
+            step.Actioned = true;
+        }
     }
-    return actions;
+    return plan;
+}
+
+qsizetype MarkPlayed(const PlaybackPlan& plan, const QList<PageActionResult>& results,
+                     QList<clsAutoFillTableType>& steps) {
+    qsizetype made = 0;
+    for (qsizetype i = 0; i < plan.steps.size() && i < results.size(); ++i) {
+        if (results[i].outcome != PageActionOutcome::Done)
+            continue;
+        steps[plan.steps[i]].Actioned = true;
+        ++made;
+    }
+    return made;
 }
 
 bool StepsRemain(const QList<clsAutoFillTableType>& steps) {
@@ -88,15 +94,4 @@ const clsAutoFillTableType* StartStep(const QList<clsAutoFillTableType>& steps) 
         return step.Associated_Field == 0 && step.Event_Order_Position == 0;
     });
     return start == steps.cend() ? nullptr : &*start;
-}
-
-QString BuildNetworkLoginURL(const QString& url, const QString& userName, const QString& password) {
-    const QString address = url.trimmed();
-    if (address.isEmpty())
-        return QString();
-    const QString credentials = userName + u':' + password + u'@';
-    const qsizetype slashes = address.indexOf(QLatin1String("//"));
-    if (slashes < 0)
-        return credentials + address;
-    return address.left(slashes + 2) + credentials + address.mid(slashes + 2);
 }

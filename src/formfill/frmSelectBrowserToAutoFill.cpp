@@ -199,14 +199,16 @@ void frmSelectBrowserToAutoFill::fillNext() {
         const PageDocument* document = page.document(0);
         const QList<PageAction> actions =
             document ? run->engine.AutoFillWebForm(*document, run->identity) : QList<PageAction>();
-        browser.applyActions(actions, [self, run](PageReadStatus applied, const QList<PageActionResult>& results) {
-            if (!self || self->m_run != run)
-                return;
-            if (applied != PageReadStatus::Ok)
-                self->pageFailed(applied);
-            else
-                self->pageFilled(results);
-        });
+        const QUrl site = document ? QUrl(document->address) : QUrl();
+        browser.applyActions(actions, site,
+                             [self, run](PageReadStatus applied, const QList<PageActionResult>& results) {
+                                 if (!self || self->m_run != run)
+                                     return;
+                                 if (applied != PageReadStatus::Ok)
+                                     self->pageFailed(applied);
+                                 else
+                                     self->pageFilled(results);
+                             });
     });
 }
 

@@ -1,6 +1,7 @@
 #include "shell/frmLogin.h"
 
 #include "base/SecretText.h"
+#include "platform/browser/BrowserProfile.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/MsgBox.h"
 #include "shell/AccountPassword.h"
@@ -529,6 +530,8 @@ void LogOutUser() {
         login.LockOutTimer.stop();
         UnloadMainWindow(MainWindowId::PasswordScreen);
         UnloadMainWindow(MainWindowId::FormFiller);
+        // The sites this account was let in to ask the next user again.
+        ForgetSiteLogins();
         CloseUserDatabase();
         ResetSessionState(false);
         login.show();

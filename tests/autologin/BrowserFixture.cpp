@@ -3,12 +3,9 @@
 #include "platform/browser/BrowserProfile.h"
 #include "widgets/FieldDrag.h"
 
-#include <QDropEvent>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMimeData>
 #include <QUrlQuery>
-#include <QWebEngineView>
+#include <memory>
 
 using namespace browsertesting;
 
@@ -23,23 +20,7 @@ const QByteArray LoginPage = R"html(<html><head><title>Login</title></head><body
 
 const QByteArray WelcomePage = "<html><head><title>Welcome</title></head><body>Welcome</body></html>";
 
-QPoint centreOf(BrowserWindow* window, const QString& elementId) {
-    const QJsonObject box = QJsonDocument::fromJson(runAsPage(window, "JSON.stringify(document.getElementById('" +
-                                                                          elementId + "').getBoundingClientRect())")
-                                                        .toString()
-                                                        .toUtf8())
-                                .object();
-    return QPoint(int(box.value("x").toDouble() + box.value("width").toDouble() / 2),
-                  int(box.value("y").toDouble() + box.value("height").toDouble() / 2));
-}
-
 } // namespace
-
-void AutoLoginBrowserTest::SetUpTestSuite() {
-    // The browser profile lives in one program folder for the whole test program.
-    useBrowserProgramFolder();
-    browserProfile();
-}
 
 void AutoLoginBrowserTest::SetUp() {
     AutoLoginTest::SetUp();
@@ -48,7 +29,8 @@ void AutoLoginBrowserTest::SetUp() {
 }
 
 void AutoLoginBrowserTest::TearDown() {
-    closeAllWindows();
+    // The next test starts with a fresh profile, so its sites ask for their logins again.
+    ForgetSiteLogins();
     AutoLoginTest::TearDown();
 }
 
@@ -68,20 +50,12 @@ QStringList AutoLoginBrowserTest::logins(const TestHttpServer& site) {
 
 void AutoLoginBrowserTest::dropField(BrowserWindow* window, const QString& elementId, const QString& text,
                                      int fieldIndex) {
-    const QPoint at = centreOf(window, elementId);
-    QMimeData* data = NewFieldDragData(text, fieldIndex);
-    QWidget* view = window->webView;
-    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view, &move);
-    QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view, &drop);
-    delete data;
+    const std::unique_ptr<QMimeData> data(NewFieldDragData(text, fieldIndex));
+    dropOn(window, elementId, data.get());
 }
 
 void AutoLoginBrowserTest::clickOn(BrowserWindow* window, const QString& elementId) {
-    QTest::mouseClick(window->webView->focusProxy(), Qt::LeftButton, {}, centreOf(window, elementId));
+    browsertesting::clickOn(window, elementId);
 }
 
 QString AutoLoginBrowserTest::valueOf(BrowserWindow* window, const QString& elementId) {

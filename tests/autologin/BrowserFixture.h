@@ -11,10 +11,9 @@ class frmWizard;
 
 // The auto-login windows with real browser windows against the test's own web server. The server has a
 // login page at /login (form "login": boxes user and pass, button go, sent to /welcome) and its answer
-// page; a second server is another site with the same pages.
+// page; a second server is another site with the same pages. Each test has a fresh browser profile.
 class AutoLoginBrowserTest : public AutoLoginTest {
 protected:
-    static void SetUpTestSuite();
     void SetUp() override;
     void TearDown() override;
 

@@ -3,18 +3,19 @@
 #include "autologin/LoginPlayback.h"
 #include "autologin/RecordingStatus.h"
 #include "autologin/frmWizard.h"
+#include "platform/browser/BrowserProfile.h"
 #include "platform/browser/NetworkLogin.h"
 #include "platform/browser/ShellWindows.h"
 #include "platform/desktop/MsgBox.h"
 #include "shell/SessionState.h"
 #include "shell/basOpenSubForm.h"
+#include "shell/frmLogin.h"
 #include "userdb/AutoLoginStepStore.h"
+#include "userdb/ServiceRecord.h"
+#include "userdb/UserDatabaseSession.h"
 
-#include <QApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 
@@ -23,33 +24,6 @@ using namespace browsertesting;
 // The site's own password dialog takes no colon in the user name.
 const QString UserName = QStringLiteral("al@127.0.0.2/#");
 const QString Password = QStringLiteral("p:w@x/y?z#");
-
-// Answers every network password dialog that opens, as the user would, and counts them.
-class DialogAnswerer {
-public:
-    explicit DialogAnswerer(std::optional<NetworkLogin> answer) : m_answer(std::move(answer)) {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto* dialog = qobject_cast<NetworkLoginDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            ++shown;
-            if (!m_answer) {
-                dialog->reject();
-                return;
-            }
-            dialog->txtUserName->setText(m_answer->user);
-            dialog->txtPassword->setText(m_answer->password);
-            dialog->accept();
-        });
-        m_timer.start(20);
-    }
-
-    int shown = 0;
-
-private:
-    std::optional<NetworkLogin> m_answer;
-    QTimer m_timer;
-};
 
 class NetworkLoginRecording : public AutoLoginBrowserTest {
 protected:
@@ -61,7 +35,7 @@ protected:
     }
 };
 
-TEST_F(NetworkLoginRecording, ALoginBehindTheSitesPasswordDialogIsRecordedAndAnsweredAtReplay) {
+TEST_F(NetworkLoginRecording, ALoginBehindTheSitesPasswordDialogIsRecorded) {
     gCurrentUser.ALWZRD_CHECKBOXES = 1 | 2;
     screen().cmdAutoFillLogon_Click();
     auto* wizard = qobject_cast<frmWizard*>(gSubForms[13].data());
@@ -69,7 +43,7 @@ TEST_F(NetworkLoginRecording, ALoginBehindTheSitesPasswordDialogIsRecordedAndAns
     wizard->cmdAltLogin->click();
     ASSERT_EQ(wizard->CurrentPage, wizardpage::NetworkStart);
     {
-        DialogAnswerer dialogs(NetworkLogin{UserName, Password});
+        NetworkDialogAnswerer dialogs(NetworkLogin{UserName, Password});
         wizard->cmdStartNEtworkLoginRecording->click();
         ASSERT_TRUE(waitFor([&] { return wizard->lblBrowserStatus->text() == "Awaiting User Action."; }));
         EXPECT_EQ(dialogs.shown, 1);
@@ -98,16 +72,89 @@ TEST_F(NetworkLoginRecording, ALoginBehindTheSitesPasswordDialogIsRecordedAndAns
     EXPECT_EQ(url, server.url("/area"));
     EXPECT_EQ(type, 2);
     EXPECT_EQ(storedSteps().size(), 1);
+}
 
-    closeAllWindows();
-    DialogAnswerer nobody(std::nullopt);
-    gCurrentUser.AUTOLOGIN_DEFAULT_BWSR_OPT = 1;
-    screen().cmdAutoFillLogon_Click();
-    ASSERT_TRUE(waitFor([] { return ShellWindows::Count() == 1; }));
-    BrowserWindow* window = ShellWindows::Item(0).window();
-    ASSERT_TRUE(waitFor([&] { return window->page()->title() == "Area"; }));
-    EXPECT_EQ(nobody.shown, 0) << "the program answered the site itself";
-    EXPECT_EQ(window->LocationURL(), server.url("/area")) << "no credentials in the address";
+// The replay of a recorded network login. Each test has a fresh browser profile, so a site really asks.
+class NetworkLoginReplay : public NetworkLoginRecording {
+protected:
+    void SetUp() override {
+        NetworkLoginRecording::SetUp();
+        server.addPage(QStringLiteral("/open"), "<html><head><title>Open</title></head><body>open</body></html>");
+        server.addPage(QStringLiteral("/staff"), "<html><head><title>Staff</title></head><body>in</body></html>");
+        server.requireLogin(QStringLiteral("/staff"), QStringLiteral("bob"), QStringLiteral("b0b"),
+                            QStringLiteral("Staff"));
+        otherSite.addPage(QStringLiteral("/area"), "<html><head><title>Other</title></head><body>in</body></html>");
+        otherSite.requireLogin(QStringLiteral("/area"), UserName, Password, QStringLiteral("Members"));
+        server.addPage(QStringLiteral("/framed"), "<html><head><title>Framed</title></head><body><iframe src=\"" +
+                                                      otherSite.url("/area").toUtf8() + "\"></iframe></body></html>");
+        gCurrentUser.AUTOLOGIN_DEFAULT_BWSR_OPT = 1;
+    }
+
+    // Stores a network login recorded at the address and replays it; answers the replay's window once the
+    // playback has ended.
+    BrowserWindow* replay(const QString& address) {
+        clsAutoFillTableType start;
+        start.Service_Name = gCurrentServiceRecord.isp_name;
+        start.Field_ID = address;
+        start.Field_Type = QStringLiteral("NETWORK");
+        ServiceRecord settings = gCurrentServiceRecord;
+        settings.AutoFillStatus = 1;
+        EXPECT_EQ(ReplaceAutoLoginRecording(settings, {start}), 0);
+        gCurrentServiceRecord.AutoFillStatus = 1;
+        screen().cmdAutoFillLogon_Click();
+        EXPECT_TRUE(waitFor([] { return LoginPlayback::of(screen()).IEBrowserLoginPlayback() == nullptr; }));
+        return ShellWindows::Item(0).window();
+    }
+
+    static QString titleOf(BrowserWindow* window) { return snapshotOf(window).documents.value(0).title; }
+};
+
+TEST_F(NetworkLoginReplay, TheRecordedSiteIsAnsweredOnceAndNothingStaysArmed) {
+    struct Case {
+        const char* recorded;
+        const char* title;     // of the page the replay opened
+        const char* asksAfter; // a page of the site that asks for a login of its own afterwards
+    };
+    const Case cases[] = {
+        {"/area", "Area", "/staff"},
+        {"/open", "Open", "/area"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.recorded);
+        ForgetSiteLogins();
+        NetworkDialogAnswerer nobody;
+        BrowserWindow* window = replay(server.url(c.recorded));
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(titleOf(window), c.title);
+        EXPECT_EQ(nobody.shown, 0) << "the program answered the site itself";
+        EXPECT_EQ(window->LocationURL(), server.url(c.recorded)) << "no credentials in the address";
+        ASSERT_TRUE(navigateAndWait(window, server.url(c.asksAfter)));
+        EXPECT_EQ(nobody.shown, 1) << "the user is asked: nothing was left armed";
+        EXPECT_EQ(titleOf(window), "");
+    }
+}
+
+TEST_F(NetworkLoginReplay, AnotherSiteAskingDuringTheReplayGetsTheDialogAndNotTheCredentials) {
+    NetworkDialogAnswerer nobody;
+    BrowserWindow* window = replay(server.url("/framed"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(nobody.shown, 1);
+    ASSERT_TRUE(navigateAndWait(window, server.url("/area")));
+    EXPECT_EQ(nobody.shown, 2) << "the replay ended with its page";
+}
+
+TEST_F(NetworkLoginReplay, ALogOutMakesTheSitesTheProgramAnsweredAskAgain) {
+    BrowserWindow* window = replay(server.url("/area"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(titleOf(window), "Area");
+    user.answerNextBox(mb::OK, QStringLiteral("Are you sure you want to log out?"));
+    LoginWindow().LoggedInMenu_Click(6);
+    ASSERT_EQ(gUserDB, nullptr);
+
+    NetworkDialogAnswerer nobody;
+    window = openWindow(server.url("/area"));
+    EXPECT_EQ(nobody.shown, 1);
+    EXPECT_EQ(titleOf(window), "");
 }
 
 } // namespace

@@ -42,6 +42,14 @@ protected:
     QList<clsAutoFillTableType> steps;
 };
 
+// The page made every change it was given.
+QList<PageActionResult> allDone(const PlaybackPlan& plan) {
+    QList<PageActionResult> results(plan.actions.size());
+    for (PageActionResult& result : results)
+        result.outcome = PageActionOutcome::Done;
+    return results;
+}
+
 TEST_F(Playback, EachFillLevelFillsAndClicksWhatItShould) {
     using K = PageAction::Kind;
     struct Case {
@@ -54,7 +62,8 @@ TEST_F(Playback, EachFillLevelFillsAndClicksWhatItShould) {
     };
     for (const Case& c : cases) {
         QList<clsAutoFillTableType> played = steps;
-        const QList<PageAction> actions = PlaybackActions(page, played, c.level, LoginPage);
+        const PlaybackPlan plan = PlaybackActions(page, played, c.level, LoginPage);
+        const QList<PageAction>& actions = plan.actions;
         QList<K> kinds;
         for (const PageAction& action : actions)
             kinds.append(action.kind);
@@ -66,9 +75,26 @@ TEST_F(Playback, EachFillLevelFillsAndClicksWhatItShould) {
         EXPECT_EQ(actions[1].text, "s3cret");
         EXPECT_EQ(actions[2].index, 2);
         EXPECT_TRUE(actions[3].checked);
+        EXPECT_TRUE(StepsRemain(played)) << "nothing is played before the page made it";
+        EXPECT_EQ(MarkPlayed(plan, allDone(plan), played), actions.size());
         EXPECT_FALSE(StepsRemain(played)) << "a suppressed click still counts as played";
-        EXPECT_TRUE(PlaybackActions(page, played, c.level, LoginPage).isEmpty()) << "a step is played once";
+        EXPECT_TRUE(PlaybackActions(page, played, c.level, LoginPage).actions.isEmpty()) << "a step is played once";
     }
+}
+
+TEST_F(Playback, OnlyTheChangesThePageMadeCountAsPlayed) {
+    const PlaybackPlan plan = PlaybackActions(page, steps, filllevel::FullLogin, LoginPage);
+    QList<PageActionResult> results = allDone(plan);
+    results[1].outcome = PageActionOutcome::OtherSite;
+    results[4].outcome = PageActionOutcome::NoElement;
+    EXPECT_EQ(MarkPlayed(plan, results, steps), 3);
+    EXPECT_TRUE(steps[1].Actioned);
+    EXPECT_FALSE(steps[2].Actioned) << "the password the page refused";
+    EXPECT_FALSE(steps[5].Actioned);
+    const PlaybackPlan again = PlaybackActions(page, steps, filllevel::FullLogin, LoginPage);
+    ASSERT_EQ(again.actions.size(), 2);
+    EXPECT_EQ(again.actions[0].text, "s3cret");
+    EXPECT_EQ(MarkPlayed(again, {}, steps), 0) << "no answer, nothing made";
 }
 
 TEST_F(Playback, OnlyPagesOfTheLoginSiteAreFilled) {
@@ -76,18 +102,19 @@ TEST_F(Playback, OnlyPagesOfTheLoginSiteAreFilled) {
          {"http://127.0.0.1:4001/login", "https://127.0.0.1:4000/login", "http://evil.example/login", "about:blank"}) {
         page.documents[0].address = QString::fromLatin1(address);
         QList<clsAutoFillTableType> played = steps;
-        EXPECT_TRUE(PlaybackActions(page, played, filllevel::FullLogin, LoginPage).isEmpty()) << address;
+        EXPECT_TRUE(PlaybackActions(page, played, filllevel::FullLogin, LoginPage).actions.isEmpty()) << address;
         EXPECT_TRUE(StepsRemain(played)) << address;
     }
     page.documents[0].address = QStringLiteral("http://127.0.0.1:4000/login?again=1");
-    EXPECT_EQ(PlaybackActions(page, steps, filllevel::FullLogin, LoginPage).size(), 5);
+    EXPECT_EQ(PlaybackActions(page, steps, filllevel::FullLogin, LoginPage).actions.size(), 5);
 }
 
 TEST_F(Playback, AStepOfAMissingFrameOrElementIsLeftForTheNextPage) {
     steps[1].Parent_Frame_Number = 2;
     steps[2].Field_Name = QStringLiteral("renamed");
-    const QList<PageAction> actions = PlaybackActions(page, steps, filllevel::Fill, LoginPage);
-    EXPECT_EQ(actions.size(), 2);
+    const PlaybackPlan plan = PlaybackActions(page, steps, filllevel::Fill, LoginPage);
+    EXPECT_EQ(plan.actions.size(), 2);
+    MarkPlayed(plan, allDone(plan), steps);
     EXPECT_FALSE(steps[1].Actioned);
     EXPECT_FALSE(steps[2].Actioned);
     EXPECT_TRUE(steps[3].Actioned);
@@ -105,22 +132,6 @@ TEST(StartStep, TheFirstStepAtPositionZeroBoundToFieldZero) {
     ASSERT_NE(StartStep(steps), nullptr);
     EXPECT_EQ(StartStep(steps)->Field_ID, "http://127.0.0.1/a");
     EXPECT_EQ(StartStep({action, unbound}), nullptr);
-}
-
-TEST(NetworkLoginAddress, CredentialsAreWrittenInFrontOfTheHost) {
-    struct Case {
-        const char* url;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"http://host/path", "http://al:pw@host/path"},
-        {"  https://host  ", "https://al:pw@host"},
-        {"host/path", "al:pw@host/path"},
-        {"   ", ""},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(BuildNetworkLoginURL(QString::fromLatin1(c.url), "al", "pw"), QString::fromLatin1(c.expected))
-            << c.url;
 }
 
 TEST(Origins, SchemeHostAndPortMustAllMatch) {

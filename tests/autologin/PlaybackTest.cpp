@@ -2,7 +2,9 @@
 
 #include "autologin/LoginPlayback.h"
 #include "platform/browser/ShellWindows.h"
+#include "platform/desktop/MsgBox.h"
 #include "shell/SessionState.h"
+#include "userdb/AutoLoginStepStore.h"
 #include "userdb/ServiceRecord.h"
 
 namespace {
@@ -56,6 +58,40 @@ TEST_F(LoginReplay, EachFillLevelGoesAsFarAsItSays) {
         EXPECT_FALSE(window->LocationURL().contains(Password)) << c.level;
         closeAllWindows();
     }
+}
+
+TEST_F(LoginReplay, ALoginAddressWithoutASchemeIsFilled) {
+    storeRecording(server.url("/login").mid(int(qstrlen("http://"))));
+    logIn(1, 2);
+    ASSERT_EQ(ShellWindows::Count(), 1);
+    BrowserWindow* window = ShellWindows::Item(0).window();
+    EXPECT_EQ(valueOf(window, "user"), UserName);
+    EXPECT_EQ(valueOf(window, "pass"), Password);
+}
+
+TEST_F(LoginReplay, AReplayThatWritesNothingSaysSo) {
+    server.addPage(QStringLiteral("/choose"),
+                   "<html><body><form name=login id=lf action=/welcome>"
+                   "<select name=lang id=lang><option>en</option></select></form></body></html>");
+    clsAutoFillTableType choice;
+    choice.Service_Name = gCurrentServiceRecord.isp_name;
+    choice.Associated_Field = -1;
+    choice.Event_Order_Position = 1;
+    choice.Field_ID = QStringLiteral("lang");
+    choice.Field_Name = QStringLiteral("lang");
+    choice.Field_Type = QStringLiteral("select-one");
+    choice.Field_Element = QStringLiteral("SELECT");
+    choice.Dropdown_Index = 3; // the page has fewer choices now than when it was recorded
+    choice.Parent_Form_Name = QStringLiteral("login");
+    choice.Parent_Form_ID = QStringLiteral("lf");
+    choice.Parent_Form_Action = QStringLiteral("/welcome");
+    clsAutoFillTableType start;
+    start.Service_Name = gCurrentServiceRecord.isp_name;
+    start.Field_ID = server.url("/choose");
+    ASSERT_EQ(ReplaceAutoLoginRecording(gCurrentServiceRecord, {choice, start}), 0);
+    user.answerNextBox(mb::OK, QStringLiteral("The Auto Login Web Browser has no current web document."));
+    logIn(1, 2);
+    EXPECT_EQ(user.boxes().size(), 1);
 }
 
 TEST_F(LoginReplay, TheBrowserOptionChoosesTheWindow) {
@@ -123,6 +159,7 @@ TEST_F(LoginReplay, APageThatNeverShowsTheLoginEndsThePlaybackAfterAFewPages) {
     storeRecording(server.url("/busy"));
     gCurrentServiceRecord.AutoFillBrowserOption = 1;
     gCurrentServiceRecord.AutoFillFillLevel = 4;
+    user.answerNextBox(mb::OK, QStringLiteral("The Auto Login Web Browser has no current web document."));
     screen().cmdAutoFillLogon_Click();
     ASSERT_NE(playback().IEBrowserLoginPlayback(), nullptr);
     ASSERT_TRUE(waitFor([] { return playback().IEBrowserLoginPlayback() == nullptr; }));

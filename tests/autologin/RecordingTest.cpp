@@ -160,6 +160,32 @@ TEST_F(Recording, APageWithoutALoginDoesNotCompleteAndTheNextPageStartsAfresh) {
     EXPECT_EQ(recording.RecordedSteps[0].Field_Name, "r");
 }
 
+TEST_F(Recording, OnlyTheDocumentHoldingTheStepsCompletesTheLoginWhenItUnloads) {
+    struct Case {
+        int stepsFrame;
+        int unloadedFrame;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {0, 1, Outcome::Ignored},   {0, 0, Outcome::Completed}, {1, 2, Outcome::Ignored},
+        {1, 1, Outcome::Completed}, {1, 0, Outcome::Completed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stepsFrame << " " << c.unloadedFrame);
+        LoginRecording login;
+        for (const char* name : {"user", "pass"}) {
+            PageEvent drop = event(PageEvent::Kind::Drop, boxed("INPUT", "text", name), c.stepsFrame);
+            login.UserHasActioned(drop, 2, recording::AwaitingUser, Page);
+        }
+        PageEvent unload;
+        unload.kind = PageEvent::Kind::Unload;
+        unload.frame = c.unloadedFrame;
+        EXPECT_EQ(login.UserHasActioned(unload, -1, recording::ActionRecorded, Page), c.outcome);
+        EXPECT_EQ(login.RecordedStepCount, 2);
+        EXPECT_EQ(login.RecordedSteps.size(), c.outcome == Outcome::Completed ? 3 : 2);
+    }
+}
+
 TEST_F(Recording, ANetworkLoginIsItsStartStepAlone) {
     act(PageEvent::Kind::Click, boxed("INPUT", "submit", "go"));
     recording.recordNetworkLogin(QStringLiteral("  http://127.0.0.1:8080/area/ "));

@@ -89,6 +89,34 @@ TEST_F(WizardRecording, AFrameLoadingLeavesThePasswordScreenShownAndClosingTheBr
     EXPECT_EQ(wizard->IEBrowser(), nullptr);
 }
 
+TEST_F(WizardRecording, AFrameReloadingItselfLeavesTheRecordedStepsInPlace) {
+    BrowserWindow* window = start();
+    ASSERT_NE(window, nullptr);
+    int frameLoads = 0;
+    QObject::connect(window, &BrowserWindow::DocumentComplete,
+                     [&frameLoads](const QString&, int frame) { frameLoads += frame == 1 ? 1 : 0; });
+    runAsPage(window, "var f = document.createElement('iframe'); f.src = '/welcome'; document.body.appendChild(f);");
+    ASSERT_TRUE(waitFor([&] { return frameLoads == 1; }));
+    dropField(window, "user", QStringLiteral("ann"), 2);
+    dropField(window, "pass", QStringLiteral("s3cret"), 3);
+    ASSERT_TRUE(waitFor([&] { return wizard->Recording.RecordedSteps.size() == 2; }));
+
+    runAsPage(window, "frames[0].location.reload()");
+    ASSERT_TRUE(waitFor([&] { return frameLoads == 2; }));
+    snapshotOf(window);
+    EXPECT_EQ(wizard->CurrentPage, wizardpage::StatusPanel);
+    EXPECT_EQ(wizard->Recording.RecordedSteps.size(), 2);
+
+    user.answerNextBox(mb::OK, QStringLiteral("Finished recording Auto Login data!"));
+    clickOn(window, "go");
+    ASSERT_TRUE(waitFor([&] { return wizard->CurrentPage == wizardpage::Finished; }));
+    const QList<clsAutoFillTableType>& steps = wizard->Recording.RecordedSteps;
+    ASSERT_EQ(steps.size(), 4);
+    EXPECT_EQ(steps[0].Associated_Field, 2);
+    EXPECT_EQ(steps[1].Associated_Field, 3);
+    EXPECT_EQ(steps[2].Field_Type, "submit");
+}
+
 TEST_F(WizardRecording, TheTestLoginTypesTheValuesThePasswordScreenShows) {
     wizard->Recording.RecordedSteps = webLoginSteps(QStringLiteral("Bank"), server.url("/login"));
     wizard->ShowWizardStep(wizardpage::Finished, wizardpage::StatusPanel);

@@ -8,6 +8,11 @@ bool isControl(QChar c) {
     return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
 }
 
+// The port an address is served on, its scheme's own when it names none.
+int portOf(const QUrl& url) {
+    return url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
 } // namespace
 
 bool isBrowsableAddress(const QUrl& address) {
@@ -27,4 +32,9 @@ QUrl browsableAddress(const QString& text) {
         trimmed.contains(QLatin1String("://")) || trimmed.startsWith(QLatin1String("about:"), Qt::CaseInsensitive);
     const QUrl address(hasScheme ? trimmed : QStringLiteral("http://") + trimmed, QUrl::TolerantMode);
     return isBrowsableAddress(address) ? address : QUrl();
+}
+
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+    return a.isValid() && b.isValid() && !a.host().isEmpty() && a.scheme() == b.scheme() &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && portOf(a) == portOf(b);
 }

@@ -13,3 +13,6 @@ bool isBrowsableAddress(const QUrl& address);
 // The address a typed or stored text stands for: blanks around it dropped, "http://" put in front of an
 // address without a scheme, as a browser's address box does. An empty QUrl when it may not be opened.
 QUrl browsableAddress(const QString& text);
+
+// True when both addresses belong to the same site: scheme, host and port.
+bool sameOrigin(const QUrl& a, const QUrl& b);

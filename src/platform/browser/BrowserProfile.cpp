@@ -9,8 +9,11 @@
 #include <QFile>
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
+#include <utility>
 
 namespace {
+
+QWebEngineProfile* current = nullptr;
 
 // The folder is private to the user, as the rest of the program folder is.
 QString profileFolder() {
@@ -19,23 +22,35 @@ QString profileFolder() {
     return programFolder() + QLatin1Char('/') + name;
 }
 
-// The pages go before their profile: windows still open when the program ends are closed first.
-void closeWindowsAtProgramEnd() {
+// The pages go before their profile.
+void closeAllWindows() {
     ShellWindows::CloseAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QWebEngineProfile* makeProfile() {
+    auto* created = new QWebEngineProfile(QStringLiteral("Tarvik"), QCoreApplication::instance());
+    const QString folder = profileFolder();
+    created->setPersistentStoragePath(folder);
+    created->setCachePath(folder + QStringLiteral("/cache"));
+    created->scripts()->insert(PageScripts::watcher());
+    return created;
 }
 
 } // namespace
 
 QWebEngineProfile* browserProfile() {
-    static QWebEngineProfile* profile = [] {
-        auto* created = new QWebEngineProfile(QStringLiteral("Tarvik"), QCoreApplication::instance());
-        const QString folder = profileFolder();
-        created->setPersistentStoragePath(folder);
-        created->setCachePath(folder + QStringLiteral("/cache"));
-        created->scripts()->insert(PageScripts::watcher());
-        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, closeWindowsAtProgramEnd);
-        return created;
-    }();
-    return profile;
+    static const bool closesAtProgramEnd =
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, closeAllWindows);
+    Q_UNUSED(closesAtProgramEnd);
+    if (!current)
+        current = makeProfile();
+    return current;
+}
+
+void ForgetSiteLogins() {
+    if (!current)
+        return;
+    closeAllWindows();
+    delete std::exchange(current, nullptr);
 }

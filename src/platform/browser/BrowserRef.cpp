@@ -9,9 +9,10 @@ void BrowserRef::readPage(BrowserWindow::SnapshotCallback done) const {
         answerLater([done = std::move(done)] { done(PageReadStatus::WindowClosed, PageSnapshot()); });
 }
 
-void BrowserRef::applyActions(const QList<PageAction>& actions, BrowserWindow::ActionsCallback done) const {
+void BrowserRef::applyActions(const QList<PageAction>& actions, const QUrl& site,
+                              BrowserWindow::ActionsCallback done) const {
     if (BrowserWindow* open = window())
-        open->applyActions(actions, std::move(done));
+        open->applyActions(actions, site, std::move(done));
     else
         answerLater([count = actions.size(), done = std::move(done)] {
             done(PageReadStatus::WindowClosed, QList<PageActionResult>(count));

@@ -16,7 +16,7 @@ public:
     bool isOpen() const { return window() != nullptr; }
 
     void readPage(BrowserWindow::SnapshotCallback done) const;
-    void applyActions(const QList<PageAction>& actions, BrowserWindow::ActionsCallback done) const;
+    void applyActions(const QList<PageAction>& actions, const QUrl& site, BrowserWindow::ActionsCallback done) const;
 
 private:
     QPointer<BrowserWindow> m_window;

@@ -1,5 +1,6 @@
 #include "platform/browser/BrowserWindow.h"
 
+#include "base/SecretText.h"
 #include "platform/browser/AnswerLater.h"
 #include "platform/browser/BrowserAddress.h"
 #include "platform/browser/BrowserPage.h"
@@ -88,7 +89,11 @@ BrowserWindow::BrowserWindow() {
         showLoading(false);
         emit DocumentComplete(LocationURL(), 0);
     });
-    connect(m_page, &QWebEnginePage::urlChanged, this, [this] { txtAddress->setText(LocationURL()); });
+    connect(m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
+        txtAddress->setText(LocationURL());
+        if (m_armedLogin && !sameOrigin(url, m_armedSite))
+            disarmNetworkLogin();
+    });
     connect(m_page, &QWebEnginePage::titleChanged, this, [this](const QString& title) { setWindowTitle(title); });
     connect(m_page, &QWebEnginePage::windowCloseRequested, this, &QWidget::close);
     connect(m_page, &QWebEnginePage::authenticationRequired, this, &BrowserWindow::answerNetworkLogin);
@@ -154,9 +159,9 @@ void BrowserWindow::readPage(SnapshotCallback done) {
               });
 }
 
-void BrowserWindow::applyActions(const QList<PageAction>& actions, ActionsCallback done) {
+void BrowserWindow::applyActions(const QList<PageAction>& actions, const QUrl& site, ActionsCallback done) {
     const qsizetype count = actions.size();
-    runScript(PageScripts::actions(actions),
+    runScript(PageScripts::actions(actions, site),
               [count, done = std::move(done)](PageReadStatus status, const QVariant& result) {
                   if (status == PageReadStatus::Ok && result.typeId() != QMetaType::QString)
                       status = PageReadStatus::Failed;
@@ -175,8 +180,18 @@ bool BrowserWindow::watching() const {
     return m_bridge->watching();
 }
 
-void BrowserWindow::answerNextNetworkLogin(const NetworkLogin& login) {
-    m_nextNetworkLogin = login;
+void BrowserWindow::armNetworkLogin(const QUrl& site, const NetworkLogin& login) {
+    disarmNetworkLogin();
+    m_armedSite = site;
+    m_armedLogin = login;
+}
+
+void BrowserWindow::disarmNetworkLogin() {
+    if (m_armedLogin) {
+        WipeText(m_armedLogin->password);
+        m_armedLogin.reset();
+    }
+    m_armedSite.clear();
 }
 
 void BrowserWindow::closeEvent(QCloseEvent* event) {
@@ -216,7 +231,7 @@ void BrowserWindow::leave() {
         return;
     m_closed = true;
     m_bridge->setWatching(false);
-    m_nextNetworkLogin.reset();
+    disarmNetworkLogin();
     ShellWindows::remove(this);
     for (ScriptAnswer& answer : m_pending)
         answerLater([answer = std::move(answer)] { answer(PageReadStatus::WindowClosed, QVariant()); });
@@ -226,7 +241,10 @@ void BrowserWindow::leave() {
 
 void BrowserWindow::answerNetworkLogin(const QUrl& site, QAuthenticator* authenticator) {
     std::optional<NetworkLogin> login;
-    login.swap(m_nextNetworkLogin);
+    if (m_armedLogin && sameOrigin(site, m_armedSite)) {
+        login.swap(m_armedLogin);
+        disarmNetworkLogin();
+    }
     if (!login)
         login = NetworkLoginDialog::ask(this, site, authenticator->realm());
     if (!login) {
@@ -235,7 +253,7 @@ void BrowserWindow::answerNetworkLogin(const QUrl& site, QAuthenticator* authent
     }
     authenticator->setUser(login->user);
     authenticator->setPassword(login->password);
-    login->password.clear();
+    WipeText(login->password);
 }
 
 void BrowserWindow::showLoading(bool loading) {

@@ -5,6 +5,7 @@
 #include "platform/browser/PageSnapshot.h"
 
 #include <QHash>
+#include <QUrl>
 #include <QVariant>
 #include <QWidget>
 #include <functional>
@@ -70,17 +71,21 @@ public:
 
     // The snapshot of the page as it is now.
     void readPage(SnapshotCallback done);
-    // Applies the actions to the page in order; the results follow the actions.
-    void applyActions(const QList<PageAction>& actions, ActionsCallback done);
+    // Applies the actions to the page in order; the results follow the actions. The values belong to the
+    // site of the address given (scheme, host and port): the page refuses to write into a document of any
+    // other, whatever it has become since it was read.
+    void applyActions(const QList<PageAction>& actions, const QUrl& site, ActionsCallback done);
 
     // While watched, the user's clicks, drop-down changes, drops and unloads are reported by UserHasActioned,
     // and a text box that receives a drop is emptied first so that it holds only the dropped text.
     void setWatching(bool on);
     bool watching() const;
 
-    // The answer to the next request of a site for a user name and password; it is used once. Without
-    // one, the user is asked in the network password dialog.
-    void answerNextNetworkLogin(const NetworkLogin& login);
+    // The answer to the next request for a user name and password of the site of the address given
+    // (scheme, host and port). It answers that site only and once, and is dropped when the top document
+    // leaves the site; any other request is asked of the user in the network password dialog.
+    void armNetworkLogin(const QUrl& site, const NetworkLogin& login);
+    void disarmNetworkLogin();
 
 signals:
     // A navigation of the top document (topDocument true) or of a frame is about to start.
@@ -113,5 +118,6 @@ private:
     bool m_hasDocument = false;
     bool m_loading = false;
     bool m_closed = false;
-    std::optional<NetworkLogin> m_nextNetworkLogin;
+    std::optional<NetworkLogin> m_armedLogin;
+    QUrl m_armedSite;
 };

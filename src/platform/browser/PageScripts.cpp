@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QUrl>
 
 // The library is static: its resources are registered on first use.
 static void registerScripts() {
@@ -32,11 +33,12 @@ QString PageScripts::snapshot(const QJsonObject& known) {
     return body + QString::fromUtf8(QJsonDocument(known).toJson(QJsonDocument::Compact)) + QStringLiteral(")");
 }
 
-QString PageScripts::actions(const QList<PageAction>& actions) {
-    static const QString body = QStringLiteral("(function (actions) {\n") + common() +
+QString PageScripts::actions(const QList<PageAction>& actions, const QUrl& site) {
+    static const QString body = QStringLiteral("(function (request) {\nvar actions = request.actions;\n") + common() +
                                 source(QStringLiteral(":/browser/scripts/Actions.js")) + QStringLiteral("\n})(");
-    return body + QString::fromUtf8(QJsonDocument(actionsToJson(actions)).toJson(QJsonDocument::Compact)) +
-           QStringLiteral(")");
+    const QJsonObject request{{QStringLiteral("actions"), actionsToJson(actions)},
+                              {QStringLiteral("site"), site.toString(QUrl::FullyEncoded)}};
+    return body + QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact)) + QStringLiteral(")");
 }
 
 QWebEngineScript PageScripts::watcher() {

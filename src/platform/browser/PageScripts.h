@@ -16,9 +16,10 @@ constexpr quint32 World = QWebEngineScript::ApplicationWorld;
 // id) names the descriptions the program holds: a document still so described answers its values only.
 QString snapshot(const QJsonObject& known);
 
-// Applies the actions in order and answers their outcomes as JSON text. The actions go into the script
-// as a JSON literal: values are data, never code.
-QString actions(const QList<PageAction>& actions);
+// Applies the actions in order and answers their outcomes as JSON text; a document whose origin is not
+// that of site is not touched. The actions and the site go into the script as JSON literals: values are
+// data, never code.
+QString actions(const QList<PageAction>& actions, const QUrl& site);
 
 // The watcher placed in every top document as it is created: it reports frame loads and, while the
 // program watches, the user's actions over the channel object "tarvikBridge".

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -184,6 +185,8 @@ PageActionOutcome outcomeFromText(const QString& outcome) {
         return PageActionOutcome::Done;
     if (outcome == QLatin1String("noDocument"))
         return PageActionOutcome::NoDocument;
+    if (outcome == QLatin1String("otherSite"))
+        return PageActionOutcome::OtherSite;
     if (outcome == QLatin1String("noElement"))
         return PageActionOutcome::NoElement;
     if (outcome == QLatin1String("notApplicable"))
@@ -260,6 +263,11 @@ QList<PageActionResult> actionResultsFromJson(const QByteArray& json, qsizetype 
         result.selectedIndex = number(answer, QLatin1String("selectedIndex"), -1);
     }
     return results;
+}
+
+bool anyRefused(const QList<PageActionResult>& results) {
+    return std::any_of(results.cbegin(), results.cend(),
+                       [](const PageActionResult& result) { return result.outcome == PageActionOutcome::OtherSite; });
 }
 
 std::optional<PageEvent> PageEvent::fromJson(const QJsonObject& object) {

@@ -137,6 +137,7 @@ QJsonArray actionsToJson(const QList<PageAction>& actions);
 enum class PageActionOutcome {
     Done,
     NoDocument,    // the frame does not exist or cannot be read
+    OtherSite,     // the document belongs to another site than the values: refused
     NoElement,     // nothing at that path, or an element with another tag
     NotApplicable, // the element has no such property (a value for an IMG, an option beyond the list)
     Failed,        // the page threw an error, or no answer came back
@@ -152,6 +153,9 @@ struct PageActionResult {
 
 // The results in action order; an action the answer does not cover is Failed.
 QList<PageActionResult> actionResultsFromJson(const QByteArray& json, qsizetype actionCount);
+
+// True when the page refused a value because its document belongs to another site.
+bool anyRefused(const QList<PageActionResult>& results);
 
 // One user action seen on a page while it is watched.
 struct PageEvent {

@@ -1,17 +1,28 @@
 #pragma once
 
 #include "base/ProgramFolder.h"
+#include "platform/browser/BrowserProfile.h"
 #include "platform/browser/BrowserWindow.h"
 #include "platform/browser/ShellWindows.h"
 #include "support/TempProgramFolder.h"
 #include "support/TestHttpServer.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDropEvent>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QTest>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
+#include <QWebEngineView>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <utility>
 
 // Helpers of the tests that drive real browser windows against their own web server on 127.0.0.1.
 namespace browsertesting {
@@ -57,9 +68,12 @@ inline PageSnapshot snapshotOf(BrowserWindow* window) {
     return snapshot.value_or(PageSnapshot());
 }
 
-inline QList<PageActionResult> apply(BrowserWindow* window, const QList<PageAction>& actions) {
+// Applies the actions as values of a site: by default the site of the page shown.
+inline QList<PageActionResult> apply(BrowserWindow* window, const QList<PageAction>& actions, QUrl site = QUrl()) {
+    if (site.isEmpty())
+        site = QUrl(window->LocationURL());
     std::optional<QList<PageActionResult>> results;
-    window->applyActions(actions, [&](PageReadStatus status, const QList<PageActionResult>& answered) {
+    window->applyActions(actions, site, [&](PageReadStatus status, const QList<PageActionResult>& answered) {
         EXPECT_EQ(status, PageReadStatus::Ok);
         results = answered;
     });
@@ -74,6 +88,84 @@ inline QVariant runAsPage(BrowserWindow* window, const QString& script) {
     EXPECT_TRUE(waitFor([&] { return result.has_value(); }));
     return result.value_or(QVariant());
 }
+
+// The centre of an element of the top document (frame 0) or of a readable frame's document, in the
+// coordinates of the window's view.
+inline QPoint centreOf(BrowserWindow* window, const QString& elementId, int frame = 0) {
+    const QString script =
+        QStringLiteral("(function () {"
+                       "  var doc = document, x = 0, y = 0;"
+                       "  if (%1 > 0) {"
+                       "    var f = document.querySelectorAll('iframe,frame')[%1 - 1], r = f.getBoundingClientRect();"
+                       "    x = r.x + f.clientLeft; y = r.y + f.clientTop; doc = f.contentDocument;"
+                       "  }"
+                       "  var e = doc.getElementById('%2').getBoundingClientRect();"
+                       "  return JSON.stringify({x: x + e.x + e.width / 2, y: y + e.y + e.height / 2});"
+                       "})()")
+            .arg(frame)
+            .arg(elementId);
+    const QJsonObject at = QJsonDocument::fromJson(runAsPage(window, script).toString().toUtf8()).object();
+    return QPoint(int(at.value("x").toDouble()), int(at.value("y").toDouble()));
+}
+
+// Shows the window and waits until its page is visible: input reaches a page in its own time.
+inline void showForInput(BrowserWindow* window) {
+    if (window->isVisible())
+        return;
+    window->resize(800, 600);
+    window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_TRUE(waitFor([&] { return runAsPage(window, "document.visibilityState").toString() == "visible"; }));
+}
+
+// The user's mouse click on an element, through the window's view as the window system delivers it.
+inline void clickOn(BrowserWindow* window, const QString& elementId, int frame = 0) {
+    showForInput(window);
+    const QPoint centre = centreOf(window, elementId, frame);
+    QTest::mouseMove(window->webView->focusProxy(), centre);
+    QTest::mouseClick(window->webView->focusProxy(), Qt::LeftButton, {}, centre);
+}
+
+// The user's drop of the data onto an element of the top document, as a real drag brings it.
+inline void dropOn(BrowserWindow* window, const QString& elementId, const QMimeData* data) {
+    showForInput(window);
+    const QPoint at = centreOf(window, elementId);
+    QWidget* view = window->webView;
+    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &drop);
+}
+
+// Answers every network password dialog that opens, as the user would, and counts them: with the login
+// given, or by cancelling when there is none.
+class NetworkDialogAnswerer {
+public:
+    explicit NetworkDialogAnswerer(std::optional<NetworkLogin> answer = std::nullopt) : m_answer(std::move(answer)) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<NetworkLoginDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            ++shown;
+            if (!m_answer) {
+                dialog->reject();
+                return;
+            }
+            dialog->txtUserName->setText(m_answer->user);
+            dialog->txtPassword->setText(m_answer->password);
+            dialog->accept();
+        });
+        m_timer.start(20);
+    }
+
+    int shown = 0;
+
+private:
+    std::optional<NetworkLogin> m_answer;
+    QTimer m_timer;
+};
 
 // The element of a document's snapshot with that id or, failing that, that name.
 inline const PageElement* element(const PageDocument* document, const QString& idOrName) {
@@ -101,7 +193,8 @@ class BrowserTest : public testing::Test {
 protected:
     void SetUp() override { useBrowserProgramFolder(); }
     void TearDown() override {
-        closeAllWindows();
+        // The next test starts with a fresh profile: its sites ask for their logins again.
+        ForgetSiteLogins();
         setProgramFolder(QString());
     }
 

@@ -76,10 +76,11 @@ TEST_F(BrowserWindows, RequestsToAClosedWindowTakeTheClosedPathAndNeverCrash) {
         read = status;
         EXPECT_TRUE(snapshot.documents.isEmpty());
     });
-    held.applyActions({PageAction()}, [&](PageReadStatus status, const QList<PageActionResult>& results) {
-        EXPECT_EQ(status, PageReadStatus::WindowClosed);
-        acted = results;
-    });
+    held.applyActions({PageAction()}, QUrl(server.url("/one")),
+                      [&](PageReadStatus status, const QList<PageActionResult>& results) {
+                          EXPECT_EQ(status, PageReadStatus::WindowClosed);
+                          acted = results;
+                      });
     EXPECT_FALSE(read.has_value()) << "answers come later, never during the call";
     ASSERT_TRUE(waitFor([&] { return read.has_value() && acted.has_value(); }));
     EXPECT_EQ(*read, PageReadStatus::WindowClosed);
@@ -178,11 +179,54 @@ TEST_F(BrowserWindows, AddressesOpenInTheMostRecentlyUsedWindowOrAlwaysANewOne) 
     EXPECT_TRUE(waitFor([&] { return second->LocationURL() == server.url("/one"); }));
 }
 
-TEST_F(BrowserWindows, TheProgramCanAnswerASitesPasswordRequestOnce) {
+TEST_F(BrowserWindows, AnArmedLoginAnswersItsOwnSiteOnceAndNoOther) {
+    TestHttpServer otherSite;
+    otherSite.addPage("/secret", "<html><head><title>Other</title></head><body>other</body></html>");
+    otherSite.requireLogin("/secret", "ann", "s3cret", "Members");
+    server.addPage("/framed", "<html><head><title>Framed</title></head><body><iframe src=\"" +
+                                  otherSite.url("/secret").toUtf8() + "\"></iframe></body></html>");
+    server.addPage("/staff", "<html><head><title>Staff</title></head><body>staff</body></html>");
+    server.requireLogin("/staff", "bob", "b0b", "Staff");
+    NetworkDialogAnswerer dialogs;
     auto* window = new BrowserWindow;
-    window->answerNextNetworkLogin({"ann", "s3cret"});
+    window->armNetworkLogin(QUrl(server.url("/")), {"ann", "s3cret"});
+
+    ASSERT_TRUE(navigateAndWait(window, server.url("/framed")));
+    ASSERT_TRUE(waitFor([&] { return dialogs.shown == 1; })) << "another site's frame is asked of the user";
     ASSERT_TRUE(navigateAndWait(window, server.url("/secret")));
-    EXPECT_EQ(snapshotOf(window).documents.value(0).title, "Secret");
+    EXPECT_EQ(snapshotOf(window).documents.value(0).title, "Secret") << "the site itself was answered";
+    EXPECT_EQ(dialogs.shown, 1);
+    ASSERT_TRUE(navigateAndWait(window, server.url("/staff")));
+    EXPECT_EQ(dialogs.shown, 2) << "the answer was used once";
+    EXPECT_EQ(snapshotOf(window).documents.value(0).title, "");
+}
+
+TEST_F(BrowserWindows, AnArmedLoginIsDroppedWhenTheWindowLeavesItsSite) {
+    TestHttpServer otherSite;
+    otherSite.addPage("/open", "<html><head><title>Open</title></head><body>open</body></html>");
+    NetworkDialogAnswerer dialogs;
+    auto* window = new BrowserWindow;
+    window->armNetworkLogin(QUrl(server.url("/")), {"ann", "s3cret"});
+    ASSERT_TRUE(navigateAndWait(window, otherSite.url("/open")));
+    ASSERT_TRUE(navigateAndWait(window, server.url("/secret")));
+    EXPECT_EQ(dialogs.shown, 1);
+    EXPECT_EQ(snapshotOf(window).documents.value(0).title, "");
+}
+
+TEST_F(BrowserWindows, ForgettingTheSiteLoginsMakesAnsweredSitesAskAgain) {
+    auto* window = new BrowserWindow;
+    window->armNetworkLogin(QUrl(server.url("/")), {"ann", "s3cret"});
+    ASSERT_TRUE(navigateAndWait(window, server.url("/secret")));
+    ASSERT_EQ(snapshotOf(window).documents.value(0).title, "Secret");
+
+    ForgetSiteLogins();
+    EXPECT_EQ(ShellWindows::Count(), 0) << "the windows went with the profile";
+    NetworkDialogAnswerer dialogs;
+    window = openWindow(server.url("/secret"));
+    EXPECT_EQ(dialogs.shown, 1);
+    EXPECT_EQ(snapshotOf(window).documents.value(0).title, "");
+    ASSERT_TRUE(navigateAndWait(window, server.url("/one")));
+    EXPECT_EQ(snapshotOf(window).documents.value(0).title, "One") << "the fresh profile serves pages";
 }
 
 TEST_F(BrowserWindows, WithoutAnAnswerTheUserIsAskedInTheNetworkPasswordDialog) {
@@ -198,31 +242,16 @@ TEST_F(BrowserWindows, WithoutAnAnswerTheUserIsAskedInTheNetworkPasswordDialog) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        // A site of its own for each case: the profile remembers the logins a site accepted.
+        ForgetSiteLogins();
         TestHttpServer site;
         site.addPage("/secret", "<html><head><title>Secret</title></head><body>inside</body></html>");
         site.requireLogin("/secret", "ann", "s3cret", "Members");
         auto* window = new BrowserWindow;
         if (c.programAnswer)
-            window->answerNextNetworkLogin(*c.programAnswer);
-        int asked = 0;
-        QTimer user;
-        QObject::connect(&user, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<NetworkLoginDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            ++asked;
-            if (!c.userAnswer) {
-                dialog->reject();
-                return;
-            }
-            dialog->txtUserName->setText(c.userAnswer->user);
-            dialog->txtPassword->setText(c.userAnswer->password);
-            dialog->accept();
-        });
-        user.start(50);
+            window->armNetworkLogin(QUrl(site.url("/")), *c.programAnswer);
+        NetworkDialogAnswerer user(c.userAnswer);
         ASSERT_TRUE(navigateAndWait(window, site.url("/secret")));
-        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(user.shown, 1);
         const PageDocument top = snapshotOf(window).documents.value(0);
         EXPECT_EQ(top.title, c.title);
         window->close();

@@ -19,6 +19,12 @@ protected:
         server.addPage("/frames", "<html><head><title>Frames</title></head><body><iframe src=\"/inner\"></iframe>"
                                   "<iframe src=\"" +
                                       otherSite.url("/other").toUtf8() + "\"></iframe></body></html>");
+        otherSite.addPage("/inner", InnerPage);
+        // Both documents give up their ports, so that the top document may read the other site's frame.
+        const QByteArray relaxed = "<script>document.domain = '127.0.0.1'</script>";
+        otherSite.addPage("/relaxed-inner", relaxed + InnerPage);
+        server.addPage("/relaxed", relaxed + "<iframe src=\"" + otherSite.url("/relaxed-inner").toUtf8() +
+                                       "\"></iframe><form><input name=top id=top></form>");
         server.addPage("/frameset", "<html><head><title>Set</title></head><frameset cols=\"50%,50%\">"
                                     "<frame src=\"/inner\"><frame src=\"/inner\"></frameset></html>");
     }
@@ -105,6 +111,39 @@ TEST_F(Frames, ActionsReachTheDocumentOfAFrame) {
     EXPECT_EQ(results[1].outcome, PageActionOutcome::NoDocument) << "another site's frame is out of reach";
     EXPECT_EQ(results[2].outcome, PageActionOutcome::NoDocument);
     EXPECT_EQ(element(snapshotOf(window).document(1), "a")->value, "typed");
+}
+
+TEST_F(Frames, ValuesAreWrittenOnlyIntoDocumentsOfTheirSite) {
+    // The page moved to another site between the read and the write.
+    BrowserWindow* window = openWindow(server.url("/inner"));
+    const PageSnapshot read = snapshotOf(window);
+    const PageElement* box = element(read.document(0), "a");
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(navigateAndWait(window, otherSite.url("/inner")));
+    const PageAction fill{0, box->path, "INPUT", PageAction::Kind::SetValue, "secret", false, -1};
+    const QList<PageActionResult> moved = apply(window, {fill}, QUrl(server.url("/inner")));
+    ASSERT_EQ(moved.size(), 1);
+    EXPECT_EQ(moved[0].outcome, PageActionOutcome::OtherSite);
+    EXPECT_EQ(element(snapshotOf(window).document(0), "a")->value, "in frame");
+
+    // A frame of another site that the page made readable.
+    ASSERT_TRUE(navigateAndWait(window, server.url("/relaxed")));
+    const PageSnapshot relaxed = snapshotOf(window);
+    const PageElement* inner = element(relaxed.document(1), "a");
+    const PageElement* top = element(relaxed.document(0), "top");
+    ASSERT_NE(inner, nullptr) << "the frame is readable";
+    ASSERT_NE(top, nullptr);
+    const QList<PageActionResult> results =
+        apply(window,
+              {PageAction{1, inner->path, "INPUT", PageAction::Kind::SetValue, "secret", false, -1},
+               PageAction{0, top->path, "INPUT", PageAction::Kind::SetValue, "name", false, -1}},
+              QUrl(server.url("/relaxed")));
+    ASSERT_EQ(results.size(), 2);
+    EXPECT_EQ(results[0].outcome, PageActionOutcome::OtherSite);
+    EXPECT_EQ(results[1].outcome, PageActionOutcome::Done);
+    const PageSnapshot after = snapshotOf(window);
+    EXPECT_EQ(element(after.document(1), "a")->value, "in frame");
+    EXPECT_EQ(element(after.document(0), "top")->value, "name");
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "platform/browser/BrowserTesting.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QMimeData>
 #include <QWebEngineView>
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -36,34 +36,18 @@ protected:
         return waitFor([&] { return events.size() >= count; });
     }
 
-    // The user's mouse click on an element of the top document. Input reaches the page in its own time,
-    // so the window is shown and the page visible before the click.
-    void clickOn(const QString& id) {
-        if (!window->isVisible()) {
-            window->resize(800, 600);
-            window->show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-            ASSERT_TRUE(waitFor([&] { return runAsPage(window, "document.visibilityState").toString() == "visible"; }));
-        }
-        const QJsonObject box = QJsonDocument::fromJson(runAsPage(window, "JSON.stringify(document.getElementById('" +
-                                                                              id + "').getBoundingClientRect())")
-                                                            .toString()
-                                                            .toUtf8())
-                                    .object();
-        const QPoint centre(box.value("x").toDouble() + box.value("width").toDouble() / 2,
-                            box.value("y").toDouble() + box.value("height").toDouble() / 2);
-        QTest::mouseMove(window->webView->focusProxy(), centre);
-        QTest::mouseClick(window->webView->focusProxy(), Qt::LeftButton, {}, centre);
+    // The user's drop of a text onto an element.
+    void dropText(const QString& id, const QString& text) {
+        QMimeData data;
+        data.setText(text);
+        dropOn(window, id, &data);
     }
 
-    // A click the page's own script makes: it reaches the page in order with the program's scripts.
+    // The user's key press in the element that has the focus of the page.
+    void press(Qt::Key key) { QTest::keyClick(window->webView->focusProxy(), key); }
+
+    // The program's click on an element: a page's own script clicks the same way.
     void scriptClick(const QString& id) { runAsPage(window, "document.getElementById('" + id + "').click()"); }
-
-    // An event the page itself raises on an element, as a browser does for a user's drop or choice.
-    void raise(const QString& id, const QString& event) {
-        runAsPage(window, "document.getElementById('" + id + "').dispatchEvent(new " + event +
-                              ", {bubbles: true, cancelable: true}))");
-    }
 
     BrowserWindow* window = nullptr;
     QList<PageEvent> events;
@@ -71,7 +55,7 @@ protected:
 
 TEST_F(Watching, AClickIsReportedWithTheStateTheElementHasAtThatMoment) {
     window->setWatching(true);
-    clickOn("keep");
+    clickOn(window, "keep");
     ASSERT_TRUE(waitForEvents(1));
     const PageEvent& click = events[0];
     EXPECT_EQ(click.kind, PageEvent::Kind::Click);
@@ -86,7 +70,7 @@ TEST_F(Watching, AClickIsReportedWithTheStateTheElementHasAtThatMoment) {
     EXPECT_EQ(click.element.ancestors.last().tag, "FORM");
     EXPECT_EQ(click.element.ancestors.last().action, "/sent");
 
-    clickOn("btn");
+    clickOn(window, "btn");
     ASSERT_TRUE(waitForEvents(2));
     EXPECT_EQ(events[1].element.id, "btn");
     EXPECT_TRUE(waitFor([&] { return window->page()->title() == "page saw click"; }))
@@ -95,34 +79,40 @@ TEST_F(Watching, AClickIsReportedWithTheStateTheElementHasAtThatMoment) {
 
 TEST_F(Watching, ADroppedOnBoxIsEmptiedBeforeThePageGoesOn) {
     window->setWatching(true);
-    raise("user", "DragEvent('drop'");
+    dropText("user", "dropped");
     ASSERT_TRUE(waitForEvents(1));
     EXPECT_EQ(events[0].kind, PageEvent::Kind::Drop);
     EXPECT_EQ(events[0].element.id, "user");
     EXPECT_EQ(events[0].element.value, "");
-    EXPECT_EQ(element(snapshotOf(window).document(0), "user")->value, "");
     EXPECT_TRUE(waitFor([&] { return window->page()->title() == "page saw []"; }))
         << "the page's handler runs after the box was emptied";
+    EXPECT_TRUE(waitFor([&] { return element(snapshotOf(window).document(0), "user")->value == "dropped"; }))
+        << "the box holds the dropped text alone";
 }
 
 TEST_F(Watching, OnlyADropDownReportsAChange) {
     window->setWatching(true);
-    raise("user", "Event('change'");
-    runAsPage(window, "document.getElementById('sel').selectedIndex = 1");
-    raise("sel", "Event('change'");
-    ASSERT_TRUE(waitForEvents(1));
-    EXPECT_EQ(events[0].kind, PageEvent::Kind::Change);
-    EXPECT_EQ(events[0].element.id, "sel");
-    EXPECT_EQ(events[0].element.selectedIndex, 1);
-    EXPECT_EQ(events[0].element.value, "b");
+    clickOn(window, "user");
+    press(Qt::Key_X);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Down);
+    QList<PageEvent> changes;
+    ASSERT_TRUE(waitFor([&] {
+        changes.clear();
+        std::copy_if(events.cbegin(), events.cend(), std::back_inserter(changes),
+                     [](const PageEvent& e) { return e.kind == PageEvent::Kind::Change; });
+        return !changes.isEmpty();
+    }));
+    ASSERT_EQ(changes.size(), 1) << "the text box's change is not reported";
+    EXPECT_EQ(changes[0].element.id, "sel");
+    EXPECT_EQ(changes[0].element.selectedIndex, 1);
+    EXPECT_EQ(changes[0].element.value, "b");
 }
 
 TEST_F(Watching, AFrameReportsItsActionsWithItsNumber) {
     window->setWatching(true);
-    const PageSnapshot snapshot = snapshotOf(window);
-    const PageElement* send = element(snapshot.document(1), "send");
-    ASSERT_NE(send, nullptr);
-    apply(window, {PageAction{1, send->path, "INPUT", PageAction::Kind::Click, QString(), false, -1}});
+    clickOn(window, "send", 1);
     ASSERT_TRUE(waitFor(
         [&] { return std::any_of(events.cbegin(), events.cend(), [](const PageEvent& e) { return e.frame == 1; }); }));
     const auto click = std::find_if(events.cbegin(), events.cend(), [](const PageEvent& e) { return e.frame == 1; });
@@ -132,16 +122,38 @@ TEST_F(Watching, AFrameReportsItsActionsWithItsNumber) {
 }
 
 TEST_F(Watching, AnUnwatchedPageReportsNothingAndKeepsDroppedOnBoxes) {
-    raise("user", "DragEvent('drop'");
+    dropText("user", "dropped");
     window->setWatching(true);
     window->setWatching(false);
-    scriptClick("keep");
+    clickOn(window, "keep");
+    ASSERT_TRUE(waitFor([&] { return runAsPage(window, "document.getElementById('keep').checked").toBool(); }));
     window->setWatching(true);
-    scriptClick("btn");
+    clickOn(window, "btn");
     ASSERT_TRUE(waitForEvents(1));
     EXPECT_EQ(events[0].element.id, "btn");
     EXPECT_EQ(events.size(), 1);
-    EXPECT_EQ(element(snapshotOf(window).document(0), "user")->value, "typed");
+    EXPECT_EQ(element(snapshotOf(window).document(0), "user")->value, "typeddropped");
+}
+
+TEST_F(Watching, EventsThePageMakesUpAreNotTheUsers) {
+    window->setWatching(true);
+    const char* const madeUp[] = {
+        "document.getElementById('btn').click()",
+        "document.getElementById('keep').dispatchEvent(new MouseEvent('click', {bubbles: true}))",
+        "document.getElementById('user').dispatchEvent(new DragEvent('drop', {bubbles: true, cancelable: true}))",
+        "document.getElementById('sel').dispatchEvent(new Event('change', {bubbles: true}))",
+        "window.dispatchEvent(new PageTransitionEvent('pagehide'))",
+        "frames[0].dispatchEvent(new PageTransitionEvent('pagehide'))",
+        "frames[0].document.body.dispatchEvent(new MouseEvent('click', {bubbles: true}))",
+    };
+    for (const char* script : madeUp)
+        runAsPage(window, script);
+    clickOn(window, "keep");
+    ASSERT_TRUE(waitForEvents(1));
+    EXPECT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].kind, PageEvent::Kind::Click);
+    EXPECT_EQ(events[0].element.id, "keep") << "only the user's click";
+    EXPECT_EQ(element(snapshotOf(window).document(0), "user")->value, "typed") << "a made-up drop empties nothing";
 }
 
 TEST_F(Watching, LeavingThePageReportsItsUnload) {

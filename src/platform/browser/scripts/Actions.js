@@ -5,17 +5,35 @@ function isChoice(element) {
     return tagOf(element) === 'INPUT' && (element.type === 'checkbox' || element.type === 'radio');
 }
 
+// The values belong to one site: a document of any other origin, whatever the page has become since it
+// was read, is not written.
+function originOf(address) {
+    try {
+        return new URL(address).origin;
+    } catch (e) {
+        return '';
+    }
+}
+
+var site = originOf(request.site);
 var finders = new Map();
+
+function finderOf(frame) {
+    var doc = documentOfFrame(frame);
+    if (!doc)
+        return 'noDocument';
+    if (site === '' || site === 'null' || doc.location.origin !== site)
+        return 'otherSite';
+    return elementFinder(doc);
+}
 
 function target(action) {
     var frame = Number(action.frame);
-    if (!finders.has(frame)) {
-        var doc = documentOfFrame(frame);
-        finders.set(frame, doc ? elementFinder(doc) : null);
-    }
+    if (!finders.has(frame))
+        finders.set(frame, finderOf(frame));
     var find = finders.get(frame);
-    if (!find)
-        return 'noDocument';
+    if (typeof find === 'string')
+        return find;
     var element = find(String(action.path));
     if (!element || (action.tag && upper(action.tag) !== tagOf(element)))
         return 'noElement';

@@ -2,6 +2,8 @@
 // while the program watches the page, reports clicks, drop-down changes, drops and unloads in the top
 // document and in every frame it can read. The page's own handlers stay as they are: these listeners
 // sit beside them. Only the top document has the channel, so the frames' documents are watched from here.
+// Only what the browser itself raises counts (isTrusted): events a page's script makes up are not the
+// user's.
 
 var bridge = null;
 var watching = false;
@@ -24,13 +26,21 @@ function holdsTypedText(element) {
 
 function onAction(event, frame, doc) {
     var element = event.target;
-    if (!watching || !element || element.nodeType !== 1)
+    if (!watching || !event.isTrusted || !element || element.nodeType !== 1)
         return;
     if (event.type === 'change' && tagOf(element) !== 'SELECT')
         return;
-    // The box that receives a drop holds only the dropped text afterwards.
-    if (event.type === 'drop' && holdsTypedText(element))
+    // The box that receives a drop holds only the dropped text afterwards. Emptying a box that held text
+    // takes the browser's drop point away with the old text, so the dropped text is put in here then,
+    // unless the page took the drop itself.
+    if (event.type === 'drop' && holdsTypedText(element)) {
+        var dropped = event.dataTransfer ? event.dataTransfer.getData('text/plain') : '';
         element.value = '';
+        setTimeout(function () {
+            if (element.value === '' && !event.defaultPrevented)
+                element.value = dropped;
+        }, 0);
+    }
     var describe = describer(doc);
     send({kind: event.type, frame: frame, address: doc.URL, element: describe.element(element), cells: describe.cells,
           ancestors: describe.ancestors});
@@ -51,8 +61,8 @@ function hook(frameWindow, frame) {
             onAction(event, frame, doc);
         }, true);
     });
-    frameWindow.addEventListener('pagehide', function () {
-        if (watching)
+    frameWindow.addEventListener('pagehide', function (event) {
+        if (watching && event.isTrusted)
             send({kind: 'unload', frame: frame, address: doc.URL});
     }, true);
 }
@@ -67,7 +77,7 @@ function frameNumber(frameElement) {
 
 document.addEventListener('load', function (event) {
     var tag = tagOf(event.target);
-    if (tag !== 'IFRAME' && tag !== 'FRAME')
+    if (!event.isTrusted || (tag !== 'IFRAME' && tag !== 'FRAME'))
         return;
     var frame = frameNumber(event.target);
     if (frame < 0)
