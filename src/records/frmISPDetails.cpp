@@ -74,6 +74,7 @@ void frmISPDetails::Form_Load() {
     cmbService->setPredictiveText(gCurrentUser.PREDICTIVETEXT);
     MoveToStoredPosition(*this, gCurrentUser.MAIN_SCREEN_X, gCurrentUser.MAIN_SCREEN_Y);
     setWindowIcon(ImageStore().Picture(frmImages::ProgramIcon));
+    setButtonPictures();
     applyLayout();
     try {
         OpenServiceRecordsets();
