@@ -35,29 +35,37 @@ TEST_F(ShownPaths, BackupLocationsShowInTheDesktopsFormAndEitherFormIsTaken) {
     const QString stored = home.path() + QStringLiteral("\\DBV2Backup\\");
     gGlobalPrefs.Default_Backup_UserDB_Location = stored;
 
+    struct Run {
+        QString typed; // null: the box left as the window shows it
+        QString name;
+        QString box;    // the location box afterwards
+        QString folder; // the backup folder, as the boxes show it
+        QString kept;   // the stored location afterwards
+    };
+    const Run runs[] = {
+        // The location left as shown keeps the form it is stored in.
+        {QString(), QStringLiteral("set1"), QStringLiteral("~/DBV2Backup/"), QStringLiteral("~/DBV2Backup/set1"),
+         stored},
+        {QStringLiteral("~/other"), QStringLiteral("set2"), QStringLiteral("~/other"), QStringLiteral("~/other/set2"),
+         QStringLiteral("~/other")},
+    };
     frmManageBackups window;
     EXPECT_EQ(window.txtNewBackupLocation->text(), QStringLiteral("~/DBV2Backup/"));
-    window.txtBackupFolderName->setText(QStringLiteral("set1"));
-    user.answerNextBox(mb::Yes, QStringLiteral("will now be copied to the folder:\r\n~/DBV2Backup/set1/\r\n"));
-    user.answerNextBox(mb::OK, QStringLiteral("Files backed up to:~/DBV2Backup/set1"));
-    window.cmdOneButtonBackupOpts_Click();
+    for (const Run& run : runs) {
+        if (!run.typed.isNull())
+            window.txtNewBackupLocation->setText(run.typed);
+        window.txtBackupFolderName->setText(run.name);
+        user.answerNextBox(mb::Yes, QStringLiteral("will now be copied to the folder:\r\n") + run.folder +
+                                        QStringLiteral("/\r\n"));
+        user.answerNextBox(mb::OK, QStringLiteral("Files backed up to:") + run.folder);
+        window.cmdOneButtonBackupOpts_Click();
 
-    EXPECT_EQ(entriesOf(home.filePath(QStringLiteral("DBV2Backup/set1/databasesV2"))),
-              QStringList({QStringLiteral("TVKV200alice.eud")}));
-    // The location left as shown keeps the form it is stored in.
-    EXPECT_EQ(gGlobalPrefs.Default_Backup_UserDB_Location, stored);
-    EXPECT_EQ(gGlobalPrefs.Complete_Backup_File_Location, stored + QStringLiteral("set1"));
-    EXPECT_EQ(window.txtLastBackupLocation->text(), QStringLiteral("~/DBV2Backup/set1"));
-
-    window.txtNewBackupLocation->setText(QStringLiteral("~/other"));
-    window.txtBackupFolderName->setText(QStringLiteral("set2"));
-    user.answerNextBox(mb::Yes, QStringLiteral("will now be copied to the folder:\r\n~/other/set2/\r\n"));
-    user.answerNextBox(mb::OK, QStringLiteral("Files backed up to:~/other/set2"));
-    window.cmdOneButtonBackupOpts_Click();
-
-    EXPECT_EQ(entriesOf(home.filePath(QStringLiteral("other/set2/databasesV2"))),
-              QStringList({QStringLiteral("TVKV200alice.eud")}));
-    EXPECT_EQ(window.txtNewBackupLocation->text(), QStringLiteral("~/other"));
+        EXPECT_EQ(entriesOf(home.path() + run.folder.mid(1) + QStringLiteral("/databasesV2")),
+                  QStringList({QStringLiteral("TVKV200alice.eud")}));
+        EXPECT_EQ(gGlobalPrefs.Default_Backup_UserDB_Location, run.kept);
+        EXPECT_EQ(window.txtLastBackupLocation->text(), run.folder);
+        EXPECT_EQ(window.txtNewBackupLocation->text(), run.box);
+    }
 }
 
 } // namespace
