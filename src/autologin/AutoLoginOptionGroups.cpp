@@ -39,7 +39,7 @@ void SetSettingsPictures(QDialog& dialog, QPushButton* ok, QPushButton* cancel, 
     ok->setIcon(images.Picture(OkPicture));
     cancel->setIcon(images.Picture(CancelPicture));
     help->setIcon(images.Picture(HelpPicture));
-    logo->setPixmap(images.Picture(frmImages::Logo));
+    logo->setPixmap(images.Picture(frmImages::RecordedLogin));
 }
 
 void ShowAutoLoginHelp(qint32 topic) {

@@ -17,6 +17,7 @@
 #include "userdb/ServiceRecord.h"
 #include "userdb/UserPreferences.h"
 #include "widgets/DialogLayout.h"
+#include "widgets/TwipsScale.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -37,9 +38,11 @@ constexpr qint32 StatusPanelHelpTopic = 10016;
 constexpr qint32 SkipWelcomeBit = 1;
 constexpr qint32 SkipSummaryBit = 2;
 constexpr int YesNoQuestionDefaultNo = mb::YesNo + mb::Question + mb::DefaultButton2;
-constexpr qint32 TwipsPerPixel = 15;
-const QSize PageSize(7725 / TwipsPerPixel, 5835 / TwipsPerPixel);
-const QSize StatusPanelSize(6150 / TwipsPerPixel, 810 / TwipsPerPixel);
+// Client areas in twips.
+constexpr int PageWidth = 7725;
+constexpr int PageHeight = 5835;
+constexpr int StatusPanelWidth = 6150;
+constexpr int StatusPanelHeight = 810;
 const QString WizardCaption = QStringLiteral("Auto Login Configuration");
 const QString CRLF = QStringLiteral("\r\n");
 
@@ -157,6 +160,7 @@ void frmWizard::createPages() {
     cmdCancelSp6 = button("Cancel");
     chkKeepFormOnTop = new QToolButton;
     chkKeepFormOnTop->setCheckable(true);
+    chkKeepFormOnTop->setText(QStringLiteral("Keep on Top"));
     chkKeepFormOnTop->setToolTip(QStringLiteral("Keep this panel above other windows"));
     auto* panelLayout = new QHBoxLayout(panel);
     for (QWidget* control : std::initializer_list<QWidget*>{chkKeepFormOnTop, lblBrowserStatus})
@@ -228,7 +232,7 @@ void frmWizard::Form_Load() {
     Recording.ServiceName = gCurrentServiceRecord.isp_name;
     for (QLabel* label : lblCurrentService)
         label->setText(QStringLiteral("Service: ") + Recording.ServiceName);
-    chkKeepFormOnTop->setIcon(ImageStore().Picture(frmImages::DropCursor));
+    ShowButtonPictures(*chkKeepFormOnTop, 46, 47);
     if (MainForm* filler = MainWindowIfLoaded(MainWindowId::FormFiller))
         filler->window().hide();
     LoginWindow().LockOutTimer.stop();
@@ -255,7 +259,11 @@ void frmWizard::ShowWizardStep(int newPage, int oldPage) {
     cmdNext->setText(done ? QStringLiteral("Done") : QStringLiteral("Next ->"));
     // Every page but the status panel has the wizard's own size, also when stepping back from the panel.
     setWindowTitle(newPage == StatusPanel ? QStringLiteral("Auto Login - Recording Status Panel") : WizardCaption);
-    resize(newPage == StatusPanel ? StatusPanelSize : PageSize);
+    // In the window's font, and never smaller than what the page shows needs.
+    const TwipsScale scale(font());
+    const QSize size =
+        newPage == StatusPanel ? scale.size(StatusPanelWidth, StatusPanelHeight) : scale.size(PageWidth, PageHeight);
+    resize(size.expandedTo(minimumSizeHint()));
     // The status panel has its own Help and Cancel and no page to step through.
     for (QPushButton* button : {cmdHelp, cmdPrev, cmdNext})
         button->setVisible(newPage != StatusPanel);

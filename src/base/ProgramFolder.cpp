@@ -2,12 +2,20 @@
 
 #include "base/PrivateFiles.h"
 
+#include <QDir>
 #include <QStandardPaths>
 
 namespace {
 QString& overriddenFolder() {
     static QString folder;
     return folder;
+}
+
+// A location typed in the desktop's form may start from the home folder: "~" or "~/...".
+QString expandHome(const QString& path) {
+    if (path == QStringLiteral("~") || path.startsWith(QStringLiteral("~/")) || path.startsWith(QStringLiteral("~\\")))
+        return QDir::homePath() + path.mid(1);
+    return path;
 }
 } // namespace
 
@@ -28,7 +36,8 @@ bool ensureProgramFolder() {
     return makePrivateFolder(programFolder());
 }
 
-QString toLocalPath(const QString& storedPath) {
+QString toLocalPath(const QString& location) {
+    const QString storedPath = expandHome(location);
     // The program folder is a real path, in which a backslash is an ordinary character: only what follows
     // it is in the stored form.
     const QString folder = programFolder();

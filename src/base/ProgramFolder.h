@@ -12,5 +12,5 @@ void setProgramFolder(const QString& folder);
 bool ensureProgramFolder();
 
 // Stored locations use "\" separators and ".\" prefixes; this turns such a text into a path for the file system.
-// "/" is accepted as well.
-QString toLocalPath(const QString& storedPath);
+// "/" is accepted as well, and a leading "~" for the home folder, as the desktop writes locations.
+QString toLocalPath(const QString& location);

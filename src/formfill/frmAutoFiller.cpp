@@ -106,9 +106,7 @@ void frmAutoFiller::SetFormFillerImages() {
     for (QLabel* picture : {ImageUserFaces, ImageAddressTab, ImageMiscTab})
         picture->setPixmap(images.Picture(36));
     ImageCreditCard->setPixmap(images.Picture(37));
-    QIcon pin(images.Picture(46));
-    pin.addPixmap(images.Picture(47), QIcon::Normal, QIcon::On);
-    chkKeepFormOnTop->setIcon(pin);
+    ShowButtonPictures(*chkKeepFormOnTop, 46, 47);
 }
 
 void frmAutoFiller::moveToSavedRecords() {

@@ -68,10 +68,17 @@ constexpr DatePart BirthDateParts[] = {
 constexpr DatePart StartDateParts[] = {{106, 106, "M"}, {506, 506, "Y"}};
 constexpr DatePart ExpiryDateParts[] = {{107, 107, "M"}, {507, 507, "Y"}};
 
-QPushButton* pictureButton(const QString& text, qint32 picture, const QString& toolTip) {
-    auto* button = new QPushButton(text);
-    button->setIcon(ImageStore().Picture(picture));
+QPushButton* pictureButton(const QString& caption, qint32 picture, const QString& toolTip) {
+    auto* button = new QPushButton(caption);
+    SetButtonPicture(*button, picture);
     button->setToolTip(toolTip);
+    return button;
+}
+
+// A navigation button shows its picture alone.
+QPushButton* navigationButton(const QString& caption, qint32 picture, const QString& toolTip) {
+    QPushButton* button = pictureButton(caption, picture, toolTip);
+    ShowButtonPicture(*button, picture);
     return button;
 }
 
@@ -205,10 +212,10 @@ QWidget* frmAutoFiller::createCardTab() {
 
 void frmAutoFiller::createNavigation() {
     auto* line = new QHBoxLayout;
-    cmdFirst = pictureButton(QString(), 33, QStringLiteral("Move to first record"));
-    cmdPervious = pictureButton(QString(), 30, QStringLiteral("Show previous record"));
-    cmdNext = pictureButton(QString(), 31, QStringLiteral("Show next record"));
-    cmdLast = pictureButton(QString(), 32, QStringLiteral("Move to last record"));
+    cmdFirst = navigationButton(QStringLiteral("First"), 33, QStringLiteral("Move to first record"));
+    cmdPervious = navigationButton(QStringLiteral("Previous"), 30, QStringLiteral("Show previous record"));
+    cmdNext = navigationButton(QStringLiteral("Next"), 31, QStringLiteral("Show next record"));
+    cmdLast = navigationButton(QStringLiteral("Last"), 32, QStringLiteral("Move to last record"));
     lblRecordNoLabel = new QLabel(QStringLiteral("Name Record No.:"));
     txtRecordnumber = new QLineEdit;
     txtNoofRecords = new QLineEdit;
@@ -250,6 +257,7 @@ void frmAutoFiller::createButtons() {
     OpenTVKMainScreen->setToolTip(QStringLiteral("Displays Main Password window"));
     chkKeepFormOnTop = new QToolButton;
     chkKeepFormOnTop->setCheckable(true);
+    chkKeepFormOnTop->setText(QStringLiteral("Keep on Top"));
     chkKeepFormOnTop->setToolTip(QStringLiteral("With draw pin inserted, this window will stay above other windows"));
     for (QWidget* control : std::initializer_list<QWidget*>{cmdInsert, cmdEdit, cmdRemove, cmdOpenAutoFillForm,
                                                             cmdOptions, cmdHelp, OpenTVKMainScreen, chkKeepFormOnTop})

@@ -1,5 +1,6 @@
 #include "maintenance/MaintenanceDialog.h"
 
+#include "base/PathDisplay.h"
 #include "platform/desktop/Desktop.h"
 #include "shell/basHTMLHelpDisplay03.h"
 #include "shell/frmImages.h"
@@ -7,13 +8,21 @@
 #include "storage/modMasterDBDataAccess.h"
 #include "storage/modextra.h"
 
+namespace {
+
+// The maintenance windows' picture.
+constexpr qint32 MaintenancePicture = 15;
+
+} // namespace
+
 MaintenanceDialog::MaintenanceDialog(const QString& title, qint32 helpTopic, QWidget* parent)
     : QDialog(parent), m_helpTopic(helpTopic) {
     setWindowTitle(title);
     setWindowIcon(ImageStore().Picture(frmImages::ProgramIcon));
     ImageFormImage = new QLabel;
-    ImageFormImage->setPixmap(ImageStore().Picture(frmImages::Logo));
+    ImageFormImage->setPixmap(ImageStore().Picture(MaintenancePicture));
     cmdHelp = new QPushButton(QStringLiteral("Help"));
+    SetButtonPicture(*cmdHelp, 45);
     connect(cmdHelp, &QPushButton::clicked, this, &MaintenanceDialog::cmdHelp_Click);
 }
 
@@ -48,7 +57,7 @@ QLineEdit* readOnlyBox(const QString& text) {
 void chooseFolderInto(QLineEdit& box) {
     const QString folder = BrowseForFolder();
     if (!folder.isEmpty())
-        box.setText(folder);
+        box.setText(DisplayPath(folder));
 }
 
 QLabel* explanation(const QString& text) {

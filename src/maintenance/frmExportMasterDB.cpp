@@ -1,5 +1,6 @@
 #include "maintenance/frmExportMasterDB.h"
 
+#include "base/PathDisplay.h"
 #include "base/ProgramFolder.h"
 #include "maintenance/ExportMasterDatabase.h"
 #include "maintenance/FolderNames.h"
@@ -40,7 +41,7 @@ frmExportMasterDB::frmExportMasterDB(QWidget* parent)
     connect(cmdExport, &QPushButton::clicked, this, &frmExportMasterDB::cmdExport_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmExportMasterDB::cmdCancel_Click);
 
-    txtExportLocation->setText(programFolder());
+    txtExportLocation->setText(DisplayPath(programFolder()));
     cmdDefaultExpFolderName_Click();
 }
 

@@ -1,6 +1,7 @@
 #include "maintenance/frmImportDB.h"
 
 #include "base/DayCount.h"
+#include "base/PathDisplay.h"
 #include "base/ProgramFolder.h"
 #include "maintenance/OpenMasterDB.h"
 #include "maintenance/PathText.h"
@@ -74,7 +75,7 @@ void frmImportDB::setImportUsedDBInsteadofMasterDB(bool importUserDB) {
 void frmImportDB::cmdBrowse_Click() {
     CommonDialog1.ShowOpen();
     if (!CommonDialog1.FileName.isEmpty())
-        txtImportLocation->setText(CommonDialog1.FileName);
+        txtImportLocation->setText(DisplayPath(CommonDialog1.FileName));
 }
 
 QString frmImportDB::importProblem(const QString& path, const QString& name) const {

@@ -1,6 +1,7 @@
 #include "maintenance/frmManageBackups.h"
 
 #include "base/DayCount.h"
+#include "base/PathDisplay.h"
 #include "base/RuntimeError.h"
 #include "base/VbText.h"
 #include "maintenance/ExportMasterDatabase.h"
@@ -153,10 +154,10 @@ void frmManageBackups::ShowBackupDetails() {
             : QLocale::system().toString(fromDayCount(gGlobalPrefs.Last_Full_Backup_Date), QLocale::ShortFormat));
     txtLastBackupLocation->setText(gGlobalPrefs.Complete_Backup_File_Location.isEmpty()
                                        ? QStringLiteral("No known backup location.")
-                                       : gGlobalPrefs.Complete_Backup_File_Location);
+                                       : DisplayPath(gGlobalPrefs.Complete_Backup_File_Location));
     txtNewBackupLocation->setText(gGlobalPrefs.Default_Backup_UserDB_Location.isEmpty()
                                       ? QStringLiteral("Not Specified.")
-                                      : gGlobalPrefs.Default_Backup_UserDB_Location);
+                                      : DisplayPath(gGlobalPrefs.Default_Backup_UserDB_Location));
     cmdSuggestBackupFolderName_Click();
 }
 
@@ -169,11 +170,11 @@ void frmManageBackups::cmdSuggestBackupFolderName_Click() {
 }
 
 void frmManageBackups::cmdOneButtonBackupOpts_Click() {
-    const QString location = txtNewBackupLocation->text();
+    const QString location = LocationFromBox(txtNewBackupLocation->text(), gGlobalPrefs.Default_Backup_UserDB_Location);
     const QString folderName = txtBackupFolderName->text();
     if (MsgBox(QStringLiteral("A backup of the Master Database and all associated User Databases will now be copied "
                               "to the folder:") +
-                   CRLF + EnsureTrailingSeparator(location) + folderName + u'\\' + CRLF + CRLF +
+                   CRLF + DisplayPath(EnsureTrailingSeparator(location) + folderName + u'\\') + CRLF + CRLF +
                    QStringLiteral("Continue with this action?"),
                mb::YesNo + mb::Question) != mb::Yes)
         return;
@@ -188,7 +189,7 @@ void frmManageBackups::cmdOneButtonBackupOpts_Click() {
         if (SetGlobalPrefs(gGlobalPrefs, PrefsGroupBackup) != 0)
             MsgBox(QStringLiteral("Error setting backup details."), mb::Exclamation);
         MsgBox(QStringLiteral("Complete Databases backup completed.") + CRLF + QStringLiteral("Files backed up to:") +
-                   gGlobalPrefs.Complete_Backup_File_Location,
+                   DisplayPath(gGlobalPrefs.Complete_Backup_File_Location),
                mb::Information);
         ShowBackupDetails();
         break;

@@ -1,6 +1,7 @@
 #include "maintenance/frmMasterDBChoice.h"
 
 #include "base/FileIdentity.h"
+#include "base/PathDisplay.h"
 #include "base/ProgramFolder.h"
 #include "maintenance/MoveMasterDatabase.h"
 #include "maintenance/OpenMasterDB.h"
@@ -25,7 +26,7 @@ frmMasterDBChoice::frmMasterDBChoice(const Texts& texts, QWidget* parent)
     Label5 = new QLabel(QString::fromUtf8(texts.heading));
     lblFormFunctionStatement = explanation(QString::fromUtf8(texts.function));
     lblCurrentMasterDB = new QLabel(QStringLiteral("Current Master Database Location:"));
-    txtCurrentMasterDB = readOnlyBox(OpenMasterDBPath());
+    txtCurrentMasterDB = readOnlyBox(DisplayPath(OpenMasterDBPath()));
     lblStatement = new QLabel(QString::fromUtf8(texts.statement));
     txtImportLocation = new QLineEdit;
     cmdBrowse = new QPushButton(QStringLiteral("Browse"));
@@ -61,7 +62,7 @@ frmImportMasterDB::frmImportMasterDB(QWidget* parent)
 void frmImportMasterDB::cmdBrowse_Click() {
     CommonDialog1.ShowOpen();
     if (!CommonDialog1.FileName.isEmpty())
-        txtImportLocation->setText(CommonDialog1.FileName);
+        txtImportLocation->setText(DisplayPath(CommonDialog1.FileName));
 }
 
 bool frmImportMasterDB::SetFileAsMasterDatabase() {

@@ -1,6 +1,7 @@
 #include "maintenance/frmMoveUserDB.h"
 
 #include "base/FileIdentity.h"
+#include "base/PathDisplay.h"
 #include "base/ProgramFolder.h"
 #include "base/VbText.h"
 #include "maintenance/FileTransfer.h"
@@ -10,6 +11,7 @@
 #include "platform/desktop/MsgBox.h"
 #include "storage/basErrorReporting.h"
 #include "storage/basFileHandling.h"
+#include "storage/modMasterDBDataAccess.h"
 #include "widgets/DialogLayout.h"
 
 #include <QEvent>
@@ -90,9 +92,14 @@ void frmMoveUserDB::cmbUsername_Click() {
 void frmMoveUserDB::ShowSelectedUserLocation() {
     txtCurrentUserDBLocation->setText(QStringLiteral("No Matching User Found."));
     if (const UsernameLocationEntry* entry = FindAccountEntry(m_accounts, cmbUsername->currentText())) {
-        txtCurrentUserDBLocation->setText(entry->Main_File_Location);
+        txtCurrentUserDBLocation->setText(DisplayPath(ResolveUserDBLocation(entry->Main_File_Location)));
         txtCurrentUserDBFilename->setText(entry->Main_File_Name);
     }
+}
+
+QString frmMoveUserDB::selectedStoredLocation() const {
+    const UsernameLocationEntry* entry = FindAccountEntry(m_accounts, cmbUsername->currentText());
+    return entry ? entry->Main_File_Location : txtCurrentUserDBLocation->text();
 }
 
 void frmMoveUserDB::cmdBrowse_Click() {
@@ -183,7 +190,7 @@ void frmMoveUserDB::cmdMove_Click() {
             MsgBox(QStringLiteral("You have not selected a User."), mb::Exclamation);
             return;
         }
-        if (EnsureTrailingSeparator(newLocation) == EnsureTrailingSeparator(txtCurrentUserDBLocation->text())) {
+        if (EnsureTrailingSeparator(newLocation) == EnsureTrailingSeparator(selectedStoredLocation())) {
             MsgBox(QStringLiteral("The new location is the same as the old location. Move not necessary."),
                    mb::Exclamation);
             return;

@@ -42,6 +42,8 @@ protected:
 
 private:
     void ShowSelectedUserLocation();
+    // The selected account's folder as stored; the box shows it in the desktop's form.
+    QString selectedStoredLocation() const;
     // Why the account's file cannot be moved to newLocation, as the message to show; "" when it can.
     QString moveProblem(const UsernameLocationEntry* entry, const QString& newLocation) const;
     static QString sourceOf(const UsernameLocationEntry& entry);

@@ -43,8 +43,8 @@ void DefineISPDetailsLayout0() {
 void DefineISPDetailsLayout1() {
     static const char* const rows[] = {
         " form, , 1035, 1710, 2535, 3945",
-        " Label,Label4,, 60, 105, 225, 840,True,True, frmISPDetails",
-        " Label,lbllabels,0, 60, 330, 195, 840,True,True, frmISPDetails",
+        " Label,Label4,, 60, 240, 225, 840,True,True, frmISPDetails",
+        " Label,lbllabels,0, 60, 45, 195, 840,True,True, frmISPDetails",
         " AutoFillComboBox,cmbService,, 960, 60, 315, 2595,True,True, frmISPDetails",
         " TextBox,txtfields,0, 960, 60, 315, 2595,True,True, frmISPDetails",
         " CheckBox,chkKeepFormOnTop,, 3600, 60, 300, 285,True,True, frmISPDetails",
@@ -66,10 +66,10 @@ void DefineISPDetailsLayout1() {
         " TextBox,txtCurrentRecord,, 615, 90, 285, 435,True,True, Frame1",
         " Label,Label3,, 1065, 135, 225, 165,True,True, Frame1",
         " TextBox,txtNoofRecords,, 1245, 90, 285, 405,True,True, Frame1",
-        " CommandButton,cmdFirstRecord,, 1875, 1875, 330, 345,True,True, frmISPDetails",
-        " CommandButton,cmdPrevRecord,, 2235, 1875, 330, 345,True,True, frmISPDetails",
-        " CommandButton,cmdNextRecord,, 2595, 1875, 330, 345,True,True, frmISPDetails",
-        " CommandButton,cmdLastRecord,, 2955, 1875, 330, 345,True,True, frmISPDetails",
+        " CommandButton,cmdFirstRecord,, 1875, 1875, 315, 345,True,True, frmISPDetails",
+        " CommandButton,cmdPrevRecord,, 2235, 1875, 315, 345,True,True, frmISPDetails",
+        " CommandButton,cmdNextRecord,, 2595, 1875, 315, 345,True,True, frmISPDetails",
+        " CommandButton,cmdLastRecord,, 2955, 1875, 315, 345,True,True, frmISPDetails",
         " TextBox,txtInserting,, 75, 525, 315, 1452,False,True, frmISPDetails",
         " CommandButton,cmdInsert,, 60, 2190, 330, 345,True,True, frmISPDetails",
         " CommandButton,cmdUpdate,, 420, 2190, 330, 345,True,True, frmISPDetails",
@@ -88,8 +88,8 @@ void DefineISPDetailsLayout1() {
 void DefineISPDetailsLayout2() {
     static const char* const rows[] = {
         " form, , 2985, 3765, 3540, 3975",
-        " Label,Label4,, 60, 105, 225, 840,True,True, frmISPDetails",
-        " Label,lbllabels,0, 60, 330, 195, 840,True,True, frmISPDetails",
+        " Label,Label4,, 60, 240, 225, 840,True,True, frmISPDetails",
+        " Label,lbllabels,0, 60, 45, 195, 840,True,True, frmISPDetails",
         " AutoFillComboBox,cmbService,, 960, 60, 315, 2640,True,True, frmISPDetails",
         " TextBox,txtfields,0, 960, 60, 315, 2640,True,True, frmISPDetails",
         " CheckBox,chkKeepFormOnTop,, 3630, 60, 300, 285,True,True, frmISPDetails",
@@ -138,8 +138,8 @@ void DefineISPDetailsLayout2() {
 void DefineISPDetailsLayout3() {
     static const char* const rows[] = {
         " form, , 1770, 3555, 4425, 9315",
-        " Label,Label4,, 60, 105, 225, 840,True,True, frmISPDetails",
-        " Label,lbllabels,0, 60, 330, 195, 840,True,True, frmISPDetails",
+        " Label,Label4,, 60, 240, 225, 840,True,True, frmISPDetails",
+        " Label,lbllabels,0, 60, 45, 195, 840,True,True, frmISPDetails",
         " AutoFillComboBox,cmbService,, 960, 60, 315, 3360,True,True, frmISPDetails",
         " TextBox,txtfields,0, 960, 60, 315, 3360,True,True, frmISPDetails",
         " CheckBox,chkKeepFormOnTop,, 4380, 60, 300, 285,True,True, frmISPDetails",
@@ -235,8 +235,8 @@ void DefineISPDetailsLayout3() {
 void DefineISPDetailsLayout4() {
     static const char* const rows[] = {
         " form, , 870, 1095, 7710, 9315",
-        " Label,Label4,, 60, 105, 225, 840,True,True, frmISPDetails",
-        " Label,lbllabels,0, 60, 330, 195, 840,True,True, frmISPDetails",
+        " Label,Label4,, 60, 240, 225, 840,True,True, frmISPDetails",
+        " Label,lbllabels,0, 60, 45, 195, 840,True,True, frmISPDetails",
         " AutoFillComboBox,cmbService,, 960, 60, 315, 3360,True,True, frmISPDetails",
         " TextBox,txtfields,0, 960, 60, 315, 3360,True,True, frmISPDetails",
         " CheckBox,chkKeepFormOnTop,, 4380, 60, 300, 285,True,True, frmISPDetails",

@@ -11,7 +11,7 @@ void DefineInsertISPLayoutSmall(bool editMode) {
         " Frame,Frame2,, 0, 2400, 1575, 4575,True,True, frmInsertISP",
         " ComboBox,cmbServiceName,, 1005, 540, 315, 3015,True,True, frmInsertISP",
         " TextBox,txtfields,0, 1005, 540, 315, 3015,True,True, frmInsertISP",
-        " Label,lbllabels,0, 75, 585, 225, 900,True,True, frmInsertISP",
+        " Label,lbllabels,0, 75, 585, 210, 900,True,True, frmInsertISP",
         " Label,lbllabels,1000, 75, 795, 195, 900,True,True, frmInsertISP",
         " ComboBox,cmbURL,, 1005, 960, 315, 3015,True,True, frmInsertISP",
         " CommandButton,cmdConfirm,, 277, 165, 570, 1110,True,True, Frame2",
@@ -49,7 +49,7 @@ void DefineInsertISPLayoutMedium(bool editMode) {
         " Frame,Frame2,, 0, 4650, 1575, 4575,True,True, frmInsertISP",
         " ComboBox,cmbServiceName,, 1005, 540, 315, 3015,True,True, frmInsertISP",
         " TextBox,txtfields,0, 1005, 540, 315, 3015,True,True, frmInsertISP",
-        " Label,lbllabels,0, 75, 585, 225, 900,True,True, frmInsertISP",
+        " Label,lbllabels,0, 75, 585, 210, 900,True,True, frmInsertISP",
         " Label,lbllabels,1000, 75, 795, 195, 900,True,True, frmInsertISP",
         " ComboBox,cmbURL,, 1005, 960, 315, 3015,True,True, frmInsertISP",
         " TextBox,txtfields,1, 1005, 960, 315, 3015,True,True, frmInsertISP",
@@ -62,7 +62,7 @@ void DefineInsertISPLayoutMedium(bool editMode) {
         " Label,lbllabels,2, 75, 1425, 225, 900,True,True, frmInsertISP",
         " TextBox,txtfields,3, 1005, 1800, 285, 3015,True,True, frmInsertISP",
         " Label,lbllabels,3, 75, 1845, 225, 900,True,True, frmInsertISP",
-        " CheckBox,chkShowPassword,, 1005, 2115, 255, 1680,True,True, frmInsertISP",
+        " CheckBox,chkShowPassword,, 1005, 2115, 255, 1380,True,True, frmInsertISP",
         " TextBox,txtfields,31, 1005, 2430, 285, 3015,True,True, frmInsertISP",
         " Label,lbllabels,31, 75, 2475, 225, 900,True,True, frmInsertISP",
         " TextBox,txtfields,32, 1005, 2760, 285, 3015,True,True, frmInsertISP",
@@ -102,7 +102,7 @@ void DefineInsertISPLayoutWide(bool editMode) {
         " CommandButton,cmdHelp,, 9075, 210, 600, 1020,True,True, Frame1",
         " ComboBox,cmbServiceName,, 1440, 1080, 315, 3495,True,True, frmInsertISP",
         " TextBox,txtfields,0, 1440, 1080, 300, 3495,True,True, frmInsertISP",
-        " Label,lbllabels,0, 75, 1125, 225, 1305,True,True, frmInsertISP",
+        " Label,lbllabels,0, 75, 1110, 210, 1305,True,True, frmInsertISP",
         " Label,lbllabels,1000, 75, 1320, 195, 1305,True,True, frmInsertISP",
         " ComboBox,cmbURL,, 1440, 1470, 315, 3495,True,True, frmInsertISP",
         " CommandButton,cmdConfirm,, 2010, 210, 600, 1035,True,True, Frame1",
@@ -119,7 +119,7 @@ void DefineInsertISPLayoutWide(bool editMode) {
         " Image,Image1,, 135, 300, 345, 405,True,True, Frame1",
         " Label,Label5,, 600, 555, 360, 945,True,True, Frame1",
         " Label,lblInsertEditFormTitle,, 600, 120, 360, 1365,True,True, Frame1",
-        " Label,Label2,, 3240, 2565, 300, 1695,True,True, frmInsertISP",
+        " Label,Label2,, 5100, 4380, 615, 4995,True,True, frmInsertISP",
         " TextBox,txtfields,4, 1440, 2910, 285, 2400,True,True, frmInsertISP",
         " Label,lbllabels,4, 75, 2955, 225, 1305,True,True, frmInsertISP",
         " CommandButton,cmdTodaySetupDate,, 3900, 2910, 285, 1035,True,True, frmInsertISP",
@@ -154,8 +154,8 @@ void DefineInsertISPLayoutWide(bool editMode) {
         " Label,lbllabels,33, 5100, 3765, 225, 1440,True,True, frmInsertISP",
         " TextBox,txtfields,34, 6600, 4050, 285, 3495,True,True, frmInsertISP",
         " Label,lbllabels,34, 5100, 4095, 225, 1440,True,True, frmInsertISP",
-        " Label,lbllabels,9, 75, 3930, 225, 1305,True,True, frmInsertISP",
-        " Label,lbllabels,11, 75, 4260, 225, 1305,True,True, frmInsertISP",
+        " Label,lbllabels,9, 75, 4740, 225, 1305,True,True, frmInsertISP",
+        " Label,lbllabels,11, 1440, 4740, 225, 1305,True,True, frmInsertISP",
         " Line,Line1, , 0, 10155, 990, 990,True, , frmInsertISP",
         " Line,Line2, , 5010, 5010, 1035, 4950,True, , frmInsertISP",
         " Line,Line3, , 5100, 10095, 1717, 1717,True, , frmInsertISP",
@@ -163,15 +163,15 @@ void DefineInsertISPLayoutWide(bool editMode) {
         " Line,Line5, , 5100, 10095, 3037, 3037,True, , frmInsertISP",
         " Line,Line6, , 5100, 10095, 3697, 3697,True, , frmInsertISP",
         " Line,Line7, , 5100, 10095, 4357, 4357,True, , frmInsertISP",
-        " Line,Line8, , 5100, 10095, 4815, 4815,True, , frmInsertISP",
-        " Line,Line9, , 5100, 10095, 4800, 4800,True, , frmInsertISP",
-        " Line,Line10, , 5100, 10095, 4785, 4785,True, , frmInsertISP",
-        " Line,Line11, , 5100, 10095, 4770, 4770,True, , frmInsertISP",
-        " Line,Line12, , 5100, 10095, 4755, 4755,True, , frmInsertISP",
-        " Line,Line13, , 5100, 10095, 4740, 4740,True, , frmInsertISP",
-        " Line,Line14, , 5100, 10095, 4725, 4725,True, , frmInsertISP",
-        " Line,Line15, , 5100, 10095, 4710, 4710,True, , frmInsertISP",
-        " Line,Line18, , 5100, 10095, 4695, 4695,True, , frmInsertISP",
+        " Line,Line8, , 75, 4935, 4680, 4680,True, , frmInsertISP",
+        " Line,Line9, , 75, 4935, 4665, 4665,True, , frmInsertISP",
+        " Line,Line10, , 75, 4935, 4650, 4650,True, , frmInsertISP",
+        " Line,Line11, , 75, 4935, 4635, 4635,True, , frmInsertISP",
+        " Line,Line12, , 75, 4935, 4620, 4620,True, , frmInsertISP",
+        " Line,Line13, , 75, 4935, 4605, 4605,True, , frmInsertISP",
+        " Line,Line14, , 75, 4935, 4590, 4590,True, , frmInsertISP",
+        " Line,Line15, , 75, 4935, 4575, 4575,True, , frmInsertISP",
+        " Line,Line18, , 75, 4935, 4560, 4560,True, , frmInsertISP",
     };
     SetLayoutRows(rows);
     if (editMode)
@@ -188,7 +188,7 @@ void DefineInsertISPLayoutFull(bool editMode) {
         " CommandButton,cmdHelp,, 9075, 210, 600, 1020,True,True, Frame1",
         " ComboBox,cmbServiceName,, 1440, 1080, 315, 3495,True,True, frmInsertISP",
         " TextBox,txtfields,0, 1440, 1080, 300, 3495,True,True, frmInsertISP",
-        " Label,lbllabels,0, 75, 1125, 225, 1305,True,True, frmInsertISP",
+        " Label,lbllabels,0, 75, 1110, 210, 1305,True,True, frmInsertISP",
         " Label,lbllabels,1000, 75, 1320, 195, 1305,True,True, frmInsertISP",
         " ComboBox,cmbURL,, 1440, 1470, 315, 3495,True,True, frmInsertISP",
         " TextBox,txtfields,1, 1440, 1470, 300, 3495,True,True, frmInsertISP",
@@ -202,7 +202,7 @@ void DefineInsertISPLayoutFull(bool editMode) {
         " TextBox,txtfields,3, 1440, 2250, 285, 3495,True,True, frmInsertISP",
         " Label,lbllabels,3, 75, 2295, 225, 1305,True,True, frmInsertISP",
         " CheckBox,chkShowPassword,, 1440, 2580, 255, 1680,True,True, frmInsertISP",
-        " Label,Label2,, 3240, 2565, 300, 1695,True,True, frmInsertISP",
+        " Label,Label2,, 5100, 6600, 900, 4995,True,True, frmInsertISP",
         " TextBox,txtfields,4, 1440, 2910, 285, 2400,True,True, frmInsertISP",
         " Label,lbllabels,4, 75, 2955, 225, 1305,True,True, frmInsertISP",
         " CommandButton,cmdTodaySetupDate,, 3900, 2910, 285, 1035,True,True, frmInsertISP",
@@ -282,7 +282,7 @@ void DefineInsertISPLayoutFull(bool editMode) {
         " Line,Line8, , 5100, 10095, 5017, 5017,True, , frmInsertISP",
         " Line,Line9, , 5100, 10095, 5677, 5677,True, , frmInsertISP",
         " Line,Line10, , 5100, 10095, 6337, 6337,True, , frmInsertISP",
-        " Line,Line11, , 5100, 10095, 6997, 6997,True, , frmInsertISP",
+        " Line,Line11, , 5100, 10095, 8190, 8190,True, , frmInsertISP",
         " Line,Line12, , 5100, 10095, 7657, 7657,True, , frmInsertISP",
         " Line,Line13, , 5100, 10095, 8317, 8317,True, , frmInsertISP",
         " Line,Line14, , 5100, 10095, 8235, 8235,True, , frmInsertISP",
@@ -317,7 +317,7 @@ void PatchInsertISPLayoutWideEdit() {
     FormLayoutArray[12] = QStringLiteral(" CommandButton,cmdConfirmInsert,, 1725, 180, 480, 1110,FALSE,True, Frame2");
     FormLayoutArray[13] = QStringLiteral(" CommandButton,CmdCancel,, 4010, 210, 600, 1110,True,True, Frame1");
     FormLayoutArray[22] = QStringLiteral(" Image,Image1,, 135, 300, 345, 405,True,True, Frame1");
-    FormLayoutArray[23] = QStringLiteral(" Label,Label5,, 950, 420, 360, 945,True,True, Frame1");
+    FormLayoutArray[23] = QStringLiteral(" Label,Label5,, 950, 480, 360, 945,True,True, Frame1");
     FormLayoutArray[24] = QStringLiteral(" Label,lblInsertEditFormTitle,, 600, 120, 360, 1565,True,True, Frame1");
 }
 
@@ -326,6 +326,6 @@ void PatchInsertISPLayoutFullEdit() {
     FormLayoutArray[16] = QStringLiteral(" CommandButton,cmdConfirmInsert,, 1725, 600, 480, 1110,FALSE,True, Frame2");
     FormLayoutArray[17] = QStringLiteral(" CommandButton,CmdCancel,, 4010, 210, 600, 1110,True,True, Frame1");
     FormLayoutArray[26] = QStringLiteral(" Image,Image1,, 135, 300, 345, 405,True,True, Frame1");
-    FormLayoutArray[27] = QStringLiteral(" Label,Label5,, 950, 420, 360, 945,True,True, Frame1");
+    FormLayoutArray[27] = QStringLiteral(" Label,Label5,, 950, 480, 360, 945,True,True, Frame1");
     FormLayoutArray[28] = QStringLiteral(" Label,lblInsertEditFormTitle,, 600, 120, 360, 1565,True,True, Frame1");
 }

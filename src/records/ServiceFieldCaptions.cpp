@@ -42,25 +42,41 @@ constexpr std::array<const char*, 35> FieldCaptions = {
     "Expires",
 };
 
-struct SecondCaption {
+struct LabelCaption {
     int labelIndex;
     const char* caption;
 };
 
-constexpr SecondCaption SecondCaptions[] = {
-    {1000, "Name"}, {1005, "Date"}, {1006, "Tel"},    {1007, "Tel"},    {1011, "Tel"},
-    {1012, "Tel"},  {1013, "Code"}, {1015, "Server"}, {1016, "Server"}, {1018, "Web"},
-    {1019, "Web"},  {1020, "Size"}, {1021, "News"},   {1022, "News"},   {1024, "Web"},
+// The editor's second captions.
+constexpr LabelCaption SecondCaptions[] = {{1000, "Name"}, {1015, "Server"}, {1016, "Server"}};
+
+// The password screen splits some captions over two labels, the second a short one beside the box.
+constexpr LabelCaption ISPDetailsSplitCaptions[] = {
+    {5, "Last Logged"}, {1005, "On"},    {6, "Main"},        {1006, "Tel"},   {7, "Tech Support"},  {1007, "Tel"},
+    {11, "Access Tel"}, {1011, "no. 1"}, {12, "Access Tel"}, {1012, "no. 2"}, {13, "E-mail Logon"}, {1013, "Code"},
+    {15, "Incoming"},   {1015, "Mail"},  {16, "Outgoing"},   {1016, "Mail"},  {18, "Webspace"},     {1018, "User"},
+    {19, "Webspace"},   {1019, "PWD"},   {20, "Webspace"},   {1020, "Size"},  {21, "News"},         {1021, "User"},
+    {22, "News"},       {1022, "PWD"},   {24, "Free Web"},   {1024, "URL"},
 };
+
+template <std::size_t N> const char* captionIn(const LabelCaption (&captions)[N], int labelIndex) {
+    for (const LabelCaption& entry : captions) {
+        if (entry.labelIndex == labelIndex)
+            return entry.caption;
+    }
+    return nullptr;
+}
 
 } // namespace
 
 QString ServiceFieldCaption(int labelIndex) {
     if (labelIndex >= 0 && labelIndex < static_cast<int>(FieldCaptions.size()))
         return QString::fromLatin1(FieldCaptions[labelIndex]);
-    for (const SecondCaption& second : SecondCaptions) {
-        if (second.labelIndex == labelIndex)
-            return QString::fromLatin1(second.caption);
-    }
-    return QString();
+    return QString::fromLatin1(captionIn(SecondCaptions, labelIndex));
+}
+
+QString ISPDetailsFieldCaption(int labelIndex) {
+    if (const char* split = captionIn(ISPDetailsSplitCaptions, labelIndex))
+        return QString::fromLatin1(split);
+    return labelIndex < 1000 ? ServiceFieldCaption(labelIndex) : QString();
 }

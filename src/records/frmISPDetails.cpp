@@ -78,6 +78,7 @@ void frmISPDetails::Form_Load() {
         SetWindowTopMost(this, true);
     MoveToStoredPosition(*this, gCurrentUser.MAIN_SCREEN_X, gCurrentUser.MAIN_SCREEN_Y);
     setWindowIcon(ImageStore().Picture(frmImages::ProgramIcon));
+    setButtonPictures();
     applyLayout();
     try {
         OpenServiceRecordsets();

@@ -132,6 +132,8 @@ private:
     void createNavigation();
     void createButtons();
     void createMenu();
+    // The pictures of the buttons every layout shows alike; the layout sets the rest.
+    void setButtonPictures();
     void registerControls();
     void watchDrags();
     void Form_Load();

@@ -4,6 +4,7 @@
 #include "records/ServiceFieldCaptions.h"
 #include "records/frmISPDetails.h"
 #include "shell/ShellRoutines.h"
+#include "shell/frmImages.h"
 #include "widgets/AutoFillComboBox.h"
 
 #include <QCheckBox>
@@ -37,10 +38,10 @@ void frmISPDetails::createFields() {
         txtfields[index]->setReadOnly(true);
         // Keys pressed there count as activity.
         txtfields[index]->installEventFilter(this);
-        lbllabels[index] = new QLabel(ServiceFieldCaption(index), this);
+        lbllabels[index] = new QLabel(ISPDetailsFieldCaption(index), this);
     }
     for (int labelIndex : ISPDetailsSecondCaptions)
-        lbllabels[labelIndex] = new QLabel(ServiceFieldCaption(labelIndex), this);
+        lbllabels[labelIndex] = new QLabel(ISPDetailsFieldCaption(labelIndex), this);
     txtfields[1]->setToolTip(QStringLiteral("The WWW web page address / URL of this service"));
     txtfields[2]->setToolTip(QStringLiteral("This is the username for this service record"));
     txtfields[PasswordField]->setToolTip(QStringLiteral("This is the password for this Service Record"));
@@ -64,10 +65,10 @@ void frmISPDetails::createFields() {
 }
 
 void frmISPDetails::createNavigation() {
-    cmdFirstRecord = NewFormButton(this, QStringLiteral("|<"), QStringLiteral("Move to first record"));
-    cmdPrevRecord = NewFormButton(this, QStringLiteral("<"), QStringLiteral("Show previous record"));
-    cmdNextRecord = NewFormButton(this, QStringLiteral(">"), QStringLiteral("Show next record"));
-    cmdLastRecord = NewFormButton(this, QStringLiteral(">|"), QStringLiteral("Move to last record"));
+    cmdFirstRecord = NewFormButton(this, QStringLiteral("First"), QStringLiteral("Move to first record"));
+    cmdPrevRecord = NewFormButton(this, QStringLiteral("Previous"), QStringLiteral("Show previous record"));
+    cmdNextRecord = NewFormButton(this, QStringLiteral("Next"), QStringLiteral("Show next record"));
+    cmdLastRecord = NewFormButton(this, QStringLiteral("Last"), QStringLiteral("Move to last record"));
     connect(cmdFirstRecord, &QPushButton::clicked, this, [this] { MoveToRecord(FirstRecord, gCurrentServiceRecord); });
     connect(cmdPrevRecord, &QPushButton::clicked, this,
             [this] { MoveToRecord(PreviousRecord, gCurrentServiceRecord); });
@@ -86,30 +87,49 @@ void frmISPDetails::createNavigation() {
 void frmISPDetails::createButtons() {
     chkKeepFormOnTop = new QToolButton(this);
     chkKeepFormOnTop->setCheckable(true);
-    chkKeepFormOnTop->setText(QStringLiteral("^"));
+    chkKeepFormOnTop->setText(QStringLiteral("Keep on Top"));
     chkKeepFormOnTop->setToolTip(QStringLiteral("With draw pin inserted, this window will stay above other windows"));
     connect(chkKeepFormOnTop, &QToolButton::clicked, this, &frmISPDetails::chkKeepFormOnTop_Click);
     const FormButton<frmISPDetails> buttons[] = {
-        {&frmISPDetails::cmdUsernametoBuffer, "C", "Copy Username to Clipboard available for pasting",
+        {&frmISPDetails::cmdUsernametoBuffer, "Copy Username", "Copy Username to Clipboard available for pasting",
          &frmISPDetails::cmdUsernametoBuffer_Click},
-        {&frmISPDetails::cmdPasswordtoBuffer, "C", "Copy Password to Clipboard available for pasting",
+        {&frmISPDetails::cmdPasswordtoBuffer, "Copy Password", "Copy Password to Clipboard available for pasting",
          &frmISPDetails::cmdPasswordtoBuffer_Click},
-        {&frmISPDetails::cmdURLtoBuffer, "Go", "Open default browser at Web URL", &frmISPDetails::cmdURLtoBuffer_Click},
-        {&frmISPDetails::cmdInsert, "New", "Insert a new record", &frmISPDetails::cmdInsert_Click},
+        {&frmISPDetails::cmdURLtoBuffer, "Open Web Address", "Open default browser at Web URL",
+         &frmISPDetails::cmdURLtoBuffer_Click},
+        {&frmISPDetails::cmdInsert, "Insert", "Insert a new record", &frmISPDetails::cmdInsert_Click},
         {&frmISPDetails::cmdUpdate, "Edit", "Edit current record", &frmISPDetails::cmdUpdate_Click},
-        {&frmISPDetails::cmdRemove, "Del", "Remove current record", &frmISPDetails::cmdRemove_Click},
-        {&frmISPDetails::cmdPref, "Prefs", "Display the Preferences Form for customising this user account",
+        {&frmISPDetails::cmdRemove, "Remove", "Remove current record", &frmISPDetails::cmdRemove_Click},
+        {&frmISPDetails::cmdPref, "Preferences", "Display the Preferences Form for customising this user account",
          &frmISPDetails::cmdPref_Click},
-        {&frmISPDetails::cmdFormFiller, "Forms", "Displays Form Filler form", &frmISPDetails::cmdFormFiller_Click},
-        {&frmISPDetails::cmdUpgrade, "?", "Displays Help Pages", &frmISPDetails::cmdUpgrade_Click},
-        {&frmISPDetails::cmdMinimise, "Size", "Resize Form", &frmISPDetails::cmdMinimise_Click},
-        {&frmISPDetails::cmdAutoFillLogon, "Login",
+        {&frmISPDetails::cmdFormFiller, "Form Filler", "Displays Form Filler form",
+         &frmISPDetails::cmdFormFiller_Click},
+        {&frmISPDetails::cmdUpgrade, "Help", "Displays Help Pages", &frmISPDetails::cmdUpgrade_Click},
+        {&frmISPDetails::cmdMinimise, "Resize", "Resize Form", &frmISPDetails::cmdMinimise_Click},
+        {&frmISPDetails::cmdAutoFillLogon, "Auto Login",
          "Automatically logs into the current Service or opens Wizard to record Auto Login",
          &frmISPDetails::cmdAutoFillLogon_Click},
-        {&frmISPDetails::cmdConfigureAutoFill, "Auto", "Opens Auto Login Per-Service Configuration Window",
-         &frmISPDetails::cmdConfigureAutoFill_Click},
+        {&frmISPDetails::cmdConfigureAutoFill, "Auto Login Settings",
+         "Opens Auto Login Per-Service Configuration Window", &frmISPDetails::cmdConfigureAutoFill_Click},
     };
     CreateFormButtons<frmISPDetails>(*this, buttons);
+}
+
+void frmISPDetails::setButtonPictures() {
+    const std::pair<QPushButton*, qint32> pictures[] = {
+        {cmdFirstRecord, 33},
+        {cmdNextRecord, 31},
+        {cmdLastRecord, 32},
+        {cmdPrevRecord, 30},
+        {cmdUsernametoBuffer, 62},
+        {cmdPasswordtoBuffer, 62},
+        {cmdURLtoBuffer, 65},
+        {cmdAutoFillLogon, frmImages::NoRecordedLogin},
+        {cmdConfigureAutoFill, frmImages::AutoLoginSettings},
+    };
+    for (const auto& [button, picture] : pictures)
+        ShowButtonPicture(*button, picture);
+    ShowButtonPictures(*chkKeepFormOnTop, 46, 47);
 }
 
 void frmISPDetails::createMenu() {

@@ -83,6 +83,7 @@ void frmInsertISP::Form_Load() {
     ConfirmOnClose = true;
     setWindowIcon(ImageStore().Picture(frmImages::ProgramIcon));
     Image1->setPixmap(ImageStore().Picture(EditorPicture));
+    setButtonPictures();
     if (isEditMode()) {
         setWindowTitle(QStringLiteral("Tarvik - Edit Current Record"));
         lblInsertEditFormTitle->setText(QStringLiteral("Edit Current"));

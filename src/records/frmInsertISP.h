@@ -90,6 +90,7 @@ private:
     void createControls();
     void createFields();
     void createButtons();
+    void setButtonPictures();
     void registerControls();
     void Form_Load();
     void fillSuggestions(QComboBox& combo, bool siteNames);

@@ -4,6 +4,7 @@
 #include "records/ServiceFieldCaptions.h"
 #include "records/ServiceFieldLimits.h"
 #include "records/frmInsertISP.h"
+#include "shell/frmImages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -63,6 +64,12 @@ void frmInsertISP::createFields() {
     Image1 = new QLabel(Frame1);
     Image1->setScaledContents(true);
     Label5 = new QLabel(QStringLiteral("Record"), Frame1);
+    // The title and "Record" beside or under it make the window's heading.
+    for (QLabel* heading : {lblInsertEditFormTitle, Label5}) {
+        QFont bold = heading->font();
+        bold.setBold(true);
+        heading->setFont(bold);
+    }
     Label2 = new QLabel(QStringLiteral("Insert the relevant details for this NEW record. You may enter as many as the "
                                        "fields as is necessary although 'Service Name' is mandatory"),
                         this);
@@ -71,20 +78,31 @@ void frmInsertISP::createFields() {
 
 void frmInsertISP::createButtons() {
     const FormButton<frmInsertISP> buttons[] = {
-        {&frmInsertISP::cmdConfirm, "OK", "Confirm and Save the record", &frmInsertISP::cmdConfirm_Click},
-        {&frmInsertISP::cmdConfirmInsert, "OK + New", "Confirm and Insert another record",
+        {&frmInsertISP::cmdConfirm, "Save", "Confirm and Save the record", &frmInsertISP::cmdConfirm_Click},
+        {&frmInsertISP::cmdConfirmInsert, "Save and Insert Another", "Confirm and Insert another record",
          &frmInsertISP::cmdConfirmInsert_Click},
         {&frmInsertISP::cmdCancel, "Cancel", "Cancel Insert", &frmInsertISP::cmdCancel_Click},
-        {&frmInsertISP::cmdGeneratePWD, "Gen", "Generate Password", &frmInsertISP::cmdGeneratePWD_Click},
-        {&frmInsertISP::cmdGenerateSettings, "Set", "Generate Password Settings",
+        {&frmInsertISP::cmdGeneratePWD, "Generate Password", "Generate Password", &frmInsertISP::cmdGeneratePWD_Click},
+        {&frmInsertISP::cmdGenerateSettings, "Password Settings", "Generate Password Settings",
          &frmInsertISP::cmdGenerateSettings_Click},
-        {&frmInsertISP::cmdHelp, "?", "Display Help Pages", &frmInsertISP::cmdHelp_Click},
-        {&frmInsertISP::cmdResize, "Size", "Resize Insert Form", &frmInsertISP::cmdResize_Click},
+        {&frmInsertISP::cmdHelp, "Help", "Display Help Pages", &frmInsertISP::cmdHelp_Click},
+        {&frmInsertISP::cmdResize, "Resize", "Resize Insert Form", &frmInsertISP::cmdResize_Click},
         {&frmInsertISP::cmdTodaySetupDate, "Today", "Set field to todays date", &frmInsertISP::cmdTodaySetupDate_Click},
         {&frmInsertISP::cmdTodayLastLoggedOn, "Today", "Set field to todays date",
          &frmInsertISP::cmdTodayLastLoggedOn_Click},
     };
     CreateFormButtons<frmInsertISP>(*this, buttons);
+}
+
+void frmInsertISP::setButtonPictures() {
+    const std::pair<QPushButton*, qint32> pictures[] = {
+        {cmdConfirm, 50},          {cmdConfirmInsert, frmImages::ConfirmAndNext},
+        {cmdCancel, 51},           {cmdGeneratePWD, frmImages::GeneratePassword},
+        {cmdGenerateSettings, 28}, {cmdHelp, 45},
+        {cmdResize, 59},
+    };
+    for (const auto& [button, picture] : pictures)
+        ShowButtonPicture(*button, picture);
 }
 
 void frmInsertISP::registerControls() {

@@ -2,10 +2,12 @@
 
 #include "base/RuntimeError.h"
 #include "platform/desktop/MsgBox.h"
+#include "records/CaptionRoom.h"
 #include "records/ControlRegistry.h"
 #include "records/LayoutLine.h"
 #include "records/LayoutTables.h"
 #include "shell/frmImages.h"
+#include "widgets/TwipsScale.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -14,8 +16,6 @@
 QStringList FormLayoutArray;
 
 namespace {
-
-constexpr int TwipsPerPixel = 15;
 
 // Fields of a row.
 enum Field { Type, Name, Index, Left, Top, Height, Width, Visible, Enabled, Container };
@@ -32,12 +32,16 @@ QString fieldOf(const QStringList& fields, int field) {
     return field < fields.size() ? fields.at(field) : QString();
 }
 
-int length(const QStringList& fields, int field) {
+int twips(const QStringList& fields, int field) {
     bool ok = false;
-    const int twips = fieldOf(fields, field).toInt(&ok);
+    const int value = fieldOf(fields, field).toInt(&ok);
     if (!ok)
         throw typeMismatch(fieldOf(fields, field));
-    return TwipsToPixels(twips);
+    return value;
+}
+
+QRect placement(const TwipsScale& scale, const QStringList& fields) {
+    return scale.rect(twips(fields, Left), twips(fields, Top), twips(fields, Width), twips(fields, Height));
 }
 
 bool truth(const QStringList& fields, int field) {
@@ -76,50 +80,95 @@ void applyContainer(ControlRegistry& frm, QWidget& control, const QString& conta
     control.setHidden(hidden);
 }
 
-void placeControl(QWidget& control, const QStringList& fields) {
-    control.setGeometry(length(fields, Left), length(fields, Top), length(fields, Width), length(fields, Height));
-    control.setVisible(truth(fields, Visible));
-    control.setEnabled(truth(fields, Enabled));
+// A picture button's picture fills the button inside its frame.
+void fitPicture(QWidget& control) {
+    auto* button = qobject_cast<QAbstractButton*>(&control);
+    if (!button || !button->text().isEmpty())
+        return;
+    constexpr int Frame = 8;
+    constexpr int Smallest = 16;
+    const int side = qMax(Smallest, qMin(button->width(), button->height()) - Frame);
+    button->setIconSize(QSize(side, side));
 }
 
-void applyRow(ControlRegistry& frm, const QString& row) {
+void placeControl(QWidget& control, const TwipsScale& scale, const QStringList& fields) {
+    control.setGeometry(placement(scale, fields));
+    control.setVisible(truth(fields, Visible));
+    control.setEnabled(truth(fields, Enabled));
+    fitPicture(control);
+}
+
+QStringList fieldsOf(const QString& row) {
     QStringList fields = row.split(QLatin1Char(','));
     for (QString& field : fields)
         field = field.trimmed();
+    return fields;
+}
+
+// Lengths in the window's font, grown further where a caption the table shows would not fit its control.
+TwipsScale scaleFor(const ControlRegistry& frm) {
+    TwipsScale scale(frm.form().font());
+    for (const QString& row : std::as_const(FormLayoutArray)) {
+        const QStringList fields = fieldsOf(row);
+        const QString type = fields.at(Type).toUpper();
+        if (type != QLatin1String("LABEL") && type != QLatin1String("COMMANDBUTTON") &&
+            type != QLatin1String("CHECKBOX"))
+            continue;
+        // A row that cannot be read is reported when it is placed.
+        try {
+            if (!truth(fields, Visible))
+                continue;
+            const int width = twips(fields, Width);
+            const int height = twips(fields, Height);
+            const QSize needs = CaptionNeeds(rowControl(frm, fields), scale.x(width));
+            scale.fitWidth(width, needs.width());
+            scale.fitHeight(height, needs.height());
+        } catch (const RuntimeError&) {
+            continue;
+        }
+    }
+    return scale;
+}
+
+void applyRow(ControlRegistry& frm, const TwipsScale& scale, const QString& row) {
+    const QStringList fields = fieldsOf(row);
     const QString type = fields.at(Type).toUpper();
     if (type.isEmpty())
         return;
     if (type == QLatin1String("FORM")) {
-        frm.form().resize(length(fields, InnerWidth), length(fields, InnerHeight));
+        frm.form().resize(scale.size(twips(fields, InnerWidth), twips(fields, InnerHeight)));
         return;
     }
     if (type == QLatin1String("LINE")) {
         auto* line = qobject_cast<LayoutLine*>(&frm.control(fieldOf(fields, Name)));
         if (!line)
             throw RuntimeError(438, QStringLiteral("Object doesn't support this property or method"));
-        line->setEnds(QPoint(length(fields, X1), length(fields, Y1)), QPoint(length(fields, X2), length(fields, Y2)));
+        line->setEnds(QPoint(scale.x(twips(fields, X1)), scale.y(twips(fields, Y1))),
+                      QPoint(scale.x(twips(fields, X2)), scale.y(twips(fields, Y2))));
         line->setVisible(truth(fields, LineVisible));
         applyContainer(frm, *line, fieldOf(fields, Container));
         return;
     }
     if (type == QLatin1String("COMBOBOX")) {
-        // A combo box keeps its own height.
+        // A combo box keeps the height its font gives it.
         QWidget& combo = rowControl(frm, fields);
-        combo.setGeometry(length(fields, Left), length(fields, Top), length(fields, Width), combo.height());
+        QRect geometry = placement(scale, fields);
+        geometry.setHeight(combo.sizeHint().height());
+        combo.setGeometry(geometry);
         combo.setVisible(truth(fields, Visible));
         combo.setEnabled(truth(fields, Enabled));
         return;
     }
     if (type == QLatin1String("FRAME")) {
         QWidget& frame = frm.control(fieldOf(fields, Name));
-        placeControl(frame, fields);
+        placeControl(frame, scale, fields);
         applyContainer(frm, frame, fieldOf(fields, Container));
         // A frame is drawn behind the controls it surrounds.
         frame.lower();
         return;
     }
     QWidget& control = rowControl(frm, fields);
-    placeControl(control, fields);
+    placeControl(control, scale, fields);
     if (type != QLatin1String("TEXTBOX"))
         applyContainer(frm, control, fieldOf(fields, Container));
 }
@@ -147,10 +196,6 @@ void SetLayoutRows(std::span<const char* const> rows) {
         FormLayoutArray.append(row ? QString::fromLatin1(row) : QString());
 }
 
-int TwipsToPixels(int twips) {
-    return qRound(static_cast<double>(twips) / TwipsPerPixel);
-}
-
 void ApplyScreenLayout(ScreenLayoutId layoutId, ControlRegistry& frm, bool editMode) {
     const QString window = frm.form().objectName().toUpper();
     if (window == QLatin1String("FRMISPDETAILS"))
@@ -164,9 +209,10 @@ void ApplyScreenLayout(ScreenLayoutId layoutId, ControlRegistry& frm, bool editM
 }
 
 void ApplyLayoutRows(ControlRegistry& frm) {
+    const TwipsScale scale = scaleFor(frm);
     for (const QString& row : std::as_const(FormLayoutArray)) {
         if (!row.isEmpty())
-            applyRow(frm, row);
+            applyRow(frm, scale, row);
     }
 }
 
@@ -217,11 +263,7 @@ void SetISPDetailsButtonImages(ScreenLayoutId layoutId, ControlRegistry& frm) {
             layoutId == 0 ? entry.miniature : (layoutId == 3 || layoutId == 4 ? entry.large : entry.other);
         if (picture == NoPicture)
             continue;
-        const QPixmap pixmap = ImageStore().Picture(picture);
-        // Without a picture of that number the button keeps its caption.
-        if (pixmap.isNull())
-            continue;
         if (auto* button = qobject_cast<QAbstractButton*>(&frm.control(QString::fromLatin1(entry.button))))
-            button->setIcon(pixmap);
+            ShowButtonPicture(*button, picture);
     }
 }

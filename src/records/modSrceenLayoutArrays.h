@@ -19,9 +19,6 @@ extern QStringList FormLayoutArray;
 // Replaces FormLayoutArray with rows, one slot each (null: an empty slot).
 void SetLayoutRows(std::span<const char* const> rows);
 
-// Twips to pixels at 96 dots per inch.
-int TwipsToPixels(int twips);
-
 // Defines the table of the window (its object name, "frmISPDetails" or "frmInsertISP", letter case ignored)
 // and applies it to the window's controls. A row that names a control the window lacks, or holds a value
 // that is not a number or truth value, raises the error to the caller.
@@ -34,7 +31,8 @@ void DefineISPDetailsLayout(ScreenLayoutId layoutId, ControlRegistry& frm);
 // another id: "Undefined Layout!" and the full table without the patch.
 void DefineInsertISPLayout(ScreenLayoutId layoutId, bool editMode);
 
-// Applies the rows of FormLayoutArray to the window's controls, skipping empty slots.
+// Applies the rows of FormLayoutArray to the window's controls, skipping empty slots, in pixels scaled to the
+// window's font.
 void ApplyLayoutRows(ControlRegistry& frm);
 
 // Hides every control of the window.

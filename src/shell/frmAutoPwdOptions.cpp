@@ -87,6 +87,7 @@ frmAutoPwdOptions::frmAutoPwdOptions(QWidget* parent) : QDialog(parent) {
 
 void frmAutoPwdOptions::Form_Load() {
     setWindowIcon(ImageStore().Picture(frmImages::ProgramIcon));
+    SetButtonPictures({{CancelButton, 78}, {OKButton, 86}, {cmdHelp, 75}});
     if (gCurrentUser.AUTO_PWD_LENGTH != 0) {
         mtxAutoPwdNumChars->setText(QString::number(gCurrentUser.AUTO_PWD_LENGTH));
     } else {

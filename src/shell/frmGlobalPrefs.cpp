@@ -53,7 +53,8 @@ frmGlobalPrefs::frmGlobalPrefs(QWidget* parent) : QDialog(parent) {
 
 void frmGlobalPrefs::Form_Load() {
     setWindowIcon(ImageStore().Picture(frmImages::ProgramIcon));
-    Image1->setPixmap(ImageStore().Picture(frmImages::Logo));
+    Image1->setPixmap(ImageStore().Picture(44));
+    SetButtonPictures({{cmdOK, 50}, {cmdCancel, 51}, {cmdHelp, 45}});
     LayoutGlobalPrefsScreen();
 }
 

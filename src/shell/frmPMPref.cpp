@@ -324,6 +324,7 @@ frmPMPref::frmPMPref(QWidget* parent) : QDialog(parent) {
 
 void frmPMPref::Form_Load() {
     setWindowIcon(ImageStore().Picture(frmImages::ProgramIcon));
+    SetButtonPictures({{OKButton, 50}, {CancelButton, 51}, {cmdLogUserOut, 39}, {cmdAbout, 49}, {cmdHelp, 45}});
     WorkingPrefs = gCurrentUser;
     LoadPrefsIntoControls();
 }

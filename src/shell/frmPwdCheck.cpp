@@ -123,7 +123,8 @@ void frmPwdCheck::Form_Load() {
     setVisibleInTaskBar(gCurrentUser.TASKBAR_PANELS);
     lblUser->setText(gLoggedInUserName);
     setWindowIcon(ImageStore().Picture(frmImages::ProgramIcon));
-    ImageFormLogo->setPixmap(ImageStore().Picture(frmImages::Logo));
+    ImageFormLogo->setPixmap(ImageStore().Picture(39));
+    SetButtonPictures({{cmdOK, 86}, {cmdExitApplication, 82}});
     ShowReasonText();
 }
 

@@ -74,6 +74,7 @@ frmSetStartUpWindows::frmSetStartUpWindows(QWidget* parent) : QDialog(parent) {
 
 void frmSetStartUpWindows::Form_Load() {
     setWindowIcon(ImageStore().Picture(frmImages::ProgramIcon));
+    SetButtonPictures({{cmdOK, 86}, {cmdCancel, 78}, {cmdHelp, 75}});
     ShowCurrentSettings();
 }
 

@@ -1,9 +1,11 @@
 #include "base/DayCount.h"
 #include "base/FileIdentity.h"
+#include "base/PathDisplay.h"
 #include "base/ProgramFolder.h"
 #include "base/TextBytes.h"
 #include "base/VbText.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <ctime>
@@ -150,6 +152,36 @@ TEST(ProgramFolder, StoredLocationsBecomeLocalPaths) {
     EXPECT_EQ(programFolder(), "/tmp/somewhere");
     setProgramFolder(QString());
     EXPECT_TRUE(programFolder().endsWith("/Tarvik"));
+}
+
+TEST(PathDisplay, LocationsShowInTheDesktopsFormAndAreTakenBackInEither) {
+    const QString home = QDir::homePath();
+    setProgramFolder(home + QStringLiteral("/.local/share/Tarvik"));
+    struct Case {
+        QString location;
+        QString shown;
+    };
+    const Case cases[] = {
+        {programFolder() + QStringLiteral("\\DBV2Backup\\"), QStringLiteral("~/.local/share/Tarvik/DBV2Backup/")},
+        {home + QStringLiteral("/backups\\2026"), QStringLiteral("~/backups/2026")},
+        {home, QStringLiteral("~")},
+        {QStringLiteral("/srv/tarvik\\data.mdb"), QStringLiteral("/srv/tarvik/data.mdb")},
+        {home + QStringLiteral("-other/x"), home + QStringLiteral("-other/x")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DisplayPath(c.location), c.shown) << c.location.toStdString();
+        // What the box shows leads to the same place as what is stored.
+        EXPECT_EQ(toLocalPath(c.shown), toLocalPath(c.location)) << c.location.toStdString();
+    }
+    EXPECT_EQ(toLocalPath(QStringLiteral("~\\DBV2Backup\\")), home + QStringLiteral("/DBV2Backup/"));
+    setProgramFolder(QString());
+}
+
+TEST(PathDisplay, AShownLocationLeftAsItWasKeepsItsStoredForm) {
+    const QString stored = QDir::homePath() + QStringLiteral("\\DBV2Backup\\");
+    EXPECT_EQ(LocationFromBox(DisplayPath(stored), stored), stored);
+    EXPECT_EQ(LocationFromBox(QStringLiteral("~/elsewhere"), stored), QStringLiteral("~/elsewhere"));
+    EXPECT_EQ(LocationFromBox(QStringLiteral("/tmp"), QString()), QStringLiteral("/tmp"));
 }
 
 TEST(IsSameFile, KnowsAFileByItsIdentityNotItsSpelling) {

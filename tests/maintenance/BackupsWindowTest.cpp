@@ -54,33 +54,38 @@ TEST_F(BackupsWindowTest, ACompleteBackupRemembersWhereAndWhenItWasMade) {
     createAccount(alice);
     makeFolder(local(QStringLiteral("backups")));
     const QString base = local(QStringLiteral("backups"));
-    const QStringList typedLocations = {base, base + QStringLiteral("\\"), base + QStringLiteral("/")};
+    struct Run {
+        QString typed;
+        QString kept; // typed as the window already shows the stored location, the stored form stays
+    };
+    const Run runs[] = {{base, base},
+                        {base + QStringLiteral("\\"), base + QStringLiteral("\\")},
+                        {base + QStringLiteral("/"), base + QStringLiteral("\\")}};
     int run = 0;
-    for (const QString& typed : typedLocations) {
+    for (const auto& [typed, kept] : runs) {
         SCOPED_TRACE(typed.toStdString());
         const QString name = QStringLiteral("set%1").arg(++run);
         frmManageBackups window;
         window.txtNewBackupLocation->setText(typed);
         window.txtBackupFolderName->setText(name);
-        user.answerNextBox(mb::Yes, QStringLiteral("will now be copied to the folder:\r\n") + base +
-                                        (typed.endsWith(u'/') ? QStringLiteral("/") : QStringLiteral("\\")) + name +
-                                        QStringLiteral("\\\r\n"));
+        // Shown as the desktop writes paths, whichever separators were typed.
+        user.answerNextBox(mb::Yes, QStringLiteral("will now be copied to the folder:\r\n") + base + u'/' + name +
+                                        QStringLiteral("/\r\n"));
         user.answerNextBox(mb::OK, QStringLiteral("Complete Databases backup completed.\r\nFiles backed up to:"));
         window.cmdOneButtonBackupOpts_Click();
 
         EXPECT_EQ(entriesOf(base + u'/' + name + QStringLiteral("/databasesV2")),
                   QStringList({QStringLiteral("TVKV200alice.eud")}));
-        const QString expectedLocation = (typed.endsWith(u'/') ? base + u'/' : base + u'\\') + name;
-        EXPECT_EQ(gGlobalPrefs.Complete_Backup_File_Location, expectedLocation);
-        EXPECT_EQ(gGlobalPrefs.Default_Backup_UserDB_Location, typed);
+        EXPECT_EQ(gGlobalPrefs.Complete_Backup_File_Location, base + u'\\' + name);
+        EXPECT_EQ(gGlobalPrefs.Default_Backup_UserDB_Location, kept);
         EXPECT_NE(gGlobalPrefs.Last_Full_Backup_Date, 25569.0);
-        EXPECT_EQ(window.txtLastBackupLocation->text(), expectedLocation);
+        EXPECT_EQ(window.txtLastBackupLocation->text(), base + u'/' + name);
         EXPECT_NE(window.txtLastBackupDate->text(), QStringLiteral("None."));
-        EXPECT_EQ(window.txtNewBackupLocation->text(), typed);
+        EXPECT_EQ(window.txtNewBackupLocation->text(), kept == base ? base : base + u'/');
     }
-    // What the window showed is what the master database keeps.
+    // What the backup recorded is what the master database keeps.
     restart();
-    EXPECT_EQ(gGlobalPrefs.Complete_Backup_File_Location, base + QStringLiteral("/set3"));
+    EXPECT_EQ(gGlobalPrefs.Complete_Backup_File_Location, base + QStringLiteral("\\set3"));
     expectAccountsRead({alice});
 }
 

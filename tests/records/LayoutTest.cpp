@@ -8,6 +8,7 @@
 #include "records/modSrceenLayoutArrays.h"
 #include "shell/SessionState.h"
 #include "widgets/AutoFillComboBox.h"
+#include "widgets/TwipsScale.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,7 +65,7 @@ protected:
 };
 
 TEST_F(LayoutRows, EachRowTypeSetsItsOwnPropertiesInPixels) {
-    const int comboHeight = combo->height();
+    const int comboHeight = combo->sizeHint().height();
     apply({" form, , 1, 2, 1500, 3000", nullptr, " TextBox,TXTFIELDS,4, 150, 300, 285, 1500,True,FALSE, Frame1",
            " ComboBox,cmburl,, 30, 45, 999, 600,True,True, Frame1",
            " CommandButton,cmdGo,, 60, 75, 300, 450,False,true, Frame1", " Line,Line3, , 15, 1515, 30, 30,True, , FORM",
@@ -72,19 +73,21 @@ TEST_F(LayoutRows, EachRowTypeSetsItsOwnPropertiesInPixels) {
 
     ApplyLayoutRows(registry);
 
-    EXPECT_EQ(form.size(), QSize(200, 100));
-    EXPECT_EQ(box->geometry(), QRect(10, 20, 100, 19));
+    // Lengths follow the window's font, as every table's do.
+    const TwipsScale scale(form.font());
+    EXPECT_EQ(form.size(), scale.size(3000, 1500));
+    EXPECT_EQ(box->geometry(), scale.rect(150, 300, 1500, 285));
     EXPECT_FALSE(box->isEnabled());
     // A text box row never moves the box into another container.
     EXPECT_EQ(box->parentWidget(), &form);
-    // A combo box row keeps the box's height and its container.
-    EXPECT_EQ(combo->geometry(), QRect(2, 3, 40, comboHeight));
+    // A combo box row keeps the height the box's font gives it, and its container.
+    EXPECT_EQ(combo->geometry(), QRect(scale.rect(30, 45, 600, 999).topLeft(), QSize(scale.x(600), comboHeight)));
     EXPECT_EQ(combo->parentWidget(), &form);
     EXPECT_EQ(button->parentWidget(), frame);
-    EXPECT_EQ(button->geometry(), QRect(4, 5, 30, 20));
+    EXPECT_EQ(button->geometry(), scale.rect(60, 75, 450, 300));
     EXPECT_TRUE(button->isHidden());
-    EXPECT_EQ(line->from(), QPoint(1, 2));
-    EXPECT_EQ(line->to(), QPoint(101, 2));
+    EXPECT_EQ(line->from(), QPoint(scale.x(15), scale.y(30)));
+    EXPECT_EQ(line->to(), QPoint(scale.x(1515), scale.y(30)));
 }
 
 TEST_F(LayoutRows, AContainerWordOtherThanTheWindowsIsLookedUpAsAControl) {
@@ -124,11 +127,16 @@ TEST_F(LayoutRows, TheWindowWordsBringAControlBackOutOfAFrame) {
     }
 }
 
+// The tables' own unit: 15 twips a pixel.
+int designPixels(const QString& twips) {
+    return qRound(twips.toInt() / 15.0);
+}
+
 struct TableSize {
     ScreenLayoutId id;
     std::function<void()> define;
     qsizetype slotCount;
-    QSize inner; // pixels
+    QSize inner; // design pixels
     QList<int> emptySlots;
 };
 
@@ -149,7 +157,7 @@ TEST(LayoutTables, EachTableHasItsSlotsInnerSizeAndEmptySlots) {
         const QList<QStringList> rows = tableRows();
         ASSERT_EQ(rows.size(), table.slotCount);
         EXPECT_EQ(rows.at(0).at(0), QStringLiteral("form"));
-        EXPECT_EQ(QSize(TwipsToPixels(rows.at(0).at(5).toInt()), TwipsToPixels(rows.at(0).at(4).toInt())), table.inner);
+        EXPECT_EQ(QSize(designPixels(rows.at(0).at(5)), designPixels(rows.at(0).at(4))), table.inner);
         QList<int> empty;
         for (int slot = 0; slot < rows.size(); ++slot) {
             if (rows.at(slot).isEmpty())
@@ -231,11 +239,14 @@ TEST_F(ScreenLayouts, TheMenuKeepsItsEntriesThroughEveryLayout) {
 }
 
 TEST_F(ScreenLayouts, AnUndefinedLayoutIsReportedAndTheSmallLayoutShown) {
+    showLayout(1);
+    const QSize small = screen().size();
+    showLayout(4);
     user.answerNextBox(mb::OK, QStringLiteral("Undefined Layout!"));
 
     showLayout(7);
 
-    EXPECT_EQ(screen().size(), QSize(TwipsToPixels(3945), TwipsToPixels(2535)));
+    EXPECT_EQ(screen().size(), small);
     EXPECT_TRUE(shows(screen().txtfields[33]));
 }
 

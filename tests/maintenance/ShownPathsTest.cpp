@@ -1,0 +1,71 @@
+#include "MaintenanceFixture.h"
+
+#include "maintenance/frmManageBackups.h"
+#include "platform/desktop/MsgBox.h"
+#include "storage/modMasterDBDataAccess.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+// A home folder of the test's own, so the desktop's "~" is somewhere the test may write.
+class ShownPaths : public MaintenanceTest {
+protected:
+    void SetUp() override {
+        MaintenanceTest::SetUp();
+        ASSERT_TRUE(home.isValid());
+        realHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+    }
+
+    void TearDown() override {
+        qputenv("HOME", realHome);
+        MaintenanceTest::TearDown();
+    }
+
+    QTemporaryDir home;
+    QByteArray realHome;
+};
+
+TEST_F(ShownPaths, BackupLocationsShowInTheDesktopsFormAndEitherFormIsTaken) {
+    const TestAccount alice{QStringLiteral("alice"), QStringLiteral("Alice-pw1"), {QStringLiteral("bank")}};
+    createAccount(alice);
+    makeFolder(home.filePath(QStringLiteral("DBV2Backup")));
+    makeFolder(home.filePath(QStringLiteral("other")));
+    const QString stored = home.path() + QStringLiteral("\\DBV2Backup\\");
+    gGlobalPrefs.Default_Backup_UserDB_Location = stored;
+
+    struct Run {
+        QString typed; // null: the box left as the window shows it
+        QString name;
+        QString box;    // the location box afterwards
+        QString folder; // the backup folder, as the boxes show it
+        QString kept;   // the stored location afterwards
+    };
+    const Run runs[] = {
+        // The location left as shown keeps the form it is stored in.
+        {QString(), QStringLiteral("set1"), QStringLiteral("~/DBV2Backup/"), QStringLiteral("~/DBV2Backup/set1"),
+         stored},
+        {QStringLiteral("~/other"), QStringLiteral("set2"), QStringLiteral("~/other"), QStringLiteral("~/other/set2"),
+         QStringLiteral("~/other")},
+    };
+    frmManageBackups window;
+    EXPECT_EQ(window.txtNewBackupLocation->text(), QStringLiteral("~/DBV2Backup/"));
+    for (const Run& run : runs) {
+        if (!run.typed.isNull())
+            window.txtNewBackupLocation->setText(run.typed);
+        window.txtBackupFolderName->setText(run.name);
+        user.answerNextBox(mb::Yes, QStringLiteral("will now be copied to the folder:\r\n") + run.folder +
+                                        QStringLiteral("/\r\n"));
+        user.answerNextBox(mb::OK, QStringLiteral("Files backed up to:") + run.folder);
+        window.cmdOneButtonBackupOpts_Click();
+
+        EXPECT_EQ(entriesOf(home.path() + run.folder.mid(1) + QStringLiteral("/databasesV2")),
+                  QStringList({QStringLiteral("TVKV200alice.eud")}));
+        EXPECT_EQ(gGlobalPrefs.Default_Backup_UserDB_Location, run.kept);
+        EXPECT_EQ(window.txtLastBackupLocation->text(), run.folder);
+        EXPECT_EQ(window.txtNewBackupLocation->text(), run.box);
+    }
+}
+
+} // namespace
