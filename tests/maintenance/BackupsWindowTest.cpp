@@ -1,6 +1,7 @@
 #include "MaintenanceFixture.h"
 
 #include "base/DayCount.h"
+#include "base/PathDisplay.h"
 #include "maintenance/frmExportMasterDB.h"
 #include "maintenance/frmManageBackups.h"
 #include "platform/desktop/MsgBox.h"
@@ -36,7 +37,7 @@ TEST_F(BackupsWindowTest, ANewMasterDatabaseShowsNoBackupAndSuggestsADatedFolder
 
 TEST_F(BackupsWindowTest, TheFirstBackupOfANewInstallationGoesIntoTheDefaultFolderMadeForIt) {
     frmManageBackups window;
-    EXPECT_EQ(window.txtNewBackupLocation->text(), DefaultBackupFolder());
+    EXPECT_EQ(window.txtNewBackupLocation->text(), DisplayPath(DefaultBackupFolder()));
     window.txtBackupFolderName->setText(QStringLiteral("first"));
     user.answerNextBox(mb::Yes, QStringLiteral("Continue with this action?"));
     user.answerNextBox(mb::Yes, QStringLiteral("This Master Database is Empty!"));
