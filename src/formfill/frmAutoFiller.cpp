@@ -82,6 +82,10 @@ void frmAutoFiller::Form_Load() {
     gFormFillerLoaded = true;
     setVisibleInTaskBar(gGlobalPrefs.Systray_Icon_Enabled ? gCurrentUser.TASKBAR_PANELS : true);
     SetFormFillerImages();
+    // The pin shows the choice that outlives the window, e.g. while it was closed to the tray.
+    chkKeepFormOnTop->setChecked(gFormFillerOnTop);
+    if (gFormFillerOnTop)
+        SetWindowTopMost(this, true);
     MoveToStoredPosition(*this, gCurrentUser.FORMFILLER_X, gCurrentUser.FORMFILLER_Y);
     OpenFormFillerRecordsets();
     LoadFFRecord(gFormFillerRecord, FFIdentityPart);

@@ -288,6 +288,24 @@ TEST_F(FormFillerWindowTest, KeepOnTopAndTheMenusLogOut) {
     EXPECT_TRUE(LoginWindow().TimerLogOutUserSub.isActive());
 }
 
+// The pin shows the keep-on-top choice also after the window was closed to the tray and shown again.
+TEST_F(FormFillerWindowTest, ThePinKeepsTheChoiceWhenTheWindowIsShownAgain) {
+    for (bool onTop : {true, false}) {
+        SCOPED_TRACE(onTop);
+        if (window().chkKeepFormOnTop->isChecked() != onTop)
+            window().chkKeepFormOnTop->click();
+        prepareMainWindowClose(true, MainWindowId::PasswordScreen, false, false, false);
+        window().close();
+        settle();
+
+        ShowMainWindow(MainWindowId::FormFiller);
+
+        EXPECT_EQ(gFormFillerOnTop, onTop);
+        EXPECT_EQ(window().chkKeepFormOnTop->isChecked(), onTop);
+        EXPECT_EQ(user.isTopMost(&window()), onTop);
+    }
+}
+
 TEST_F(FormFillerWindowTest, InsertAndEditOpenTheEditorOnTheTabShownAndShowItsRecordAfterwards) {
     addIdentities(2);
     addCards(1);
