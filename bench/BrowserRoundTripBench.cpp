@@ -2,8 +2,8 @@
 #include "platform/browser/BrowserWindow.h"
 
 #include <QEventLoop>
-#include <QJsonArray>
-#include <QJsonDocument>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -46,16 +46,15 @@ PageSnapshot readPage(BrowserWindow& window) {
     return snapshot;
 }
 
-QList<PageActionResult> applyActions(BrowserWindow& window, const QList<PageAction>& actions) {
+QList<PageActionResult> applyActions(BrowserWindow& window, const QList<PageAction>& actions, const QUrl& site) {
     QList<PageActionResult> results;
     bool done = false;
     QEventLoop loop;
-    window.applyActions(actions, QUrl(window.LocationURL()),
-                        [&](PageReadStatus, const QList<PageActionResult>& answered) {
-                            results = answered;
-                            done = true;
-                            loop.quit();
-                        });
+    window.applyActions(actions, site, [&](PageReadStatus, const QList<PageActionResult>& answered) {
+        results = answered;
+        done = true;
+        loop.quit();
+    });
     wait(loop, done);
     return results;
 }
@@ -75,8 +74,38 @@ QList<PageAction> fillEveryField(const PageSnapshot& snapshot, int round) {
     return actions;
 }
 
-// A window for one case, shown as the user sees it and opened at a blank page into which the page's markup is put, as a
-// site's own script would put it; closed when the case ends.
+// Serves the form page to every request, on 127.0.0.1 at a port the system chooses: the page belongs to a site,
+// as the form filler's pages do, and the fill is written into that site only.
+class FormPageServer {
+public:
+    FormPageServer() {
+        const QByteArray body = QStringLiteral("<!DOCTYPE html><html><body>%1</body></html>").arg(formPage()).toUtf8();
+        m_answer =
+            "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\nContent-Length: " +
+            QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    if (!socket->readAll().isEmpty() && socket->property("answered").isNull()) {
+                        socket->setProperty("answered", true);
+                        socket->write(m_answer);
+                        socket->disconnectFromHost();
+                    }
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        m_server.listen(QHostAddress::LocalHost);
+    }
+
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/form").arg(m_server.serverPort())); }
+
+private:
+    QTcpServer m_server;
+    QByteArray m_answer;
+};
+
+// A window for one case, shown as the user sees it and opened at the form page; closed when the case ends.
 class FormPageWindow {
 public:
     FormPageWindow() {
@@ -88,19 +117,12 @@ public:
         window->show();
         QEventLoop loop;
         QObject::connect(window, &BrowserWindow::DocumentComplete, &loop, &QEventLoop::quit);
-        window->GoHome();
+        window->Navigate(server.url().toString());
         loop.exec();
-        const QString markup = QString::fromUtf8(QJsonDocument(QJsonArray{formPage()}).toJson(QJsonDocument::Compact));
-        bool filled = false;
-        window->page()->runJavaScript(QStringLiteral("document.body.innerHTML = ") + markup + QStringLiteral("[0]"),
-                                      [&](const QVariant&) {
-                                          filled = true;
-                                          loop.quit();
-                                      });
-        wait(loop, filled);
     }
     ~FormPageWindow() { delete window; }
 
+    FormPageServer server;
     BrowserWindow* window = nullptr;
 };
 
@@ -139,8 +161,9 @@ void snapshotOfAThousandFields(benchmark::State& state, bool markupChanged) {
 // Reads the page and fills every field, reading back what was written from the answer; true when the values
 // arrived.
 bool roundTrip(BrowserWindow& window, int round) {
-    const QList<PageAction> actions = fillEveryField(readPage(window), round);
-    const QList<PageActionResult> results = applyActions(window, actions);
+    const PageSnapshot snapshot = readPage(window);
+    const QList<PageAction> actions = fillEveryField(snapshot, round);
+    const QList<PageActionResult> results = applyActions(window, actions, QUrl(snapshot.documents.value(0).address));
     return results.size() == FieldCount && results.last().outcome == PageActionOutcome::Done &&
            results.first().value == QStringLiteral("f0-%1").arg(round);
 }
