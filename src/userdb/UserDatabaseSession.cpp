@@ -9,6 +9,7 @@
 #include "storage/modMasterDBDataAccess.h"
 
 #include <QSet>
+#include <algorithm>
 
 std::unique_ptr<jet::Database> gUserDB;
 std::unique_ptr<jet::Recordset> gRsISPDetails;
@@ -47,7 +48,7 @@ void closeRecordsets(std::initializer_list<std::unique_ptr<jet::Recordset>*> set
 
 // Each of the two record sets that hold the halves of one record keeps only the rows whose partner the other
 // holds, so that rows left out of a damaged table do not pair the rest with the wrong partners. Returns how
-// many rows of first were left out because their partner could not be read.
+// many records were lost: the more of those each table lost, by damage or for want of a partner.
 int keepPairedRows(jet::Recordset& first, jet::Recordset& second, int keyColumn) {
     const auto keys = [keyColumn](jet::Recordset& rs) {
         QSet<QString> found;
@@ -57,14 +58,16 @@ int keepPairedRows(jet::Recordset& first, jet::Recordset& second, int keyColumn)
             found.insert(rs.Field(keyColumn).toDisplayText());
         return found;
     };
+    const auto keepPartnered = [keyColumn](jet::Recordset& rs, const QSet<QString>& partners) {
+        const int before = rs.RecordCount();
+        rs.KeepOnly([&](const jet::Recordset& row) { return partners.contains(row.Field(keyColumn).toDisplayText()); });
+        return rs.UnreadableRecordCount() + before - rs.RecordCount();
+    };
     const QSet<QString> firstKeys = keys(first);
     const QSet<QString> secondKeys = keys(second);
-    const int before = first.RecordCount();
-    first.KeepOnly(
-        [&](const jet::Recordset& row) { return secondKeys.contains(row.Field(keyColumn).toDisplayText()); });
-    second.KeepOnly(
-        [&](const jet::Recordset& row) { return firstKeys.contains(row.Field(keyColumn).toDisplayText()); });
-    return before - first.RecordCount();
+    const int firstLost = keepPartnered(first, secondKeys);
+    const int secondLost = keepPartnered(second, firstKeys);
+    return std::max(firstLost, secondLost);
 }
 
 // One report for every record of a kind that a damaged database could not give.
@@ -183,8 +186,7 @@ qint32 OpenServiceRecordsets() {
         auto details = gUserDB->OpenRecordset(QStringLiteral("ISPDetails"));
         auto details2 = gUserDB->OpenRecordset(QStringLiteral("ISPDetails2"));
         if (details->UnreadableRecordCount() + details2->UnreadableRecordCount() > 0) {
-            const int unpaired = keepPairedRows(*details, *details2, ServiceNameColumn);
-            reportUnreadable(details->UnreadableRecordCount() + unpaired, QStringLiteral("service record"));
+            reportUnreadable(keepPairedRows(*details, *details2, ServiceNameColumn), QStringLiteral("service record"));
         }
         for (auto* rs : {details.get(), details2.get()}) {
             if (rs->RecordCount() > 0) {
@@ -210,7 +212,7 @@ qint32 OpenFormFillerRecordsets() {
         auto misc = gUserDB->OpenRecordset(QStringLiteral("Misc_details"));
         int unreadable = cards->UnreadableRecordCount();
         if (personal->UnreadableRecordCount() + misc->UnreadableRecordCount() > 0)
-            unreadable += personal->UnreadableRecordCount() + keepPairedRows(*personal, *misc, RecordNumberColumn);
+            unreadable += keepPairedRows(*personal, *misc, RecordNumberColumn);
         reportUnreadable(unreadable, QStringLiteral("identity or credit card record"));
         gRsPersonalDetails = std::move(personal);
         gRsCreditCardDetails = std::move(cards);

@@ -15,6 +15,8 @@ namespace {
 
 // Large enough that no row id lies beyond it.
 constexpr qint64 kLastRowId = std::numeric_limits<qint64>::max() / 2;
+// More rows than a damaged stretch of a table holds.
+constexpr qint64 kMostRowsCounted = 4096;
 
 class TableReader {
 public:
@@ -148,18 +150,19 @@ ReadableRows readPastDamage(TableReader& reader) {
                 failed = middle;
             }
         }
-        // Every id between the last row read and the first reachable one lies on the damaged page.
-        for (qint64 id = after + 1; id < passed; ++id)
+        // Every id between the last row read and the first reachable one lies on the damaged pages; past a few
+        // pages' worth they are not rows any more but the ids that no row has.
+        for (qint64 id = after + 1; id < std::min(passed, after + 1 + kMostRowsCounted); ++id)
             result.unreadable += reader.damaged(id) ? 1 : 0;
         if (!found)
             return result;
-        // A row whose own page is whole but whose overflow is not: left out, and reading goes on after it.
-        if (reader.damaged(*next)) {
+        // The first reachable row is read by itself (a walk from it may meet the damage again at once), and
+        // reading goes on after it.
+        if (reader.damaged(*next))
             ++result.unreadable;
-            after = *next;
-        } else {
-            after = *next - 1;
-        }
+        else
+            result.ids << *next;
+        after = *next;
     }
     return result;
 }
