@@ -10,6 +10,8 @@
 #include "shell/frmImages.h"
 #include "shell/frmLogin.h"
 #include "userdb/FormFillerNavigation.h"
+#include "widgets/MultiLineBox.h"
+#include "widgets/TypingLimit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -75,8 +77,7 @@ constexpr BoxMember<Personal> PersonalBoxes[] = {
     {9010, &Personal::Postcode_2},
     {10, &Personal::Postcode},
 };
-constexpr BoxMember<Misc> MiscBoxes[] = {
-    {201, &Misc::Comments}, {202, &Misc::Misc_1}, {203, &Misc::Misc_2}, {204, &Misc::Misc_3}};
+constexpr BoxMember<Misc> MiscBoxes[] = {{202, &Misc::Misc_1}, {203, &Misc::Misc_2}, {204, &Misc::Misc_3}};
 constexpr BoxMember<Card> CardBoxes[] = {
     {109, &Card::Card_Identifier}, {101, &Card::Issuing_Bank},    {102, &Card::Card_Type},
     {103, &Card::Name_on_Card},    {104, &Card::Card_Number},     {105, &Card::Issue},
@@ -166,31 +167,43 @@ void frmAutoFillerInsert::ShowPage(qint16 page) {
 void frmAutoFillerInsert::ClearAllFields() {
     for (auto& [code, box] : txtInfo)
         box->clear();
+    txtComments->clear();
     for (QComboBox* combo : {cmbDOB[0], cmbDOB[1], cmbDOB[2], cmbSex, cmbTitle, cmbStartDate[0], cmbStartDate[1],
                              cmbExpiryDate[0], cmbExpiryDate[1]})
         combo->setEditText(QString());
 }
 
-void frmAutoFillerInsert::FFRecordToForm(const FormFillerRecord& rec) {
-    for (const auto& field : PersonalBoxes)
-        txtInfo.at(field.code)->setText(rec.PersonalDetails.*field.member);
-    for (const auto& field : MiscBoxes)
-        txtInfo.at(field.code)->setText(rec.MiscDeatils.*field.member);
-    for (const auto& field : CardBoxes)
-        txtInfo.at(field.code)->setText(rec.CreditCardDetails.*field.member);
-    txtInfo.at(AgeBox)->setText(ageText(rec.PersonalDetails.Age));
+std::array<std::pair<QComboBox*, const QString*>, 10>
+frmAutoFillerInsert::listMembers(const FormFillerRecord& rec) const {
     const FormFillerPersonalDetails& p = rec.PersonalDetails;
-    cmbTitle->setEditText(p.Title);
-    cmbSex->setEditText(p.Sex);
-    cmbDOB[0]->setEditText(p.Date_of_Birth_D);
-    cmbDOB[1]->setEditText(p.Date_of_Birth_M);
-    cmbDOB[2]->setEditText(p.Date_of_Birth_Y);
-    cmbCountry->setEditText(p.Country);
     const FormFillerCardDetails& c = rec.CreditCardDetails;
-    cmbStartDate[0]->setEditText(c.Start_Date);
-    cmbStartDate[1]->setEditText(c.Start_Date_Year);
-    cmbExpiryDate[0]->setEditText(c.Expiry_Date);
-    cmbExpiryDate[1]->setEditText(c.Expiry_Date_Year);
+    return {{
+        {cmbSex, &p.Sex},
+        {cmbDOB[0], &p.Date_of_Birth_D},
+        {cmbDOB[1], &p.Date_of_Birth_M},
+        {cmbDOB[2], &p.Date_of_Birth_Y},
+        {cmbTitle, &p.Title},
+        {cmbStartDate[0], &c.Start_Date},
+        {cmbStartDate[1], &c.Start_Date_Year},
+        {cmbExpiryDate[0], &c.Expiry_Date},
+        {cmbExpiryDate[1], &c.Expiry_Date_Year},
+        {cmbCountry, &p.Country},
+    }};
+}
+
+void frmAutoFillerInsert::FFRecordToForm(const FormFillerRecord& rec) {
+    // Values stored by a conversion or an import may be longer than a box lets a user type: shown whole, so
+    // nothing the user did not change is cut.
+    for (const auto& field : PersonalBoxes)
+        ShowWholeText(*txtInfo.at(field.code), rec.PersonalDetails.*field.member);
+    for (const auto& field : MiscBoxes)
+        ShowWholeText(*txtInfo.at(field.code), rec.MiscDeatils.*field.member);
+    for (const auto& field : CardBoxes)
+        ShowWholeText(*txtInfo.at(field.code), rec.CreditCardDetails.*field.member);
+    ShowWholeText(*txtInfo.at(AgeBox), ageText(rec.PersonalDetails.Age));
+    txtComments->setText(rec.MiscDeatils.Comments);
+    for (const auto& [combo, member] : listMembers(rec))
+        combo->setEditText(*member);
 }
 
 std::optional<qint16> frmAutoFillerInsert::ageValue() const {
@@ -218,6 +231,7 @@ bool frmAutoFillerInsert::FormToFFRecord(FormFillerRecord& rec, qint16 page) con
         rec.PersonalDetails.*field.member = txtInfo.at(field.code)->text();
     for (const auto& field : MiscBoxes)
         rec.MiscDeatils.*field.member = txtInfo.at(field.code)->text();
+    rec.MiscDeatils.Comments = txtComments->text();
     FormFillerPersonalDetails& p = rec.PersonalDetails;
     p.Age = *age;
     p.Title = cmbTitle->currentText();
@@ -239,25 +253,11 @@ bool frmAutoFillerInsert::HasFFRecordChanged() const {
         return false;
     };
     if (differs(PersonalBoxes, rec.PersonalDetails) || differs(MiscBoxes, rec.MiscDeatils) ||
-        differs(CardBoxes, rec.CreditCardDetails))
+        differs(CardBoxes, rec.CreditCardDetails) || txtComments->text() != rec.MiscDeatils.Comments)
         return true;
     if (Val(txtInfo.at(AgeBox)->text()) != rec.PersonalDetails.Age)
         return true;
-    const FormFillerPersonalDetails& p = rec.PersonalDetails;
-    const FormFillerCardDetails& c = rec.CreditCardDetails;
-    const std::pair<const QComboBox*, const QString*> lists[] = {
-        {cmbSex, &p.Sex},
-        {cmbDOB[0], &p.Date_of_Birth_D},
-        {cmbDOB[1], &p.Date_of_Birth_M},
-        {cmbDOB[2], &p.Date_of_Birth_Y},
-        {cmbTitle, &p.Title},
-        {cmbStartDate[0], &c.Start_Date},
-        {cmbStartDate[1], &c.Start_Date_Year},
-        {cmbExpiryDate[0], &c.Expiry_Date},
-        {cmbExpiryDate[1], &c.Expiry_Date_Year},
-        {cmbCountry, &p.Country},
-    };
-    for (const auto& [combo, member] : lists) {
+    for (const auto& [combo, member] : listMembers(rec)) {
         if (combo->currentText() != *member)
             return true;
     }
@@ -269,6 +269,8 @@ bool frmAutoFillerInsert::anyFieldFilled() const {
         if (!box->text().isEmpty())
             return true;
     }
+    if (!txtComments->text().isEmpty())
+        return true;
     for (const QComboBox* combo : {cmbSex, cmbDOB[0], cmbDOB[1], cmbDOB[2], cmbTitle, cmbStartDate[0], cmbStartDate[1],
                                    cmbExpiryDate[0], cmbExpiryDate[1]}) {
         if (!combo->currentText().isEmpty())
@@ -453,16 +455,19 @@ bool frmAutoFillerInsert::saveRecord() {
     return true;
 }
 
-int frmAutoFillerInsert::comboLimit(const QComboBox* combo) const {
-    if (combo == cmbCountry)
-        return 56;
-    if (combo == cmbTitle)
-        return 16;
-    return 8;
+qsizetype frmAutoFillerInsert::comboLimit(const QComboBox* combo) const {
+    const int typingLimit = combo == cmbCountry ? 56 : combo == cmbTitle ? 16 : 8;
+    if (gInsertEditMode == 1)
+        return typingLimit;
+    for (const auto& [list, member] : listMembers(gFormFillerRecord)) {
+        if (list == combo)
+            return TypingAllowance(typingLimit, member->size());
+    }
+    return typingLimit;
 }
 
 void frmAutoFillerInsert::combo_Change(QComboBox* combo) {
-    const int limit = comboLimit(combo);
+    const qsizetype limit = comboLimit(combo);
     if (combo->currentText().size() <= limit)
         return;
     combo->setEditText(combo->currentText().left(limit));

@@ -10,6 +10,7 @@
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class MultiLineBox;
 class QLineEdit;
 class QPushButton;
 
@@ -26,6 +27,8 @@ public:
 
     std::array<QGroupBox*, 5> framepage{}; // 1 to 4
     std::map<int, QLineEdit*> txtInfo;
+    // txtInfo(201), the identity's comments: the one box of several lines.
+    MultiLineBox* txtComments;
     QComboBox* cmbTitle;
     QComboBox* cmbSex;
     std::array<QComboBox*, 3> cmbDOB{};
@@ -54,7 +57,7 @@ public:
     // True when any box or list differs from the member it edits in gFormFillerRecord.
     bool HasFFRecordChanged() const;
     // The length rule of the lists: the text is cut to its limit (with a beep) after a change, and a key
-    // that would pass the limit is dropped (with a beep).
+    // that would pass the limit is dropped (with a beep). A stored value longer than the limit is kept whole.
     void combo_Change(QComboBox* combo);
     void combo_KeyPress(QComboBox* combo, qint16& KeyAscii);
 
@@ -90,8 +93,10 @@ private:
     // Writes the record; true when the database has it.
     bool saveRecord();
     std::optional<qint16> ageValue() const;
-    // The most characters a list takes.
-    int comboLimit(const QComboBox* combo) const;
+    // The most characters a list takes: its typing limit, or the length of the stored value it shows.
+    qsizetype comboLimit(const QComboBox* combo) const;
+    // Each list with the member of rec it shows.
+    std::array<std::pair<QComboBox*, const QString*>, 10> listMembers(const FormFillerRecord& rec) const;
 
     bool m_closing = false;
 };

@@ -2,6 +2,8 @@
 
 #include "formfill/CountryNames.h"
 #include "formfill/frmAutoFillerInsert.h"
+#include "widgets/MultiLineBox.h"
+#include "widgets/TypingLimit.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -45,8 +47,8 @@ const BoxRow AddressRows[] = {
     {"State", {{17, 40}}},
     {"Zip / Post Code", {{9010, 8}, {10, 8}}},
 };
-const BoxRow MiscRows[] = {
-    {"Comments", {{201, 248}}}, {"Misc. 1", {{202, 248}}}, {"Misc. 2", {{203, 248}}}, {"Misc. 3", {{204, 248}}}};
+constexpr int CommentsLimit = 248;
+const BoxRow MiscRows[] = {{"Misc. 1", {{202, 248}}}, {"Misc. 2", {{203, 248}}}, {"Misc. 3", {{204, 248}}}};
 const BoxRow CardRows[] = {
     {"Issuing Bank", {{101, 50}}},
     {"Card Type", {{102, 50}}},
@@ -85,7 +87,7 @@ void addRow(QGridLayout* grid, const QString& caption, std::initializer_list<QWi
 
 QLineEdit* frmAutoFillerInsert::newBox(int code, int maxLength) {
     auto* box = new QLineEdit;
-    box->setMaxLength(maxLength);
+    SetTypingLimit(*box, maxLength);
     box->setObjectName(QStringLiteral("txtInfo%1").arg(code));
     box->installEventFilter(this);
     txtInfo[code] = box;
@@ -153,6 +155,11 @@ QGroupBox* frmAutoFillerInsert::createAddressPage() {
 QGroupBox* frmAutoFillerInsert::createMiscPage() {
     auto* page = new QGroupBox(QStringLiteral("Miscellaneous Details"));
     auto* grid = new QGridLayout(page);
+    txtComments = new MultiLineBox(CommentsLimit);
+    txtComments->setObjectName(QStringLiteral("txtInfo201"));
+    txtComments->installEventFilter(this);
+    txtComments->viewport()->installEventFilter(this);
+    addRow(grid, QStringLiteral("Comments"), {txtComments});
     addRows(grid, std::begin(MiscRows), std::end(MiscRows),
             [this](int code, int maxLength) { return newBox(code, maxLength); });
     return page;

@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr int CipherBlockSize = 8;
+
 constexpr std::array<int, ServiceRecord::FieldCount> MaxLengths = {
     56, 200, 104, 56, 16, 16,  56,  56,  248, 56,  56,  56,  56,  56, 56, 56,  56, 50,
     56, 56,  16,  56, 56, 200, 200, 248, 248, 248, 104, 104, 104, 56, 56, 104, 56,
@@ -27,9 +29,13 @@ int ServiceFieldMaxLength(int fieldIndex) {
     return MaxLengths.at(fieldIndex);
 }
 
+int ServiceFieldCapacity(int fieldIndex) {
+    const int size = columnSize(fieldIndex);
+    // Cipher text comes in whole blocks.
+    return fieldIndex == 0 ? size : size - size % CipherBlockSize;
+}
+
 bool ServiceFieldFits(int fieldIndex, const QString& text) {
-    if (text.size() > ServiceFieldMaxLength(fieldIndex))
-        return false;
     const QString stored = fieldIndex == 0 ? text : EncryptString(text, ENC_BLOWFISH);
     return stored.size() <= columnSize(fieldIndex);
 }

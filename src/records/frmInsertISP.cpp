@@ -21,6 +21,7 @@
 #include "userdb/ServiceNameLists.h"
 #include "userdb/ServiceNavigation.h"
 #include "userdb/UserPreferences.h"
+#include "widgets/TypingLimit.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -50,13 +51,6 @@ constexpr int SetupDateField = 4;
 constexpr int LastLoggedOnField = 5;
 constexpr ScreenLayoutId SmallLayout = 1;
 constexpr ScreenLayoutId FullLayout = 4;
-
-// Sets the whole text, however long: the typing limit only holds for what the user types.
-void setWholeText(QLineEdit& box, const QString& text) {
-    if (text.size() > box.maxLength())
-        box.setMaxLength(text.size());
-    box.setText(text);
-}
 
 bool anyText(const std::array<QLineEdit*, ServiceRecord::FieldCount>& boxes) {
     return std::any_of(boxes.begin(), boxes.end(), [](const QLineEdit* box) { return !box->text().isEmpty(); });
@@ -170,9 +164,9 @@ bool frmInsertISP::CurrentRecordChanged() {
 }
 
 void frmInsertISP::takeComboTexts() {
-    setWholeText(*txtfields[2], cmbUsername->currentText());
-    setWholeText(*txtfields[0], cmbServiceName->currentText());
-    setWholeText(*txtfields[1], cmbURL->currentText());
+    ShowWholeText(*txtfields[2], cmbUsername->currentText());
+    ShowWholeText(*txtfields[0], cmbServiceName->currentText());
+    ShowWholeText(*txtfields[1], cmbURL->currentText());
 }
 
 bool frmInsertISP::fieldsFitStorage() {
@@ -185,7 +179,7 @@ bool frmInsertISP::fieldsFitStorage() {
                               "punctuation.\r\nPlease shorten it; nothing has been saved.")
                    .arg(ServiceFieldCaption(index))
                    .arg(text.size())
-                   .arg(ServiceFieldMaxLength(index)),
+                   .arg(ServiceFieldCapacity(index)),
                mb::Exclamation);
         return false;
     }
@@ -248,10 +242,8 @@ void frmInsertISP::FormToServiceRecord(ServiceRecord& rec) {
 void frmInsertISP::ClearForNewRecord() {
     if (isVisible())
         cmbServiceName->setFocus();
-    for (int index = 0; index < FieldCount; ++index) {
-        txtfields[index]->clear();
-        txtfields[index]->setMaxLength(ServiceFieldMaxLength(index));
-    }
+    for (QLineEdit* box : txtfields)
+        ShowWholeText(*box, QString());
     for (QComboBox* combo : {cmbUsername, cmbURL, cmbServiceName}) {
         combo->setCurrentIndex(-1);
         combo->setEditText(QString());
@@ -262,8 +254,8 @@ void frmInsertISP::ServiceRecordToForm() {
     try {
         if (!IsServiceTableEmpty()) {
             for (int index = 0; index < FieldCount; ++index) {
-                setWholeText(*txtfields[index],
-                             GetServiceFieldDecrypted(gCurrentServiceRecord, qint16(index), ENC_BLOWFISH));
+                ShowWholeText(*txtfields[index],
+                              GetServiceFieldDecrypted(gCurrentServiceRecord, qint16(index), ENC_BLOWFISH));
             }
         }
         cmbUsername->setEditText(txtfields[2]->text());

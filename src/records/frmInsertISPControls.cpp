@@ -5,6 +5,7 @@
 #include "records/ServiceFieldLimits.h"
 #include "records/frmInsertISP.h"
 #include "shell/frmImages.h"
+#include "widgets/TypingLimit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,7 +42,7 @@ void frmInsertISP::createControls() {
 void frmInsertISP::createFields() {
     for (int index = 0; index < FieldCount; ++index) {
         txtfields[index] = new QLineEdit(this);
-        txtfields[index]->setMaxLength(ServiceFieldMaxLength(index));
+        SetTypingLimit(*txtfields[index], ServiceFieldMaxLength(index));
         txtfields[index]->installEventFilter(this);
         lbllabels[index] = new QLabel(ServiceFieldCaption(index), this);
     }

@@ -8,6 +8,9 @@
 #include "storage/modEncryptionFunctions.h"
 #include "storage/modMasterDBDataAccess.h"
 
+#include <QSet>
+#include <algorithm>
+
 std::unique_ptr<jet::Database> gUserDB;
 std::unique_ptr<jet::Recordset> gRsISPDetails;
 std::unique_ptr<jet::Recordset> gRsISPDetails2;
@@ -17,6 +20,10 @@ std::unique_ptr<jet::Recordset> gRsMiscDetails;
 bool gSkipRecordsetClose = false;
 
 namespace {
+
+// The columns that pair the rows of a record's two tables.
+constexpr int ServiceNameColumn = 0;
+constexpr int RecordNumberColumn = 0;
 
 bool reportNoDatabase(const char* message) {
     if (gUserDB)
@@ -37,6 +44,41 @@ void closeRecordsets(std::initializer_list<std::unique_ptr<jet::Recordset>*> set
     }
     for (auto* rs : sets)
         rs->reset();
+}
+
+// Each of the two record sets that hold the halves of one record keeps only the rows whose partner the other
+// holds, so that rows left out of a damaged table do not pair the rest with the wrong partners. Returns how
+// many records were lost: the more of those each table lost, by damage or for want of a partner.
+int keepPairedRows(jet::Recordset& first, jet::Recordset& second, int keyColumn) {
+    const auto keys = [keyColumn](jet::Recordset& rs) {
+        QSet<QString> found;
+        if (rs.RecordCount() == 0)
+            return found;
+        for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
+            found.insert(rs.Field(keyColumn).toDisplayText());
+        return found;
+    };
+    const auto keepPartnered = [keyColumn](jet::Recordset& rs, const QSet<QString>& partners) {
+        const int before = rs.RecordCount();
+        rs.KeepOnly([&](const jet::Recordset& row) { return partners.contains(row.Field(keyColumn).toDisplayText()); });
+        return rs.UnreadableRecordCount() + before - rs.RecordCount();
+    };
+    const QSet<QString> firstKeys = keys(first);
+    const QSet<QString> secondKeys = keys(second);
+    const int firstLost = keepPartnered(first, secondKeys);
+    const int secondLost = keepPartnered(second, firstKeys);
+    return std::max(firstLost, secondLost);
+}
+
+// One report for every record of a kind that a damaged database could not give.
+void reportUnreadable(int records, const QString& kind) {
+    if (records == 0)
+        return;
+    ReportDamagedUserDatabase(QStringLiteral("%1 %2 of this account could not be read because its User Database is "
+                                             "damaged; the other records can still be used.")
+                                  .arg(records)
+                                  .arg(kind + (records == 1 ? QString() : QStringLiteral("s"))),
+                              mb::Exclamation);
 }
 
 } // namespace
@@ -91,6 +133,12 @@ qint32 OpenUserDatabase(const QString& folder, const QString& fileName, const QS
                                   "the Database!\r\nAre you sure you do not have another instance of Tarvik running?"),
                    mb::Exclamation);
             return 3;
+        case jet::err::CorruptDatabase:
+            // The engine found the password right for the file's undamaged pages.
+            ReportDamagedUserDatabase(QStringLiteral("The User Database for this account is damaged and cannot be "
+                                                     "opened, although the password you entered is correct."),
+                                      mb::Critical);
+            return 6;
         case jet::err::UnrecognizedFormat:
             MsgBox(
                 QStringLiteral("This is an unrecognised file format for the file associated with this User Database!"),
@@ -102,6 +150,12 @@ qint32 OpenUserDatabase(const QString& folder, const QString& fileName, const QS
         ShowApplicationError(QStringLiteral("Error Opening User Database!"), 2000, e, mb::Critical);
         return 6;
     }
+}
+
+void ReportDamagedUserDatabase(const QString& what, int style) {
+    MsgBox(what + QStringLiteral("\r\nPlease restore this account's database from a backup (see 'Backups' on the log "
+                                 "in window)."),
+           style);
 }
 
 void CloseUserDatabase() {
@@ -131,6 +185,9 @@ qint32 OpenServiceRecordsets() {
     try {
         auto details = gUserDB->OpenRecordset(QStringLiteral("ISPDetails"));
         auto details2 = gUserDB->OpenRecordset(QStringLiteral("ISPDetails2"));
+        if (details->UnreadableRecordCount() + details2->UnreadableRecordCount() > 0) {
+            reportUnreadable(keepPairedRows(*details, *details2, ServiceNameColumn), QStringLiteral("service record"));
+        }
         for (auto* rs : {details.get(), details2.get()}) {
             if (rs->RecordCount() > 0) {
                 rs->MoveLast();
@@ -153,6 +210,10 @@ qint32 OpenFormFillerRecordsets() {
         auto personal = gUserDB->OpenRecordset(QStringLiteral("Personal_Details"));
         auto cards = gUserDB->OpenRecordset(QStringLiteral("Credit_card_details"));
         auto misc = gUserDB->OpenRecordset(QStringLiteral("Misc_details"));
+        int unreadable = cards->UnreadableRecordCount();
+        if (personal->UnreadableRecordCount() + misc->UnreadableRecordCount() > 0)
+            unreadable += keepPairedRows(*personal, *misc, RecordNumberColumn);
+        reportUnreadable(unreadable, QStringLiteral("identity or credit card record"));
         gRsPersonalDetails = std::move(personal);
         gRsCreditCardDetails = std::move(cards);
         gRsMiscDetails = std::move(misc);

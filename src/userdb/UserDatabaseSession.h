@@ -20,12 +20,16 @@ extern bool gSkipRecordsetClose;
 
 // Opens folder & fileName exclusively as gUserDB; a database already open is closed first, with its record
 // sets. passwordIsRaw: password is the typed one and the database password is derived from it.
-// 0 opened, 1 not found, 3 in use elsewhere, 5 wrong password, 6 other failure.
+// 0 opened, 1 not found, 3 in use elsewhere, 5 wrong password, 6 other failure (a damaged file among them:
+// the password fits its undamaged pages).
 qint32 OpenUserDatabase(const QString& folder, const QString& fileName, const QString& password, bool passwordIsRaw);
 void CloseUserDatabase();
+
+// Tells the user what of the account's database is damaged, and how to restore it.
+void ReportDamagedUserDatabase(const QString& what, int style);
 bool ChangeUserDatabasePassword(const QString& oldDbPassword, const QString& newDbPassword);
 
-// 0 opened; 1 no database open or failure.
+// 0 opened; 1 no database open or failure. Records a damaged file cannot give are left out and reported once.
 qint32 OpenServiceRecordsets();
 qint32 OpenFormFillerRecordsets();
 void CloseServiceRecordsets();

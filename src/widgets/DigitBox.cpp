@@ -4,7 +4,8 @@
 #include <QTimer>
 
 DigitBox::DigitBox(int digits, QWidget* parent) : QLineEdit(parent) {
-    setMaxLength(digits);
+    // The validator limits typing only; a stored number with more digits (a window position on a wide
+    // screen) is shown whole.
     setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(digits)), this));
 }
 

@@ -2,8 +2,8 @@
 
 #include <QLineEdit>
 
-// A box that takes up to a fixed number of decimal digits and nothing else. Entering it selects the whole
-// value, so typing replaces it.
+// A box that takes up to a fixed number of decimal digits from the keyboard and nothing else; a stored number
+// is shown whole, however many digits it has. Entering it selects the whole value, so typing replaces it.
 class DigitBox : public QLineEdit {
     Q_OBJECT
 

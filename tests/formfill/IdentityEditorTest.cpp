@@ -5,9 +5,11 @@
 #include "userdb/FormFillerNavigation.h"
 #include "userdb/UserDatabaseSession.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -30,6 +32,35 @@ protected:
         auto editor = std::make_unique<frmAutoFillerInsert>();
         editor->show();
         return editor;
+    }
+
+    // The editor made the active window, so keys go where its focus is, as a user's do.
+    static std::unique_ptr<frmAutoFillerInsert> openActiveEditor(bool insert, int tab) {
+        auto editor = openEditor(insert, tab);
+        activateWindow(*editor);
+        return editor;
+    }
+
+    // A click on control, then keys to whatever has the focus.
+    static void clickAndType(QWidget* control, const QString& text) {
+        QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::keyClicks(QApplication::focusWidget(), text);
+    }
+
+    static void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+
+    // Clicks the save button; the box it shows must hold message.
+    void clickSave(frmAutoFillerInsert& editor, const QString& message) {
+        user.answerNextBox(mb::OK, message);
+        QTest::mouseClick(editor.cmdSaveExit, Qt::LeftButton);
+        EXPECT_TRUE(user.allAnswersUsed());
+    }
+
+    // The identity's comments box, whatever kind of box it is.
+    static QWidget* commentsBox(frmAutoFillerInsert& editor) {
+        return editor.findChild<QWidget*>(QStringLiteral("txtInfo201"));
     }
 
     // The stored identity (or card) of that identifier, read into a record of its own.
@@ -341,6 +372,105 @@ TEST_F(IdentityEditorTest, TheListsKeepToTheirLengths) {
     EXPECT_EQ(editor->txtInfo.at(25)->text(), QStringLiteral("abcdefgh"));
     user.answerNextBox(mb::Yes, QStringLiteral("You have made unsaved changes"));
     EXPECT_TRUE(editor->close());
+}
+
+TEST_F(IdentityEditorTest, StoredValuesLongerThanTheirBoxesAreShownWholeAndOnlyTheUsersEditIsSaved) {
+    // Conversions and imports store values longer than a box lets a user type; the columns hold them.
+    const struct {
+        const char* name;
+        int tab;
+        QString value;
+        std::function<QString&(FormFillerRecord&)> member;
+        std::function<QWidget*(frmAutoFillerInsert&)> control;
+    } cases[] = {
+        {"address line", 1, QString(104, QLatin1Char('a')),
+         [](FormFillerRecord& rec) -> QString& { return rec.PersonalDetails.Address1; },
+         [](frmAutoFillerInsert& editor) -> QWidget* { return editor.txtInfo.at(6); }},
+        {"phone prefix", 0, QStringLiteral("+44 (0) 20 7946-0000"),
+         [](FormFillerRecord& rec) -> QString& { return rec.PersonalDetails.Phone_AreaCode1; },
+         [](frmAutoFillerInsert& editor) -> QWidget* { return editor.txtInfo.at(9103); }},
+        {"title list", 0, QStringLiteral("The Right Honourable Professor"),
+         [](FormFillerRecord& rec) -> QString& { return rec.PersonalDetails.Title; },
+         [](frmAutoFillerInsert& editor) -> QWidget* { return editor.cmbTitle; }},
+        {"card's bank", frmAutoFiller::CardTab, QString(56, QLatin1Char('b')),
+         [](FormFillerRecord& rec) -> QString& { return rec.CreditCardDetails.Issuing_Bank; },
+         [](frmAutoFillerInsert& editor) -> QWidget* { return editor.txtInfo.at(101); }},
+        {"card's start month list", frmAutoFiller::CardTab, QStringLiteral("September 07"),
+         [](FormFillerRecord& rec) -> QString& { return rec.CreditCardDetails.Start_Date; },
+         [](frmAutoFillerInsert& editor) -> QWidget* { return editor.cmbStartDate[0]; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool card = c.tab == frmAutoFiller::CardTab;
+        FormFillerRecord rec = stored(card ? QStringLiteral("card1") : QStringLiteral("id1"), card);
+        c.member(rec) = c.value;
+        ASSERT_EQ(card ? UpdateCreditCardRecord(rec) : UpdatePersonalRecord(rec), 0);
+        reloadWindow();
+        auto editor = openActiveEditor(false, c.tab);
+        QWidget* control = c.control(*editor);
+        const auto shown = [control] {
+            auto* combo = qobject_cast<QComboBox*>(control);
+            return combo ? combo->currentText() : qobject_cast<QLineEdit*>(control)->text();
+        };
+        EXPECT_EQ(shown(), c.value);
+        clickSave(*editor, QStringLiteral("There are no changed details to save!"));
+
+        // Typing cannot lengthen it; deleting its last character changes nothing else.
+        QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(5, 5));
+        pressKey(Qt::Key_End);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+        EXPECT_EQ(shown(), c.value);
+        pressKey(Qt::Key_Backspace);
+        EXPECT_EQ(shown(), c.value.chopped(1));
+        clickSave(*editor, QStringLiteral("Record Amended!"));
+        EXPECT_FALSE(editor->isVisible());
+        FormFillerRecord after = stored(card ? QStringLiteral("card1") : QStringLiteral("id1"), card);
+        EXPECT_EQ(c.member(after), c.value.chopped(1));
+    }
+}
+
+TEST_F(IdentityEditorTest, TypingStopsAtEachBoxsLimit) {
+    auto editor = openActiveEditor(true, 0);
+    clickAndType(editor->txtInfo.at(25), QStringLiteral("new"));
+    QTest::mouseClick(editor->cmdForward, Qt::LeftButton);
+    clickAndType(editor->txtInfo.at(6), QString(101, QLatin1Char('a')));
+    EXPECT_EQ(editor->txtInfo.at(6)->text(), QString(100, QLatin1Char('a')));
+    clickAndType(editor->cmbTitle, QString(20, QLatin1Char('t')));
+    EXPECT_EQ(editor->cmbTitle->currentText(), QString(16, QLatin1Char('t')));
+    QTest::mouseClick(editor->cmdForward, Qt::LeftButton);
+    clickAndType(commentsBox(*editor), QString(250, QLatin1Char('c')));
+    clickSave(*editor, QStringLiteral("Record Inserted!"));
+    const FormFillerRecord added = stored(QStringLiteral("new"));
+    EXPECT_EQ(added.PersonalDetails.Address1, QString(100, QLatin1Char('a')));
+    EXPECT_EQ(added.MiscDeatils.Comments, QString(248, QLatin1Char('c')));
+}
+
+TEST_F(IdentityEditorTest, CommentsTakeSeveralLinesAndKeepTheirLineBreaks) {
+    auto editor = openActiveEditor(false, 2);
+    auto* comments = qobject_cast<QPlainTextEdit*>(commentsBox(*editor));
+    ASSERT_NE(comments, nullptr);
+    EXPECT_NE(comments->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QTest::mouseClick(comments->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    pressKey(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("first"));
+    pressKey(Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("second"));
+    clickSave(*editor, QStringLiteral("Record Amended!"));
+    EXPECT_EQ(stored(QStringLiteral("id1")).MiscDeatils.Comments, QStringLiteral("first\r\nsecond"));
+
+    // Shown again as two lines, and unchanged as far as the editor can tell; so is a text stored with bare
+    // line feeds.
+    for (const QString& text : {QStringLiteral("first\r\nsecond"), QStringLiteral("one\ntwo\n")}) {
+        FormFillerRecord rec = stored(QStringLiteral("id1"));
+        rec.MiscDeatils.Comments = text;
+        ASSERT_EQ(UpdatePersonalRecord(rec), 0);
+        reloadWindow();
+        editor = openActiveEditor(false, 2);
+        comments = qobject_cast<QPlainTextEdit*>(commentsBox(*editor));
+        EXPECT_EQ(comments->document()->blockCount(), text.count(QLatin1Char('\n')) + 1);
+        clickSave(*editor, QStringLiteral("There are no changed details to save!"));
+        EXPECT_TRUE(editor->close());
+    }
 }
 
 } // namespace

@@ -311,16 +311,24 @@ TEST_F(ServiceEditorTest, TooLongForItsColumnIsRefusedWholeBeforeTheSave) {
         const char* what;
         std::function<void(frmInsertISP&)> fill;
         QString field;
+        int length;
+        int columnHolds;
     } cases[] = {
         {"a 300-character address pasted into the address box",
-         [&address](frmInsertISP& editor) { editor.cmbURL->setEditText(address); }, "URL"},
+         [&address](frmInsertISP& editor) { editor.cmbURL->setEditText(address); }, "URL", 300, 248},
         {"a password of 56 accented letters, twice that once stored",
-         [](frmInsertISP& editor) { editor.txtfields[3]->setText(QString(56, QChar(0xE9))); }, "Password"},
+         [](frmInsertISP& editor) { editor.txtfields[3]->setText(QString(56, QChar(0xE9))); }, "Password", 56, 56},
         {"a user name of 105 characters",
-         [](frmInsertISP& editor) { editor.cmbUsername->setEditText(QString(105, QLatin1Char('u'))); }, "Username"},
+         [](frmInsertISP& editor) { editor.cmbUsername->setEditText(QString(105, QLatin1Char('u'))); }, "Username", 105,
+         104},
     };
     for (const auto& c : cases) {
-        user.answerNextBox(mb::OK, QStringLiteral("\"%1\" field is too long").arg(c.field));
+        user.answerNextBox(mb::OK,
+                           QStringLiteral("\"%1\" field is too long to be stored: it holds %2 characters and can hold "
+                                          "at most %3,")
+                               .arg(c.field)
+                               .arg(c.length)
+                               .arg(c.columnHolds));
         int urlLength = 0;
         const bool stayedOpen = withEditor(InsertForm, [&](frmInsertISP& editor) {
             editor.cmbServiceName->setEditText(QStringLiteral("Beta"));
@@ -350,6 +358,26 @@ TEST_F(ServiceEditorTest, AStoredValueBeyondTheTypingLimitIsEditedWhole) {
         editor.cmdConfirm_Click();
     });
     EXPECT_EQ(shown, ftp);
+}
+
+TEST_F(ServiceEditorTest, AStoredValueBeyondItsTypingLimitDoesNotBlockSavingAnotherField) {
+    addServices({QStringLiteral("Alpha")});
+    const QString ftp = QStringLiteral("ftp://") + QString(50, QLatin1Char('f'));
+    SetServiceFieldEncrypted(gCurrentServiceRecord, 17, ftp, ENC_BLOWFISH);
+    SetServiceFieldEncrypted(gCurrentServiceRecord, 8, QStringLiteral("old"), ENC_BLOWFISH);
+    ASSERT_EQ(UpdateCurrentServiceRecord(gCurrentServiceRecord), 0);
+    user.answerNextBox(mb::OK, QStringLiteral("Record Amended!"));
+    const bool stayedOpen = withEditor(EditForm, [](frmInsertISP& editor) {
+        activateWindow(editor);
+        QTest::mouseClick(editor.txtfields[8], Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" and new"));
+        QTest::mouseClick(editor.cmdConfirm, Qt::LeftButton);
+    });
+    EXPECT_FALSE(stayedOpen);
+    EXPECT_TRUE(user.allAnswersUsed());
+    EXPECT_EQ(GetServiceFieldDecrypted(gCurrentServiceRecord, 8, ENC_BLOWFISH), QStringLiteral("old and new"));
+    EXPECT_EQ(GetServiceFieldDecrypted(gCurrentServiceRecord, 17, ENC_BLOWFISH), ftp);
 }
 
 TEST_F(ServiceEditorTest, DiscardQuestionThroughCancelAndTheCloseBox) {

@@ -9,7 +9,12 @@
 #include "userdb/HeaderAccess.h"
 #include "userdb/UserDatabaseSession.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <memory>
 
 namespace {
@@ -35,6 +40,17 @@ public:
         auto db = openDirectly(Alice, AlicePassword);
         db->Execute(sql);
         db->Close();
+    }
+
+    // One flipped bit in the middle of the file's first page, past the salt its key is made with.
+    void damageFirstPage() {
+        QFile file(databaseFile(Alice));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(100));
+        char byte = 0;
+        ASSERT_TRUE(file.getChar(&byte));
+        ASSERT_TRUE(file.seek(100));
+        ASSERT_TRUE(file.putChar(char(byte ^ 0x04)));
     }
 
     qint16 tryLogin(const QString& name, const QString& password) {
@@ -136,6 +152,13 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"broken preferences row",
                     [](LoginTest& t) { t.execute(QStringLiteral("UPDATE Preferences SET AUTOLOCKOUT = NULL")); }, Alice,
                     AlicePassword, LoginFailed, QStringLiteral("Error Loading User Preferneces.")},
+        FailureCase{"damaged first page, right password", [](LoginTest& t) { t.damageFirstPage(); }, Alice,
+                    AlicePassword, LoginFailed,
+                    QStringLiteral("The User Database for this account is damaged and cannot be opened, although the "
+                                   "password you entered is correct.\r\nPlease restore this account's database from "
+                                   "a backup")},
+        FailureCase{"damaged first page, wrong password", [](LoginTest& t) { t.damageFirstPage(); }, Alice,
+                    QStringLiteral("wonder-1"), LoginWrongPassword, QStringLiteral("incorrect log in details")},
         FailureCase{"data key not unwrapped",
                     [](LoginTest& t) { t.execute(QStringLiteral("UPDATE Header SET Actual_Pwd = 'short'")); }, Alice,
                     AlicePassword, LoginFailed,
@@ -159,6 +182,24 @@ TEST_F(LoginTest, AFailedLoginEmptiesThePasswordBoxAndShowsNoWindow) {
     login.txtPassword->setText(QStringLiteral("nope"));
     login.cmdOK_Click();
 
+    expectNoSession();
+    EXPECT_TRUE(login.txtPassword->text().isEmpty());
+}
+
+TEST_F(LoginTest, ADamagedAccountFileIsNotTakenForAWrongPassword) {
+    damageFirstPage();
+    frmLogin& login = startUp();
+    activateWindow(login);
+    user.answerNextBox(mb::OK, QStringLiteral("is damaged and cannot be opened, although the password you entered is "
+                                              "correct"));
+    login.cmbUsername->setEditText(Alice);
+    QTest::mouseClick(login.txtPassword, Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), AlicePassword);
+    QTest::mouseClick(login.cmdOK, Qt::LeftButton);
+
+    EXPECT_TRUE(user.allAnswersUsed());
+    EXPECT_EQ(user.boxes().size(), 1);
+    EXPECT_EQ(user.boxes().front().style, mb::Critical);
     expectNoSession();
     EXPECT_TRUE(login.txtPassword->text().isEmpty());
 }

@@ -199,12 +199,29 @@ TEST_F(PreferencesWindow, TypedLockOutMinutesOutsideOneTo999StoreTen) {
         SCOPED_TRACE(c.typed);
         gCurrentUser.TIME_TO_LOCKOUT = 60;
         QPointer<frmPMPref> window = open();
-        window->mtxTimetoLockout->setText(c.typed);
+        activateWindow(*window);
+        window->mtxTimetoLockout->setFocus();
+        settle();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
         window->OKButton_Click();
         ASSERT_TRUE(closed(window));
         EXPECT_EQ(gCurrentUser.TIME_TO_LOCKOUT, c.stored);
         EXPECT_EQ(storedPreferences().TIME_TO_LOCKOUT, c.stored);
     }
+}
+
+TEST_F(PreferencesWindow, StoredPositionsWiderThanTheirBoxesAreKeptWhole) {
+    // A window closed on a wide screen stores positions of four digits; the boxes take three when typed.
+    gCurrentUser.MAIN_SCREEN_X = 1500;
+    gCurrentUser.FORMFILLER_Y = 1080;
+    QPointer<frmPMPref> window = open();
+    EXPECT_EQ(window->mtxTVKMainStartX->text(), QStringLiteral("1500"));
+    activateWindow(*window);
+    QTest::mouseClick(window->OKButton, Qt::LeftButton);
+    ASSERT_TRUE(closed(window));
+    EXPECT_EQ(storedPreferences().MAIN_SCREEN_X, 1500);
+    EXPECT_EQ(storedPreferences().FORMFILLER_Y, 1080);
 }
 
 TEST_F(PreferencesWindow, SwitchingTheLockOutOnStartsItsTimerAtOnce) {

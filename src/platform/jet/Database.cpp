@@ -5,6 +5,7 @@
 #include "platform/jet/DatabaseState.h"
 #include "platform/jet/EngineErrors.h"
 #include "platform/jet/JetError.h"
+#include "platform/jet/PageKeyCheck.h"
 #include "platform/jet/Schema.h"
 #include "platform/jet/Statement.h"
 
@@ -61,9 +62,20 @@ bool isOtherFormat(const QString& path) {
     return file.size() == 0 || file.size() % kPageSize != 0 || file.read(kPlainHeader.size()) == kPlainHeader;
 }
 
+// Why a keyed file refused the password: not one of ours, damaged (the key still fits its undamaged pages), or
+// the wrong password.
+qint32 refusalOf(const QString& path, const QString& password) {
+    if (isOtherFormat(path))
+        return err::UnrecognizedFormat;
+    QByteArray key = keyFor(password);
+    const bool damaged = KeyAuthenticatesAnyPage(path, key, kPageSize);
+    WipeBytes(key);
+    return damaged ? err::CorruptDatabase : err::NotValidPassword;
+}
+
 // Takes the locks of the open mode; this is the first read of the file, so the lock is tested before
 // the key: a file held by another process gives 3356 whatever the password.
-void lockAndRead(sqlite3* db, const DatabaseState& state) {
+void lockAndRead(sqlite3* db, const DatabaseState& state, const QString& password) {
     const char* sql =
         state.exclusive && !state.readOnly ? "BEGIN EXCLUSIVE; COMMIT" : "SELECT count(*) FROM sqlite_master";
     const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
@@ -74,7 +86,7 @@ void lockAndRead(sqlite3* db, const DatabaseState& state) {
     case SQLITE_LOCKED:
         raise(err::InUseExclusively, state.path);
     case SQLITE_NOTADB:
-        raise(isOtherFormat(state.path) ? err::UnrecognizedFormat : err::NotValidPassword, state.path);
+        raise(refusalOf(state.path, password), state.path);
     default:
         raiseSqlite(db, rc);
     }
@@ -96,7 +108,7 @@ std::shared_ptr<DatabaseState> connectFile(const QString& path, const QString& p
         execute(db, QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
     if (creating)
         execute(db, QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId));
-    lockAndRead(db, *state);
+    lockAndRead(db, *state, password);
 
     Statement mark(db, QStringLiteral("PRAGMA application_id"));
     if (!mark.step() || mark.wholeNumber(0) != kApplicationId)

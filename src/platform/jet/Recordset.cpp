@@ -4,6 +4,7 @@
 #include "platform/jet/DatabaseState.h"
 #include "platform/jet/EngineErrors.h"
 #include "platform/jet/JetError.h"
+#include "platform/jet/ReadableRowIds.h"
 #include "platform/jet/Schema.h"
 #include "platform/jet/Statement.h"
 
@@ -153,6 +154,7 @@ struct Recordset::Impl {
     QList<std::optional<FieldType>> types; // snapshot: each field's engine type, where it reads a column
     QList<QList<Value>> rows;              // snapshot: the copied rows
     QList<qint64> ids;                     // dynaset: row ids; snapshot: indexes into rows
+    int unreadable = 0;                    // dynaset of a whole table: rows left out as unreadable
     mutable QHash<qint64, int> positions;  // where each id stands in ids, once looked up often
     mutable bool positionsMade = false;
     mutable int lookupsWithoutPositions = 0;
@@ -305,10 +307,10 @@ struct Recordset::Impl {
             return;
         }
         describeDynaset(select);
-        // A whole table's ids, in no particular order, may come from the smallest index instead of every
-        // page of the table; sorted, they are in insertion order.
-        idsSql =
-            wholeTable ? QStringLiteral("SELECT %1 FROM %2").arg(kRowIdColumn, quoteName(table)) : jet::idsSql(rowsSql);
+        // A whole table's rows are read whole, so that a row whose content is damaged is found here, where
+        // the set can leave it out, rather than when it is shown; sorted, the ids are in insertion order.
+        idsSql = wholeTable ? QStringLiteral("SELECT %1, * FROM %2").arg(kRowIdColumn, quoteName(table))
+                            : jet::idsSql(rowsSql);
         try {
             statement(idsSql);
         } catch (const RuntimeError&) {
@@ -335,11 +337,21 @@ struct Recordset::Impl {
     }
 
     void loadIds() {
-        Statement select = statement(idsSql);
-        select.bind(params);
         ids.clear();
-        while (select.step())
-            ids << select.wholeNumber(0);
+        unreadable = 0;
+        try {
+            Statement select = statement(idsSql);
+            select.bind(params);
+            while (select.step())
+                ids << select.wholeNumber(0);
+        } catch (const Error& e) {
+            // A whole table with damaged pages still offers the rows that can be read.
+            if (!wholeTable || e.number() != err::CorruptDatabase)
+                throw;
+            ReadableRows readable = ReadableRowIds(*state, table);
+            ids = std::move(readable.ids);
+            unreadable = readable.unreadable;
+        }
         if (wholeTable)
             std::sort(ids.begin(), ids.end());
         forgetPositions();
@@ -365,9 +377,10 @@ struct Recordset::Impl {
 
     QSet<qint64> matching(int ordinal, const Value& value) const {
         QSet<qint64> found;
-        if (!isDynaset()) {
+        // A table with unreadable rows is searched among the rows that can be read.
+        if (!isDynaset() || unreadable > 0) {
             for (qint64 id : ids)
-                if (matches(rows[id][ordinal], value))
+                if (matches(read(id, ordinal), value))
                     found.insert(id);
             return found;
         }
@@ -421,6 +434,25 @@ bool Recordset::IsBOF() const {
 bool Recordset::IsEOF() const {
     d->db();
     return d->eof;
+}
+
+void Recordset::KeepOnly(const std::function<bool(const Recordset&)>& keep) {
+    d->db();
+    d->cancelEdit();
+    QList<qint64> kept;
+    for (int position = 0; position < d->ids.size(); ++position) {
+        d->setCurrent(position);
+        if (keep(*this))
+            kept << d->ids[position];
+    }
+    d->ids = std::move(kept);
+    d->forgetPositions();
+    d->moveToFirst();
+}
+
+int Recordset::UnreadableRecordCount() const {
+    d->db();
+    return d->unreadable;
 }
 
 int Recordset::RecordCount() const {

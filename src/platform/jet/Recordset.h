@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace jet {
@@ -35,6 +36,12 @@ public:
     bool IsEOF() const;
     // Exact number of rows.
     int RecordCount() const;
+    // A dynaset over a whole table whose file is damaged leaves out the rows it cannot read: how many (a
+    // damaged end of the table counts as one). Read again by Requery.
+    int UnreadableRecordCount() const;
+    // Leaves out of the set the rows for which keep, called with each row current in turn, is false; then
+    // stands on the first row. The rows stay in the table.
+    void KeepOnly(const std::function<bool(const Recordset&)>& keep);
 
     // Moving past the last row sets EOF, before the first BOF; MoveNext at EOF, MovePrevious at BOF
     // and MoveFirst/MoveLast on an empty set raise 3021. Every move drops a pending AddNew/Edit.

@@ -42,6 +42,8 @@ void raiseSqlite(sqlite3* db, int rc, const QString& subject) {
     case SQLITE_PERM:
         raise(err::CannotOpenFile, file);
     case SQLITE_ERROR: {
+        if (message.startsWith(QLatin1String("malformed database schema")))
+            raise(err::CorruptDatabase, file);
         const QLatin1String noTable("no such table: ");
         if (message.startsWith(noTable))
             raise(err::InputTableNotFound, message.mid(noTable.size()));
