@@ -28,6 +28,16 @@ bool changesUnreported(const char* sql) {
     return false;
 }
 
+// Sets the journal mode; whether the connection now uses it.
+bool switchJournal(sqlite3* db, const char* mode) {
+    try {
+        Statement set(db, QStringLiteral("PRAGMA journal_mode = ") + QLatin1String(mode));
+        return set.step() && set.value(0).toText().compare(QLatin1String(mode), Qt::CaseInsensitive) == 0;
+    } catch (const RuntimeError&) {
+        return false;
+    }
+}
+
 } // namespace
 
 DatabaseState::DatabaseState(QString path, bool exclusive, bool readOnly)
@@ -124,12 +134,27 @@ void DatabaseState::finalizeStatements() {
     m_statements.clear();
 }
 
+void DatabaseState::prepareWrite() {
+    sqlite3* db = handle();
+    if (!writeAheadLogWanted || m_writeAheadLog || !exclusive || readOnly || !sqlite3_get_autocommit(db))
+        return;
+    m_writeAheadLog = switchJournal(db, "WAL");
+}
+
+bool DatabaseState::leaveWriteAheadLog() {
+    if (m_writeAheadLog)
+        m_writeAheadLog = !switchJournal(handle(), "DELETE");
+    return !m_writeAheadLog;
+}
+
 void DatabaseState::close() {
     if (!m_db)
         return;
     finalizeStatements();
     if (!sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    // Closed, the file is one file again, whatever its copies are made with.
+    leaveWriteAheadLog();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     transactionDepth = 0;

@@ -246,6 +246,7 @@ struct Recordset::Impl {
 
     // A write through this set: when the set knew its table before, it still does after.
     template <class Write> void writeKnown(Write write) {
+        state->prepareWrite();
         const bool knew = knowsTable();
         write();
         if (knew)
