@@ -381,6 +381,31 @@ struct Recordset::Impl {
         return found;
     }
 
+    QList<Value> columnValues(int ordinal) const {
+        QList<Value> values(ids.size());
+        if (!isDynaset()) {
+            for (int i = 0; i < ids.size(); ++i)
+                values[i] = rows[ids[i]][ordinal];
+            return values;
+        }
+        // No order asked for: the engine may read the column from an index that holds it, a fraction of the
+        // table's pages. Each row finds its place in the set by its id.
+        Statement select = statement(QStringLiteral("SELECT %1, %2 FROM %3")
+                                         .arg(kRowIdColumn, quoteName(fields[ordinal].name), quoteName(table)));
+        const std::optional<FieldType> type = fields[ordinal].type;
+        qsizetype found = 0;
+        while (select.step()) {
+            const int position = positionOf(select.wholeNumber(0));
+            if (position >= 0) {
+                values[position] = select.value(1, type);
+                ++found;
+            }
+        }
+        if (found != ids.size())
+            raise(err::RecordDeleted);
+        return values;
+    }
+
     void append(qint64 id) {
         if (wholeTable && !ids.isEmpty() && id < ids.last())
             knownVersion.reset(); // a reused id: its place in insertion order is not known here
@@ -637,6 +662,11 @@ Value Recordset::Field(int ordinal) const {
     if (d->mode == EditMode::AddNew || d->changes.contains(ordinal))
         return d->changes.value(ordinal);
     return d->read(d->currentId(), ordinal);
+}
+
+QList<Value> Recordset::ColumnValues(const QString& name) const {
+    d->db();
+    return d->columnValues(d->column(name));
 }
 
 void Recordset::SetField(const QString& name, const Value& value) {
