@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QPainter>
+#include <QRectF>
+#include <QTextBlockFormat>
+
+class QPrinter;
+class QTextDocument;
+
+// Lays a document out on a printer's pages as it is written and prints the pages it has finished, each
+// dropped from the document once printed, so the document never holds more than a few pages however long
+// the listing. Margins of 2 cm and page numbers at the foot, as a whole document would print.
+class ListingPages {
+public:
+    // Starts the print job; raises when the printer cannot start it. The document keeps the printer's page
+    // size until finish() or the end of this object.
+    ListingPages(QTextDocument& document, QPrinter& printer);
+    ~ListingPages();
+    ListingPages(const ListingPages&) = delete;
+    ListingPages& operator=(const ListingPages&) = delete;
+
+    // Prints every page but the last, which more text may still fill, and drops them from the document.
+    void printFinishedPages();
+    // Prints what is left and ends the job; raises when the printer failed.
+    void finish();
+    // Ends the job without printing the rest.
+    void abort();
+
+private:
+    void printPage(int pageInDocument);
+    // The document position of the first line on that page; -1 when there is none.
+    int firstPositionOnPage(int pageInDocument) const;
+    void restoreDocument();
+
+    QTextDocument& m_document;
+    QPrinter& m_printer;
+    QPainter m_painter;
+    QRectF m_paper; // the printable area, in the printer's pixels
+    QRectF m_body;  // within it, inside the margins
+    int m_pagesPrinted = 0;
+    bool m_ended = false;
+    qreal m_savedMargin;
+};
