@@ -4,6 +4,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -31,7 +32,6 @@ ListingPages::ListingPages(QTextDocument& document, QPrinter& printer)
     const qreal marginY = MarginInches * printer.logicalDpiY();
     m_body = m_paper.adjusted(marginX, marginY, -marginX, -marginY);
     m_document.setDocumentMargin(0);
-    m_document.setPageSize(m_body.size());
 }
 
 ListingPages::~ListingPages() {
@@ -47,8 +47,15 @@ void ListingPages::restoreDocument() {
     m_document.documentLayout()->setPaintDevice(nullptr);
 }
 
+int ListingPages::layOutPages() {
+    m_document.setPageSize(m_body.size());
+    return m_document.pageCount();
+}
+
 void ListingPages::printFinishedPages() {
-    const int pages = m_document.pageCount();
+    const int pages = layOutPages();
+    // Text added from now on is laid out with the next pages, all at once, not piece by piece as it comes.
+    const auto unlaid = qScopeGuard([this] { m_document.setPageSize(QSizeF()); });
     if (pages < 2)
         return;
     const int cut = firstPositionOnPage(pages - 1);
@@ -67,7 +74,7 @@ void ListingPages::printFinishedPages() {
 }
 
 void ListingPages::finish() {
-    const int pages = m_document.pageCount();
+    const int pages = layOutPages();
     for (int page = 0; page < pages; ++page)
         printPage(page);
     m_ended = true;

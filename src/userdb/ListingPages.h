@@ -7,13 +7,14 @@
 class QPrinter;
 class QTextDocument;
 
-// Lays a document out on a printer's pages as it is written and prints the pages it has finished, each
-// dropped from the document once printed, so the document never holds more than a few pages however long
-// the listing. Margins of 2 cm and page numbers at the foot, as a whole document would print.
+// Lays a document out on a printer's pages, a few pages at a time as it is written, and prints the pages it
+// has finished, each dropped from the document once printed, so the document never holds more than a few
+// pages however long the listing. Margins of 2 cm and page numbers at the foot, as a whole document would
+// print. Between two printings the document has no page size: text added is laid out once, with the pages.
 class ListingPages {
 public:
-    // Starts the print job; raises when the printer cannot start it. The document keeps the printer's page
-    // size until finish() or the end of this object.
+    // Starts the print job; raises when the printer cannot start it. The document is laid out for the
+    // printer until finish() or the end of this object.
     ListingPages(QTextDocument& document, QPrinter& printer);
     ~ListingPages();
     ListingPages(const ListingPages&) = delete;
@@ -27,6 +28,8 @@ public:
     void abort();
 
 private:
+    // Lays the document out on the printer's pages; their number.
+    int layOutPages();
     void printPage(int pageInDocument);
     // The document position of the first line on that page; -1 when there is none.
     int firstPositionOnPage(int pageInDocument) const;

@@ -252,20 +252,26 @@ TEST_F(ServicePrintingTest, ALongListingPrintsAFewPagesAtATime) {
     const QString text = QString::fromUtf8(reader.readAllStandardOutput());
     const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);
     EXPECT_GT(pages.size(), 20);
-    // Each page ends with its number; each service comes once, in order, with its fields.
+    // Each page ends with its number; each service comes once, in order. A line cut by the foot of a page
+    // is also read, clipped away, at the top of the next: a heading may come again there, and only there.
     QStringList numbers;
-    int next = 1;
+    int last = 0;
+    static const QRegularExpression heading(QStringLiteral("(\\d+): Service Name:Service(\\d+),"));
     for (const QString& page : pages) {
-        numbers << page.trimmed().section(u'\n', -1);
-        static const QRegularExpression heading(QStringLiteral("(\\d+): Service Name:Service(\\d+),"));
-        for (auto it = heading.globalMatch(page); it.hasNext();) {
+        static const QRegularExpression number(QStringLiteral("(\\d+)$"));
+        numbers << number.match(page.trimmed()).captured(1);
+        bool first = true;
+        for (auto it = heading.globalMatch(page); it.hasNext(); first = false) {
             const auto match = it.next();
-            EXPECT_EQ(match.captured(1).toInt(), next);
-            EXPECT_EQ(match.captured(2).toInt(), next);
-            ++next;
+            const int number = match.captured(1).toInt();
+            EXPECT_EQ(match.captured(2).toInt(), number);
+            if (first && number == last)
+                continue;
+            EXPECT_EQ(number, last + 1);
+            last = number;
         }
     }
-    EXPECT_EQ(next, Services + 1);
+    EXPECT_EQ(last, Services);
     for (int n = 1; n <= Services; ++n) {
         EXPECT_TRUE(text.contains(QStringLiteral("Password:pw%1,").arg(n))) << n;
     }
