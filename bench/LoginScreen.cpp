@@ -76,8 +76,9 @@ void logInToPaintedScreen(benchmark::State& state) {
         state.ResumeTiming();
     }
     qApp->removeEventFilter(&watch);
-    login.hide();
     CloseMasterDatabase();
+    // The next case starts without a login window, as the harness began.
+    delete &login;
 }
 
 } // namespace

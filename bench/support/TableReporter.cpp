@@ -85,6 +85,7 @@ void TableReporter::printTable() const {
         printLine(row.name, row.size, row.seconds < 0 ? QStringLiteral("-") : duration(row.seconds),
                   row.cpuSeconds < 0 ? QStringLiteral("-") : duration(row.cpuSeconds), ratio, row.detail);
     }
+    std::fflush(stdout);
 }
 
 } // namespace bench

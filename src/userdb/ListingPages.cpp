@@ -14,6 +14,8 @@ namespace {
 
 constexpr qreal MarginInches = 2 / 2.54;
 constexpr qint32 PrinterError = 482;
+// A page size of nothing: the document lays nothing out (an invalid size would lay it all out, unwrapped).
+const QSizeF Unlaid(0, 0);
 
 [[noreturn]] void printerFailed() {
     throw RuntimeError(PrinterError, QStringLiteral("Printer error."));
@@ -22,7 +24,8 @@ constexpr qint32 PrinterError = 482;
 } // namespace
 
 ListingPages::ListingPages(QTextDocument& document, QPrinter& printer)
-    : m_document(document), m_printer(printer), m_savedMargin(document.documentMargin()) {
+    : m_document(document), m_printer(printer), m_savedMargin(document.documentMargin()),
+      m_savedPageSize(document.pageSize()) {
     if (!m_painter.begin(&printer))
         printerFailed();
     // Laid out for the printer from the start, the document is never copied and laid out again to print.
@@ -32,6 +35,7 @@ ListingPages::ListingPages(QTextDocument& document, QPrinter& printer)
     const qreal marginY = MarginInches * printer.logicalDpiY();
     m_body = m_paper.adjusted(marginX, marginY, -marginX, -marginY);
     m_document.setDocumentMargin(0);
+    m_document.setPageSize(Unlaid);
 }
 
 ListingPages::~ListingPages() {
@@ -41,7 +45,7 @@ ListingPages::~ListingPages() {
 }
 
 void ListingPages::restoreDocument() {
-    m_document.setPageSize(QSizeF());
+    m_document.setPageSize(m_savedPageSize);
     m_document.setDocumentMargin(m_savedMargin);
     // The printer may go before the document does.
     m_document.documentLayout()->setPaintDevice(nullptr);
@@ -55,7 +59,7 @@ int ListingPages::layOutPages() {
 void ListingPages::printFinishedPages() {
     const int pages = layOutPages();
     // Text added from now on is laid out with the next pages, all at once, not piece by piece as it comes.
-    const auto unlaid = qScopeGuard([this] { m_document.setPageSize(QSizeF()); });
+    const auto unlaid = qScopeGuard([this] { m_document.setPageSize(Unlaid); });
     if (pages < 2)
         return;
     const int cut = firstPositionOnPage(pages - 1);

@@ -43,4 +43,5 @@ private:
     int m_pagesPrinted = 0;
     bool m_ended = false;
     qreal m_savedMargin;
+    QSizeF m_savedPageSize;
 };

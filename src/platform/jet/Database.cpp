@@ -102,6 +102,7 @@ std::shared_ptr<DatabaseState> connectFile(const QString& path, const QString& p
     if (creating)
         execute(db, QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId));
     lockAndRead(db, *state);
+    state->keyed();
 
     if (applicationId(db) != kApplicationId)
         raise(err::UnrecognizedFormat, path);

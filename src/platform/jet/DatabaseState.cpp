@@ -6,7 +6,9 @@
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
+#include <cstdlib>
 #include <cstring>
+#include <set>
 #include <sqlite3.h>
 
 namespace jet {
@@ -38,6 +40,25 @@ bool switchJournal(sqlite3* db, const char* mode) {
     }
 }
 
+// The connections open now. At the process's end they are closed before the crypto library the engine
+// encrypts with is torn down: closing writes a write-ahead log into its file, which needs it.
+std::set<DatabaseState*>& openStates() {
+    static std::set<DatabaseState*> states;
+    return states;
+}
+
+void closeAtExit() {
+    static const bool registered = [] {
+        // Registered once the crypto library is in use, so this runs before its own teardown.
+        std::atexit([] {
+            while (!openStates().empty())
+                (*openStates().begin())->close();
+        });
+        return true;
+    }();
+    (void)registered;
+}
+
 } // namespace
 
 DatabaseState::DatabaseState(QString path, bool exclusive, bool readOnly)
@@ -59,6 +80,7 @@ void DatabaseState::attach(sqlite3* db) {
     m_db = db;
     if (!db)
         return;
+    openStates().insert(this);
     sqlite3_update_hook(db, &DatabaseState::rowChanged, this);
     sqlite3_rollback_hook(db, &DatabaseState::rolledBack, this);
     sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &DatabaseState::statementStarted, this);
@@ -141,6 +163,10 @@ void DatabaseState::prepareWrite() {
     m_writeAheadLog = switchJournal(db, "WAL");
 }
 
+void DatabaseState::keyed() {
+    closeAtExit();
+}
+
 bool DatabaseState::leaveWriteAheadLog() {
     if (m_writeAheadLog)
         m_writeAheadLog = !switchJournal(handle(), "DELETE");
@@ -157,6 +183,7 @@ void DatabaseState::close() {
     leaveWriteAheadLog();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
+    openStates().erase(this);
     transactionDepth = 0;
     m_passwordDigest.fill('\0');
     m_passwordDigest.clear();

@@ -24,6 +24,8 @@ public:
     // Takes over a connection (also one whose opening failed, so that it is released) and starts
     // watching the changes made through it.
     void attach(sqlite3* db);
+    // Called once the connection has read the file with its key: the crypto library is in use.
+    void keyed();
     // Rolls back what is pending and releases the connection; safe to call again. A file that kept a
     // write-ahead log while open is made a single file again first.
     void close();

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,4 +109,31 @@ TEST_F(JetTest, AKilledProcessLeavesEveryCommittedWrite) {
         EXPECT_THAT(QDir(m_dir.path()).entryList(QDir::Files), testing::ElementsAre("killed.db"))
             << "closed, the file is one file again";
     }
+}
+
+// A program that ends with the database still open leaves it whole and one file, as a closed one.
+TEST_F(JetTest, AProgramEndingWithTheDatabaseOpenLeavesOneFile) {
+    const QString file = path(QStringLiteral("left.db"));
+    createPeople(QStringLiteral("left.db"))->Close();
+    const pid_t program = fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+        try {
+            // Never closed: the program's end finds it open.
+            Database* db = Database::Open(file, true, false, QStringLiteral(";PWD=pw")).release();
+            db->UseWriteAheadLog();
+            auto people = db->OpenRecordset(QStringLiteral("People"));
+            addPerson(*db, *people, QStringLiteral("last"), 1);
+        } catch (...) {
+            _exit(3);
+        }
+        std::exit(0);
+    }
+    int status = 0;
+    waitpid(program, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "the program did not end normally";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_THAT(QDir(m_dir.path()).entryList(QDir::Files), testing::ElementsAre("left.db"));
+    auto db = Database::Open(file, true, false, QStringLiteral(";PWD=pw"));
+    EXPECT_THAT(namesIn(*db), testing::ElementsAre("last"));
 }
