@@ -6,6 +6,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <memory>
 #include <unistd.h>
 
 // A page of 1,000 fields in a real offscreen browser window: its snapshot and the actions that fill every
@@ -184,6 +185,21 @@ void roundTripOfAThousandFields(benchmark::State& state) {
     }
 }
 
+// The first fill of a page just loaded, as the user meets it: no round before it, the page new each time.
+void firstRoundTripOfAFreshPage(benchmark::State& state) {
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto page = std::make_unique<FormPageWindow>();
+        state.ResumeTiming();
+        if (!roundTrip(*page->window, ++round))
+            state.SkipWithError("the fields were not filled");
+        state.PauseTiming();
+        page.reset();
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(snapshotOfAThousandFields, changed, true)
@@ -192,6 +208,10 @@ BENCHMARK_CAPTURE(snapshotOfAThousandFields, changed, true)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(snapshotOfAThousandFields, unchanged, false)
     ->Name("browser: snapshot of an unchanged 1,000-field page")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(firstRoundTripOfAFreshPage)
+    ->Name("browser: first snapshot, fill and read back of a freshly loaded 1,000-field page")
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(roundTripOfAThousandFields)

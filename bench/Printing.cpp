@@ -3,6 +3,7 @@
 #include "support/BenchSession.h"
 #include "userdb/ServicePrinting.h"
 
+#include <QFile>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -23,16 +24,37 @@ private:
     QPrinter m_printer;
 };
 
-// Every field of every service (detail level 2) into a PDF file.
+// The process's peak resident memory in MiB since the last reset; -1 where the system does not tell.
+double peakMemoryMiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return -1;
+}
+
+void resetPeakMemory() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// Every field of every service (detail level 2) into a PDF file; the label tells the pages and the peak memory
+// of the process while printing.
 void printEveryService(benchmark::State& state) {
     bench::useAccount(int(state.range(0)));
     QTemporaryDir folder;
-    PdfSurface surface(folder.filePath(QStringLiteral("services.pdf")));
+    const QString file = folder.filePath(QStringLiteral("services.pdf"));
+    PdfSurface surface(file);
     SetServicePrintSurface([&surface]() -> ServicePrintSurface& { return surface; });
+    resetPeakMemory();
     for (auto _ : state) {
         if (PrintAllServiceRecords(ENC_BLOWFISH, 2, 10) != 0)
             state.SkipWithError("printing failed");
     }
+    state.SetLabel(QStringLiteral("peak memory %1 MiB").arg(peakMemoryMiB(), 0, 'f', 0).toStdString());
     SetServicePrintSurface(nullptr);
 }
 

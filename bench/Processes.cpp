@@ -5,7 +5,9 @@
 
 #include <QCoreApplication>
 
-// Whole processes, from start to exit, side by side with the peer on the same services.
+// Whole processes, from start to exit, side by side with the peer on the same services. Both sides are
+// command-line applications of the same kind: a core application without windows (the peer loads no window
+// system either), reading the password from standard input.
 namespace {
 
 const QString OurList = QStringLiteral("process: log in, print every name and user name");
@@ -44,6 +46,8 @@ void runPeer(benchmark::State& state, bench::PeerKdf kdf, const QStringList& arg
         if (!bench::runProcess(bench::peerProgram(), QStringList(args) << database << tail, passwordLine()))
             state.SkipWithError("keepassxc-cli failed");
     }
+    // What the peer really derives its key with, read back from its database.
+    state.SetLabel(QStringLiteral("KDF %1").arg(bench::peerKeyDerivation(database)).toStdString());
 }
 
 struct PeerCase {
@@ -59,12 +63,12 @@ void registerPeers() {
     const QStringList exportXml{QStringLiteral("export"), QStringLiteral("-q")};
     const QStringList search{QStringLiteral("search"), QStringLiteral("-q")};
     const PeerCase cases[] = {
-        {"peer: keepassxc-cli ls -R, default KDF", OurList, bench::PeerKdf::Default, list, false},
-        {"peer: keepassxc-cli ls -R, minimum KDF", OurList, bench::PeerKdf::Minimum, list, false},
-        {"peer: keepassxc-cli export, default KDF", OurList, bench::PeerKdf::Default, exportXml, false},
-        {"peer: keepassxc-cli export, minimum KDF", OurList, bench::PeerKdf::Minimum, exportXml, false},
-        {"peer: keepassxc-cli search, default KDF", OurFind, bench::PeerKdf::Default, search, true},
-        {"peer: keepassxc-cli search, minimum KDF", OurFind, bench::PeerKdf::Minimum, search, true},
+        {"peer: keepassxc-cli ls -R, its default KDF", OurList, bench::PeerKdf::Default, list, false},
+        {"peer: keepassxc-cli ls -R, KDF timed at 100 ms", OurList, bench::PeerKdf::TimedAt100Ms, list, false},
+        {"peer: keepassxc-cli export, its default KDF", OurList, bench::PeerKdf::Default, exportXml, false},
+        {"peer: keepassxc-cli export, KDF timed at 100 ms", OurList, bench::PeerKdf::TimedAt100Ms, exportXml, false},
+        {"peer: keepassxc-cli search, its default KDF", OurFind, bench::PeerKdf::Default, search, true},
+        {"peer: keepassxc-cli search, KDF timed at 100 ms", OurFind, bench::PeerKdf::TimedAt100Ms, search, true},
     };
     for (const PeerCase& c : cases) {
         bench::comparePeer(QString::fromLatin1(c.name), c.ours);

@@ -78,14 +78,17 @@ QString peerProgram() {
     return QStandardPaths::findExecutable(QStringLiteral("keepassxc-cli"));
 }
 
-bool runProcess(const QString& program, const QStringList& args, const QByteArray& input) {
+bool runProcess(const QString& program, const QStringList& args, const QByteArray& input, QByteArray* output) {
     QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
+    if (!output)
+        process.setStandardOutputFile(QProcess::nullDevice());
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(program, args);
     process.write(input);
     process.closeWriteChannel();
     const bool finished = process.waitForFinished(-1);
+    if (output)
+        *output = process.readAllStandardOutput();
     if (finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
         return true;
     std::fprintf(stderr, "%s failed: %s (exit code %d)\n", qPrintable(program), qPrintable(process.errorString()),
@@ -99,13 +102,13 @@ QString peerDatabase(int services, PeerKdf kdf) {
         return {};
     const QString folder = accountFolder(services);
     const QString database = folder + (kdf == PeerKdf::Default ? QStringLiteral("/peer-default.kdbx")
-                                                               : QStringLiteral("/peer-minimum.kdbx"));
+                                                               : QStringLiteral("/peer-timed-100ms.kdbx"));
     if (QFile::exists(database))
         return database;
     const QString xml = folder + QStringLiteral("/peer.xml");
     QStringList args{QStringLiteral("import"), QStringLiteral("-q"), QStringLiteral("-p")};
-    if (kdf == PeerKdf::Minimum)
-        args << QStringLiteral("-t") << QStringLiteral("100"); // the lowest it accepts
+    if (kdf == PeerKdf::TimedAt100Ms)
+        args << QStringLiteral("-t") << QStringLiteral("100");
     const QByteArray password = AccountPassword.toUtf8() + '\n';
     if (!writeXml(xml, services) || !runProcess(program, args << xml << database, password + password)) {
         std::fprintf(stderr, "The peer could not import %d services\n", services);
@@ -113,6 +116,17 @@ QString peerDatabase(int services, PeerKdf kdf) {
         return {};
     }
     return database;
+}
+
+QString peerKeyDerivation(const QString& database) {
+    QByteArray info;
+    if (!runProcess(peerProgram(), {QStringLiteral("db-info"), QStringLiteral("-q"), database},
+                    AccountPassword.toUtf8() + '\n', &info))
+        return {};
+    for (const QByteArray& line : info.split('\n'))
+        if (line.startsWith("KDF:"))
+            return QString::fromUtf8(line.mid(4)).trimmed();
+    return {};
 }
 
 } // namespace bench

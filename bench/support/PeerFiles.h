@@ -7,7 +7,9 @@
 // KeePass 2 XML file.
 namespace bench {
 
-enum class PeerKdf { Default, Minimum };
+// How the peer's database derives its key: as the peer makes it by default, or with the rounds the peer
+// chooses for 100 ms of derivation on this machine (its -t 100), several times the default here.
+enum class PeerKdf { Default, TimedAt100Ms };
 
 // The peer's program; empty when it is not installed.
 QString peerProgram();
@@ -15,7 +17,12 @@ QString peerProgram();
 // the peer is missing or the import failed.
 QString peerDatabase(int services, PeerKdf kdf);
 
+// The key derivation the peer reports for its database (db-info), such as "AES (1000000 rounds)"; empty
+// when it could not be read.
+QString peerKeyDerivation(const QString& database);
+
 // Runs program with args, writing input to its standard input; false when it failed or exited non-zero.
-bool runProcess(const QString& program, const QStringList& args, const QByteArray& input);
+// Its output goes to output when given, else nowhere.
+bool runProcess(const QString& program, const QStringList& args, const QByteArray& input, QByteArray* output = nullptr);
 
 } // namespace bench

@@ -1,6 +1,7 @@
 #include "support/TableReporter.h"
 
 #include "support/BenchCases.h"
+#include "support/DiskSyncCounter.h"
 
 #include <cstdio>
 
@@ -16,10 +17,11 @@ QString duration(double seconds) {
     return QStringLiteral("%1 s").arg(seconds, 0, 'f', 2);
 }
 
-void printLine(const QString& a, const QString& b, const QString& c, const QString& d, const QString& e) {
-    const QString line = QStringLiteral("| %1 | %2 | %3 | %4 | %5 |\n")
+void printLine(const QString& a, const QString& b, const QString& c, const QString& d, const QString& e,
+               const QString& f) {
+    const QString line = QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 |\n")
                              .arg(a.leftJustified(58), b.rightJustified(7), c.rightJustified(11), d.rightJustified(11),
-                                  e.leftJustified(22));
+                                  e.leftJustified(22), f.leftJustified(26));
     std::fputs(qPrintable(line), stdout);
 }
 
@@ -47,6 +49,11 @@ void TableReporter::ReportRuns(const std::vector<Run>& runs) {
             // A case timed by the clock on the wall (a whole process) has no processor time of its own here.
             if (run.run_name.time_type.empty())
                 row.cpuSeconds = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const auto syncs = run.counters.find(SyncsPerWriteCounter);
+            if (syncs != run.counters.end())
+                row.detail = QStringLiteral("%1 disk syncs per write").arg(double(syncs->second), 0, 'f', 2);
+            if (!run.report_label.empty())
+                row.detail = QString::fromStdString(run.report_label);
         }
         std::fprintf(stderr, "  %s %s: %s\n", qPrintable(row.name), qPrintable(row.size),
                      row.seconds < 0 ? qPrintable(row.note) : qPrintable(duration(row.seconds)));
@@ -63,9 +70,10 @@ double TableReporter::medianOf(const QString& name, const QString& size) const {
 
 void TableReporter::printTable() const {
     printLine(QStringLiteral("case"), QStringLiteral("size"), QStringLiteral("median"), QStringLiteral("cpu"),
-              QStringLiteral("ours / peer"));
-    std::printf("|%s|%s|%s|%s|%s|\n", QByteArray(60, '-').constData(), QByteArray(9, '-').constData(),
-                QByteArray(13, '-').constData(), QByteArray(13, '-').constData(), QByteArray(24, '-').constData());
+              QStringLiteral("ours / peer"), QStringLiteral("also measured"));
+    std::printf("|%s|%s|%s|%s|%s|%s|\n", QByteArray(60, '-').constData(), QByteArray(9, '-').constData(),
+                QByteArray(13, '-').constData(), QByteArray(13, '-').constData(), QByteArray(24, '-').constData(),
+                QByteArray(28, '-').constData());
     for (const Row& row : m_rows) {
         QString ratio = row.note;
         const QString ours = comparedCase(row.name);
@@ -75,8 +83,9 @@ void TableReporter::printTable() const {
                 ratio = QStringLiteral("%1x").arg(our / row.seconds, 0, 'f', 2);
         }
         printLine(row.name, row.size, row.seconds < 0 ? QStringLiteral("-") : duration(row.seconds),
-                  row.cpuSeconds < 0 ? QStringLiteral("-") : duration(row.cpuSeconds), ratio);
+                  row.cpuSeconds < 0 ? QStringLiteral("-") : duration(row.cpuSeconds), ratio, row.detail);
     }
+    std::fflush(stdout);
 }
 
 } // namespace bench

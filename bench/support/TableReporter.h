@@ -8,8 +8,9 @@
 namespace bench {
 
 // Collects each case's median and prints one table at the end: case, size, median (by the clock on the
-// wall), the median processor time of the harness's own cases (what the disk's waits do not count), and our
-// time relative to the peer on the peer's rows. Progress goes to stderr as each case finishes.
+// wall), the median processor time of the harness's own cases (what the disk's waits do not count), our
+// time relative to the peer on the peer's rows, and what else a case reports (disk syncs per write, the
+// peer's settings). Progress goes to stderr as each case finishes.
 class TableReporter : public benchmark::BenchmarkReporter {
 public:
     bool ReportContext(const Context& context) override;
@@ -23,6 +24,7 @@ private:
         double seconds = 0;     // Failed when the case failed or was skipped
         double cpuSeconds = -1; // negative when not measured
         QString note;
+        QString detail; // what else the case measured or the peer's settings
     };
     static constexpr double Failed = -1;
     static constexpr double NotRun = -2;

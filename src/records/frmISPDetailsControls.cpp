@@ -50,6 +50,8 @@ void frmISPDetails::createFields() {
     txtfields[0]->setFocusPolicy(Qt::NoFocus);
     txtInserting = new QLineEdit(Frame1);
     cmbService = new AutoFillComboBox(this);
+    // The layouts place the box: its size never follows its entries, which would measure every service name.
+    cmbService->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cmbService->setToolTip(
         QStringLiteral("Selecting a Service / Record will display the fields associated with that Service"));
     connect(cmbService, &AutoFillComboBox::Click, this, &frmISPDetails::cmbService_Click);

@@ -18,8 +18,9 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
 #include <QPushButton>
-#include <QTextEdit>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
@@ -72,8 +73,7 @@ frmPrintPasswords::frmPrintPasswords(QWidget* parent) : QDialog(parent) {
     cmdHelp->setToolTip(QStringLiteral("Display Help Pages"));
     cmdDone = new QPushButton(QStringLiteral("Close"));
     cmdDone->setToolTip(QStringLiteral("Close Printing Form"));
-    rtbPrinting = new QTextEdit(this);
-    rtbPrinting->hide();
+    rtbPrinting = new QTextDocument(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(FramePrintMode);
@@ -88,13 +88,24 @@ frmPrintPasswords::frmPrintPasswords(QWidget* parent) : QDialog(parent) {
 frmPrintPasswords::~frmPrintPasswords() = default;
 
 QTextDocument& frmPrintPasswords::rtbPrintingRTB() {
-    return *rtbPrinting->document();
+    return *rtbPrinting;
 }
 
 QPrinter& frmPrintPasswords::currentPrinter() {
     if (!m_printer)
         m_printer = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter());
     return *m_printer;
+}
+
+bool frmPrintPasswords::printingProgress(int composed, int services) {
+    if (!m_progress)
+        return true;
+    // Printing is the user's work: the session does not lock while it goes on.
+    ResetInactivityTimer();
+    m_progress->setMaximum(services);
+    // A modal progress dialog handles the events that came meanwhile: the windows repaint, Cancel is seen.
+    m_progress->setValue(composed);
+    return !m_progress->wasCanceled();
 }
 
 void frmPrintPasswords::cmdDone_Click() {
@@ -125,8 +136,19 @@ void frmPrintPasswords::cmdPrint_Click() {
     const qint32 mode = chosenMode < 0 ? AllFields : chosenMode;
     const qint32 chosenSize = chosenOption(OptFontSize);
     const qint16 size = FontSizes[chosenSize < 0 ? 0 : chosenSize];
+    m_progress = std::make_unique<QProgressDialog>(QStringLiteral("Printing the password and account details..."),
+                                                   QStringLiteral("Cancel"), 0, 1, this);
+    m_progress->setWindowTitle(windowTitle());
+    m_progress->setWindowModality(Qt::ApplicationModal);
+    m_progress->setMinimumDuration(0);
     const qint32 status = (gListingPrinter ? gListingPrinter : PrintAllServiceRecords)(ENC_BLOWFISH, mode, size);
-    if (!m_pdfFile.isEmpty() && status == 0)
+    m_progress.reset();
+    if (m_pdfFile.isEmpty())
+        return;
+    // A listing stopped part of the way is no listing; its passwords are not left behind in a file.
+    if (status != 0)
+        QFile::remove(m_pdfFile);
+    else
         MsgBox(QStringLiteral("The password and account details were saved to the file:\r\n") +
                    QDir::toNativeSeparators(m_pdfFile) + QStringLiteral("\r\nKeep it in a secure place."),
                mb::Information);

@@ -10,9 +10,10 @@
 class QGroupBox;
 class QLabel;
 class QPrinter;
+class QProgressDialog;
 class QPushButton;
 class QRadioButton;
-class QTextEdit;
+class QTextDocument;
 
 // Where a listing can go: the installed printer, or a PDF file the user names where there is none.
 struct PrintDestinations {
@@ -35,6 +36,8 @@ public:
 
     QTextDocument& rtbPrintingRTB() override;
     QPrinter& currentPrinter() override;
+    // Shows how far printing has come, the window kept responsive; false once the user chose Cancel.
+    bool printingProgress(int composed, int services) override;
 
     QGroupBox* FramePrintMode;
     std::array<QRadioButton*, 3> optPrintMode{};
@@ -44,7 +47,8 @@ public:
     QPushButton* cmdPrint;
     QPushButton* cmdHelp;
     QPushButton* cmdDone;
-    QTextEdit* rtbPrinting;
+    // The rich text box the listing is composed in; it never shows.
+    QTextDocument* rtbPrinting;
 
     void cmdPrint_Click();
     void cmdHelp_Click();
@@ -56,6 +60,8 @@ private:
     bool choosePrinter();
 
     std::unique_ptr<QPrinter> m_printer;
+    // Shown while a listing prints.
+    std::unique_ptr<QProgressDialog> m_progress;
     // The file the listing goes to where no printer is installed; "" for the printer.
     QString m_pdfFile;
 };

@@ -4,19 +4,18 @@
 #include "storage/basErrorReporting.h"
 #include "storage/modEncryptionFunctions.h"
 #include "userdb/ErrorDetailsBox.h"
-#include "userdb/RecordsetPosition.h"
 #include "userdb/UserDatabaseSession.h"
 
 #include <QSet>
 
 void FillServiceNameList(ListControl& combo) {
     try {
-        jet::Recordset& details = requireOpen(gRsISPDetails);
+        const QList<jet::Value> stored = requireOpen(gRsISPDetails).ColumnValues(QStringLiteral("isp_name"));
         combo.clear();
         QStringList names;
-        forEachRow(details, [&](const jet::Recordset& row) {
-            names.append(row.Field(QStringLiteral("isp_name")).toDisplayText());
-        });
+        names.reserve(stored.size());
+        for (const jet::Value& name : stored)
+            names.append(name.toDisplayText());
         combo.addItems(names);
     } catch (const RuntimeError& e) {
         ShowErrorDetailsBox(QStringLiteral("Error finding first record!"), e);
@@ -28,6 +27,7 @@ qint32 FillOtherUsernamesCombo(EditableListControl& combo) {
         jet::Recordset& details = requireOpen(gRsISPDetails);
         if (details.RecordCount() == 0)
             return 2;
+        const QList<jet::Value> stored = details.ColumnValues(QStringLiteral("username"));
         combo.setText(QString());
         combo.clear();
         // The entries so far, beside the list, so that each name is looked up at once.
@@ -37,16 +37,21 @@ qint32 FillOtherUsernamesCombo(EditableListControl& combo) {
             combo.addItem(entry);
             listed.insert(entry);
         }
-        forEachRow(details, [&](const jet::Recordset& row) {
-            const jet::Value stored = row.Field(QStringLiteral("username"));
-            if (stored.isNull())
-                return;
-            const QString name = DecryptString(stored.toText(), ENC_BLOWFISH);
+        // One key decrypts equal stored texts to equal names: each is decrypted once.
+        QSet<QString> decrypted;
+        for (const jet::Value& value : stored) {
+            if (value.isNull())
+                continue;
+            const QString encrypted = value.toText();
+            if (decrypted.contains(encrypted))
+                continue;
+            decrypted.insert(encrypted);
+            const QString name = DecryptString(encrypted, ENC_BLOWFISH);
             if (!listed.contains(name)) {
                 others.append(name);
                 listed.insert(name);
             }
-        });
+        }
         combo.addItems(others);
         return 0;
     } catch (const RuntimeError& e) {

@@ -3,12 +3,12 @@
 #include "platform/desktop/MsgBox.h"
 #include "storage/basErrorReporting.h"
 #include "storage/modEncryptionFunctions.h"
+#include "userdb/ListingPages.h"
 #include "userdb/RecordsetPosition.h"
 #include "userdb/ServiceNavigation.h"
 #include "userdb/ServiceRecord.h"
 #include "userdb/UserDatabaseSession.h"
 
-#include <QPrinter>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -59,6 +59,9 @@ const LabelledField FurtherFields[] = {
 };
 
 constexpr int HeadingPointSize = 14;
+// Services composed between two looks at the pages: a few pages' worth at most.
+constexpr int ServicesPerStep = 25;
+constexpr qint32 PrintingStopped = 3;
 
 // Appends at the end of the document with the attributes set last: bold is the label emphasis,
 // underline the heading emphasis.
@@ -156,6 +159,7 @@ qint32 PrintAllServiceRecords(qint32 method, qint32 detailLevel, qint16 fontSize
         QFont base = box.defaultFont();
         base.setBold(false);
         box.setDefaultFont(base);
+        ListingPages pages(box, surface.currentPrinter());
 
         ListingComposer out(box);
         out.labelEmphasis(true);
@@ -167,20 +171,24 @@ qint32 PrintAllServiceRecords(qint32 method, qint32 detailLevel, qint16 fontSize
         out.headingEmphasis(false);
         out.fontSize(fontSize);
 
+        const int services = details.RecordCount();
         for (int position = 1;; ++position) {
             // A move that did not happen would print one service forever.
             if (details.AbsolutePosition() + 1 != position)
                 throw RuntimeError(3021, QStringLiteral("No current record."));
             composeService(out, service, position, method, detailLevel);
-            if (position >= details.RecordCount())
+            if (position % ServicesPerStep == 0 || position >= services) {
+                if (!surface.printingProgress(position, services)) {
+                    pages.abort();
+                    return PrintingStopped;
+                }
+                pages.printFinishedPages();
+            }
+            if (position >= services)
                 break;
             MoveNextServiceRecord(service);
         }
-
-        QPrinter& printer = surface.currentPrinter();
-        box.print(&printer);
-        if (printer.printerState() == QPrinter::Error)
-            throw RuntimeError(482, QStringLiteral("Printer error."));
+        pages.finish();
         return 0;
     } catch (const RuntimeError& e) {
         ShowApplicationError(QStringLiteral("Error Printing User REcords!"), 9997, e, mb::Critical);

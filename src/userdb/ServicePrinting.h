@@ -11,8 +11,15 @@ class ServicePrintSurface {
 public:
     virtual ~ServicePrintSurface() = default;
     virtual QTextDocument& rtbPrintingRTB() = 0;
-    // The current printer, asked for once the listing is complete.
+    // The current printer, asked for before the listing is composed: the box is laid out on its pages.
     virtual QPrinter& currentPrinter() = 0;
+    // Told, now and then while printing, how many of the services are composed; the box then holds what is
+    // not printed yet. False stops the printing.
+    virtual bool printingProgress(int composed, int services) {
+        Q_UNUSED(composed);
+        Q_UNUSED(services);
+        return true;
+    }
 };
 
 // The print dialog registers how to reach its one instance, creating it when it does not exist yet.
@@ -20,6 +27,7 @@ void SetServicePrintSurface(std::function<ServicePrintSurface&()> surface);
 
 // Composes every service, decrypted with method, into the surface and prints it. detailLevel 0: the name
 // and the seven basic fields; 1: also every further field that holds a value; 2: every field. fontSize in
-// points. The record sets end where they stood and the surface empty, whatever happens.
-// 0 printed, 1 failed (reported), 2 no services.
+// points. Printed a few pages at a time, so the box holds little of a long listing at any moment. The record
+// sets end where they stood and the surface empty, whatever happens.
+// 0 printed, 1 failed (reported), 2 no services, 3 stopped by the surface.
 qint32 PrintAllServiceRecords(qint32 method, qint32 detailLevel, qint16 fontSize);

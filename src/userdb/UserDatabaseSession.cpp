@@ -116,6 +116,8 @@ qint32 OpenUserDatabase(const QString& folder, const QString& fileName, const QS
         const QString path = ResolveUserDBLocation(folder + fileName);
         gUserDB = jet::Database::Open(toLocalPath(path), true, false, connect);
         WipeText(connect);
+        // The session's saves wait for one disk sync each; closing makes the file a single file again.
+        gUserDB->UseWriteAheadLog();
         return 0;
     } catch (const RuntimeError& e) {
         WipeText(connect);

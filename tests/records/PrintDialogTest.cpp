@@ -4,10 +4,15 @@
 #include "shell/basOpenSubForm.h"
 #include "support/TempProgramFolder.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <functional>
 #include <tuple>
 
@@ -165,6 +170,43 @@ TEST_F(PdfPrinting, DecliningThePdfOfferWritesNothing) {
         EXPECT_TRUE(user.allAnswersUsed()) << c.what;
         EXPECT_FALSE(QFile::exists(pdf)) << c.what;
     }
+}
+
+// A long listing shows its progress in a window of its own, whose Cancel stops the printing; the part
+// printed so far is not left behind.
+TEST_F(PdfPrinting, CancelInTheProgressWindowStopsAndRemovesThePartPrinted) {
+    QStringList names;
+    for (int n = 1; n <= 150; ++n)
+        names << QStringLiteral("Service%1").arg(n);
+    addServices(names);
+    withoutPrinter(pdf);
+    user.answerNextBox(mb::OK, Hardcopy);
+    user.answerNextBox(mb::OK, NoPrinter);
+    QString progressTitle;
+    int shownAt = -1;
+    // The user waits until the progress window shows how far printing has come, then clicks its Cancel.
+    QTimer clicker;
+    clicker.setInterval(0);
+    QObject::connect(&clicker, &QTimer::timeout, [&] {
+        auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (!progress || !progress->isVisible() || progress->value() <= 0)
+            return;
+        progressTitle = progress->windowTitle();
+        shownAt = progress->value();
+        QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+        clicker.stop();
+    });
+    clicker.start();
+    withDialog([](frmPrintPasswords& dialog) {
+        dialog.optPrintMode[2]->setChecked(true);
+        dialog.cmdPrint_Click();
+    });
+    EXPECT_TRUE(user.allAnswersUsed());
+    EXPECT_EQ(progressTitle, QStringLiteral("Tarvik - Print Password Details"));
+    EXPECT_GT(shownAt, 0);
+    EXPECT_LT(shownAt, names.size());
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 } // namespace

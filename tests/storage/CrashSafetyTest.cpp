@@ -53,6 +53,8 @@ bool moveTo(jet::Recordset& rs, const QString& name) {
 [[noreturn]] void writeServicesUntilKilled(const QString& path, QStringList names, int firstWrite, int fd) {
     try {
         auto db = openForTest(path, kPassword);
+        // As a logged-in session writes.
+        db->UseWriteAheadLog();
         auto first = db->OpenRecordset(QStringLiteral("ISPDetails"));
         auto second = db->OpenRecordset(QStringLiteral("ISPDetails2"));
         std::mt19937 random(firstWrite);

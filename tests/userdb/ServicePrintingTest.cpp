@@ -8,13 +8,18 @@
 
 #include <QFileInfo>
 #include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <limits>
 #include <memory>
 
 namespace {
 
-// The print dialog's box, printing into a PDF file; keeps a copy of the listing as it was when printed.
+// The print dialog's box, printing into a PDF file. Keeps a copy of the box as it was each time it was told
+// of progress (the last is the whole listing when it fits on a page), how far each told, and how many pages
+// the box held at most; stops the printing when told stopAt services.
 class PdfSurface : public ServicePrintSurface {
 public:
     explicit PdfSurface(const QString& file) {
@@ -23,14 +28,20 @@ public:
     }
 
     QTextDocument& rtbPrintingRTB() override { return document; }
-    QPrinter& currentPrinter() override {
+    QPrinter& currentPrinter() override { return printer; }
+    bool printingProgress(int composed, int services) override {
         printed.reset(document.clone());
-        return printer;
+        progress.append({composed, services});
+        mostPagesHeld = std::max(mostPagesHeld, document.pageCount());
+        return composed < stopAt;
     }
 
     QTextDocument document;
     QPrinter printer;
     std::unique_ptr<QTextDocument> printed;
+    QList<std::pair<int, int>> progress;
+    int mostPagesHeld = 0;
+    int stopAt = std::numeric_limits<int>::max();
 };
 
 const QStringList BasicLabels = {"URL:", "Username:", "Password:", "Password 2:", "Pin 1:", "Pin 2:", "Comments:"};
@@ -216,6 +227,71 @@ TEST_F(ServicePrintingTest, AFailedPrintIsReportedAndStillClearsTheListingAndRes
     EXPECT_TRUE(surface.document.isEmpty());
     EXPECT_EQ(GetCurrentServiceRecordIndex(), 2);
     EXPECT_EQ(gRsISPDetails2->AbsolutePosition(), 1);
+}
+
+// A long listing goes out a few pages at a time, every service once and in order, page after page.
+TEST_F(ServicePrintingTest, ALongListingPrintsAFewPagesAtATime) {
+    constexpr int Services = 120;
+    for (int n = 1; n <= Services; ++n)
+        addService(QStringLiteral("Service%1").arg(n), QStringLiteral("user%1").arg(n), QStringLiteral("pw%1").arg(n));
+    openServices();
+    MoveToServiceRecordPosition(gCurrentServiceRecord, 50);
+    ASSERT_EQ(PrintAllServiceRecords(ENC_BLOWFISH, 2, 14), 0);
+
+    EXPECT_TRUE(surface.document.isEmpty());
+    EXPECT_EQ(GetCurrentServiceRecordIndex(), 50);
+    ASSERT_FALSE(surface.progress.isEmpty());
+    EXPECT_EQ(surface.progress.last(), std::make_pair(Services, Services));
+    for (qsizetype i = 1; i < surface.progress.size(); ++i)
+        EXPECT_GT(surface.progress[i].first, surface.progress[i - 1].first);
+    EXPECT_LE(surface.mostPagesHeld, 12);
+
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(reader.waitForFinished(60000));
+    const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+    const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);
+    EXPECT_GT(pages.size(), 20);
+    // Each page ends with its number; each service comes once, in order. A line cut by the foot of a page
+    // is also read, clipped away, at the top of the next: a heading may come again there, and only there.
+    QStringList numbers;
+    int last = 0;
+    static const QRegularExpression heading(QStringLiteral("(\\d+): Service Name:Service(\\d+),"));
+    for (const QString& page : pages) {
+        static const QRegularExpression number(QStringLiteral("(\\d+)$"));
+        numbers << number.match(page.trimmed()).captured(1);
+        bool first = true;
+        for (auto it = heading.globalMatch(page); it.hasNext(); first = false) {
+            const auto match = it.next();
+            const int number = match.captured(1).toInt();
+            EXPECT_EQ(match.captured(2).toInt(), number);
+            if (first && number == last)
+                continue;
+            EXPECT_EQ(number, last + 1);
+            last = number;
+        }
+    }
+    EXPECT_EQ(last, Services);
+    for (int n = 1; n <= Services; ++n) {
+        EXPECT_TRUE(text.contains(QStringLiteral("Password:pw%1,").arg(n))) << n;
+    }
+    for (qsizetype i = 0; i < numbers.size(); ++i)
+        EXPECT_EQ(numbers[i], QString::number(i + 1));
+}
+
+TEST_F(ServicePrintingTest, StoppedPrintingEndsQuietlyWithTheListingClearedAndTheCursorsBack) {
+    for (int n = 1; n <= 80; ++n)
+        addService(QStringLiteral("Service%1").arg(n));
+    openServices();
+    MoveToServiceRecordPosition(gCurrentServiceRecord, 7);
+    surface.stopAt = 40;
+    EXPECT_EQ(PrintAllServiceRecords(ENC_BLOWFISH, 2, 10), 3);
+    ASSERT_FALSE(surface.progress.isEmpty());
+    EXPECT_GE(surface.progress.last().first, 40);
+    EXPECT_LT(surface.progress.last().first, 80) << "nothing was composed after the stop";
+    EXPECT_TRUE(surface.document.isEmpty());
+    EXPECT_EQ(GetCurrentServiceRecordIndex(), 7);
+    EXPECT_EQ(gRsISPDetails2->AbsolutePosition(), 6);
 }
 
 } // namespace

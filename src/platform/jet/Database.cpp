@@ -92,6 +92,11 @@ void lockAndRead(sqlite3* db, const DatabaseState& state, const QString& passwor
     }
 }
 
+qint64 applicationId(sqlite3* db) {
+    Statement mark(db, QStringLiteral("PRAGMA application_id"));
+    return mark.step() ? mark.wholeNumber(0) : 0;
+}
+
 std::shared_ptr<DatabaseState> connectFile(const QString& path, const QString& password, bool exclusive, bool readOnly,
                                            bool creating) {
     auto state = std::make_shared<DatabaseState>(path, exclusive, readOnly);
@@ -109,11 +114,14 @@ std::shared_ptr<DatabaseState> connectFile(const QString& path, const QString& p
     if (creating)
         execute(db, QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId));
     lockAndRead(db, *state, password);
+    state->keyed();
 
-    Statement mark(db, QStringLiteral("PRAGMA application_id"));
-    if (!mark.step() || mark.wholeNumber(0) != kApplicationId)
+    if (applicationId(db) != kApplicationId)
         raise(err::UnrecognizedFormat, path);
+    // A log a killed process left is written into the file now, and the file is one file again.
     execute(db, QStringLiteral("PRAGMA journal_mode = DELETE"));
+    // A commit is on the disk before it is reported done, also across a power cut.
+    execute(db, QStringLiteral("PRAGMA synchronous = FULL"));
     state->rememberPassword(password);
     return state;
 }
@@ -167,6 +175,7 @@ QString Database::Name() const {
 }
 
 void Database::AppendTableDef(const TableDef& def) {
+    d->prepareWrite();
     createTable(d->handle(), def);
 }
 
@@ -187,6 +196,7 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, Record
 }
 
 int Database::Execute(const QString& sql, const QList<Value>& params) {
+    d->prepareWrite();
     sqlite3* db = d->handle();
     Statement statement(db, sql);
     if (statement.hasTrailingText())
@@ -199,6 +209,7 @@ int Database::Execute(const QString& sql, const QList<Value>& params) {
 }
 
 void Database::BeginTrans() {
+    d->prepareWrite();
     execute(d->handle(), QStringLiteral("SAVEPOINT jet_transaction"));
     ++d->transactionDepth;
 }
@@ -229,6 +240,11 @@ bool Database::InTransaction() const {
     return d->isOpen() && d->transactionDepth > 0;
 }
 
+void Database::UseWriteAheadLog() {
+    d->handle();
+    d->writeAheadLogWanted = true;
+}
+
 void Database::NewPassword(const QString& oldPassword, const QString& newPassword) {
     sqlite3* db = d->handle();
     if (d->readOnly)
@@ -239,6 +255,9 @@ void Database::NewPassword(const QString& oldPassword, const QString& newPasswor
         raise(err::InvalidArgument);
     if (!d->isPassword(oldPassword))
         raise(err::NotValidPassword);
+    // Every page is rewritten under the new key in the rollback journal, so no log holds pages of both keys.
+    if (!d->leaveWriteAheadLog())
+        raise(err::CurrentlyLocked);
     applyKey(db, newPassword, sqlite3_rekey);
     d->rememberPassword(newPassword);
 }

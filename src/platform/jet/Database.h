@@ -63,6 +63,12 @@ public:
     void Rollback();
     bool InTransaction() const;
 
+    // From the next write on, commits go to a write-ahead log beside the file, each synced to the disk once
+    // (a rollback journal takes four syncs), until Close writes the log into the file and removes it. A
+    // process killed meanwhile leaves the log, which the next open writes into the file. Only for an
+    // exclusive writable open, which the log needs; ignored otherwise.
+    void UseWriteAheadLog();
+
     // Re-keys the open file; oldPassword must be the current one (error 3031 otherwise). Needs an
     // exclusive (3621) writable (3027) open outside a transaction (3001).
     void NewPassword(const QString& oldPassword, const QString& newPassword);

@@ -6,7 +6,9 @@
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
+#include <cstdlib>
 #include <cstring>
+#include <set>
 #include <sqlite3.h>
 
 namespace jet {
@@ -26,6 +28,35 @@ bool changesUnreported(const char* sql) {
             return true;
     }
     return false;
+}
+
+// Sets the journal mode; whether the connection now uses it.
+bool switchJournal(sqlite3* db, const char* mode) {
+    try {
+        Statement set(db, QStringLiteral("PRAGMA journal_mode = ") + QLatin1String(mode));
+        return set.step() && set.value(0).toText().compare(QLatin1String(mode), Qt::CaseInsensitive) == 0;
+    } catch (const RuntimeError&) {
+        return false;
+    }
+}
+
+// The connections open now. At the process's end they are closed before the crypto library the engine
+// encrypts with is torn down: closing writes a write-ahead log into its file, which needs it.
+std::set<DatabaseState*>& openStates() {
+    static std::set<DatabaseState*> states;
+    return states;
+}
+
+void closeAtExit() {
+    static const bool registered = [] {
+        // Registered once the crypto library is in use, so this runs before its own teardown.
+        std::atexit([] {
+            while (!openStates().empty())
+                (*openStates().begin())->close();
+        });
+        return true;
+    }();
+    (void)registered;
 }
 
 } // namespace
@@ -49,6 +80,7 @@ void DatabaseState::attach(sqlite3* db) {
     m_db = db;
     if (!db)
         return;
+    openStates().insert(this);
     sqlite3_update_hook(db, &DatabaseState::rowChanged, this);
     sqlite3_rollback_hook(db, &DatabaseState::rolledBack, this);
     sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &DatabaseState::statementStarted, this);
@@ -124,14 +156,34 @@ void DatabaseState::finalizeStatements() {
     m_statements.clear();
 }
 
+void DatabaseState::prepareWrite() {
+    sqlite3* db = handle();
+    if (!writeAheadLogWanted || m_writeAheadLog || !exclusive || readOnly || !sqlite3_get_autocommit(db))
+        return;
+    m_writeAheadLog = switchJournal(db, "WAL");
+}
+
+void DatabaseState::keyed() {
+    closeAtExit();
+}
+
+bool DatabaseState::leaveWriteAheadLog() {
+    if (m_writeAheadLog)
+        m_writeAheadLog = !switchJournal(handle(), "DELETE");
+    return !m_writeAheadLog;
+}
+
 void DatabaseState::close() {
     if (!m_db)
         return;
     finalizeStatements();
     if (!sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    // Closed, the file is one file again, whatever its copies are made with.
+    leaveWriteAheadLog();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
+    openStates().erase(this);
     transactionDepth = 0;
     m_passwordDigest.fill('\0');
     m_passwordDigest.clear();

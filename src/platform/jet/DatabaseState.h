@@ -24,8 +24,19 @@ public:
     // Takes over a connection (also one whose opening failed, so that it is released) and starts
     // watching the changes made through it.
     void attach(sqlite3* db);
-    // Rolls back what is pending and releases the connection; safe to call again.
+    // Called once the connection has read the file with its key: the crypto library is in use.
+    void keyed();
+    // Rolls back what is pending and releases the connection; safe to call again. A file that kept a
+    // write-ahead log while open is made a single file again first.
     void close();
+
+    // Called before anything is written. A connection that wants it keeps its commits in a write-ahead log
+    // from the first write on: each commit then syncs the disk once instead of four times, and as durably.
+    // Only an exclusive writable connection takes it: the log needs no shared memory, as no other
+    // connection can open the file.
+    void prepareWrite();
+    // Back to the rollback journal, the log written into the file and removed; false when that failed.
+    bool leaveWriteAheadLog();
 
     // Prepared statements are kept for the life of the connection, by their SQL: take one (prepared
     // now when none is kept; raises on a failure) and give it back when done, to be reset and kept.
@@ -49,6 +60,7 @@ public:
     const bool exclusive;
     const bool readOnly;
     int transactionDepth = 0;
+    bool writeAheadLogWanted = false;
 
 private:
     static void rowChanged(void* self, int operation, const char* database, const char* table, qint64 rowId);
@@ -61,6 +73,7 @@ private:
     sqlite3* m_db = nullptr;
     QHash<QString, Prepared> m_statements;
     bool m_pageCacheSized = false;
+    bool m_writeAheadLog = false;
     quint64 m_clock = 0;
     quint64 m_everyTableChangedAt = 0;
     int m_reportedChanges = 0; // rows written, as the connection counts them

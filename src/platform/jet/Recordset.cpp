@@ -248,6 +248,7 @@ struct Recordset::Impl {
 
     // A write through this set: when the set knew its table before, it still does after.
     template <class Write> void writeKnown(Write write) {
+        state->prepareWrite();
         const bool knew = knowsTable();
         write();
         if (knew)
@@ -391,6 +392,31 @@ struct Recordset::Impl {
         while (select.step())
             found.insert(select.wholeNumber(0));
         return found;
+    }
+
+    QList<Value> columnValues(int ordinal) const {
+        QList<Value> values(ids.size());
+        if (!isDynaset()) {
+            for (int i = 0; i < ids.size(); ++i)
+                values[i] = rows[ids[i]][ordinal];
+            return values;
+        }
+        // No order asked for: the engine may read the column from an index that holds it, a fraction of the
+        // table's pages. Each row finds its place in the set by its id.
+        Statement select = statement(QStringLiteral("SELECT %1, %2 FROM %3")
+                                         .arg(kRowIdColumn, quoteName(fields[ordinal].name), quoteName(table)));
+        const std::optional<FieldType> type = fields[ordinal].type;
+        qsizetype found = 0;
+        while (select.step()) {
+            const int position = positionOf(select.wholeNumber(0));
+            if (position >= 0) {
+                values[position] = select.value(1, type);
+                ++found;
+            }
+        }
+        if (found != ids.size())
+            raise(err::RecordDeleted);
+        return values;
     }
 
     void append(qint64 id) {
@@ -668,6 +694,11 @@ Value Recordset::Field(int ordinal) const {
     if (d->mode == EditMode::AddNew || d->changes.contains(ordinal))
         return d->changes.value(ordinal);
     return d->read(d->currentId(), ordinal);
+}
+
+QList<Value> Recordset::ColumnValues(const QString& name) const {
+    d->db();
+    return d->columnValues(d->column(name));
 }
 
 void Recordset::SetField(const QString& name, const Value& value) {

@@ -80,6 +80,9 @@ public:
     // 3021. During AddNew/Edit a field reads the value set so far (Null for unset columns of a new row).
     Value Field(const QString& name) const;
     Value Field(int ordinal) const;
+    // One column of every row, in the set's order, read in one statement without moving the current row:
+    // what a list of every row needs, at a fraction of a walk's cost. 3167 when a row is gone.
+    QList<Value> ColumnValues(const QString& name) const;
     // Only during AddNew/Edit (3020 otherwise); the column's checks apply at once: 3163, 3315, 3349, 3421.
     void SetField(const QString& name, const Value& value);
     void SetField(int ordinal, const Value& value);

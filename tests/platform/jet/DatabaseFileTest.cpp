@@ -161,6 +161,7 @@ TEST_F(JetTest, CreateOverAnExistingFileFailsAndLeavesItUntouched) {
 
 TEST_F(JetTest, ClosedFileIsASingleEncryptedFile) {
     auto db = createPeople(QStringLiteral("one.db"));
+    db->UseWriteAheadLog();
     addPeople(*db, {{QStringLiteral("Ann"), 30}});
     db->Close();
     EXPECT_EQ(plainSqliteRead(path(QStringLiteral("one.db"))), SQLITE_NOTADB);
@@ -171,6 +172,7 @@ TEST_F(JetTest, ClosedFileIsASingleEncryptedFile) {
 TEST_F(JetTest, NewPasswordRekeysTheFile) {
     const QString file = path(QStringLiteral("user.db"));
     auto db = createPeople(QStringLiteral("user.db"), QStringLiteral("old"));
+    db->UseWriteAheadLog();
     addPeople(*db, {{QStringLiteral("Ann"), 30}});
     EXPECT_EQ(errorOf([&] { db->NewPassword(QStringLiteral("wrong"), QStringLiteral("new")); }), err::NotValidPassword);
     db->NewPassword(QStringLiteral("old"), QStringLiteral("new"));

@@ -554,3 +554,27 @@ TEST_F(RecordsetTest, BookmarksFindTheirRowsThroughDeletesAndAdds) {
     rs->FindFirst(QStringLiteral("Name"), "f");
     EXPECT_EQ(rs->AbsolutePosition(), 4);
 }
+
+// A column of every member comes in the set's own order (insertion, or the SELECT's), though the engine may
+// read it from an index in another order; the current row stays.
+TEST_F(RecordsetTest, ColumnValuesListEveryMemberInTheSetsOrder) {
+    const auto texts = [](const QList<Value>& values) {
+        QStringList list;
+        for (const Value& value : values)
+            list << value.toDisplayText();
+        return list;
+    };
+    rs->MoveLast();
+    EXPECT_THAT(texts(rs->ColumnValues(QStringLiteral("name"))), testing::ElementsAre("A", "B", "C", "D", "E"));
+    EXPECT_THAT(texts(rs->ColumnValues(QStringLiteral("Age"))), testing::ElementsAre("50", "40", "30", "40", "10"));
+    EXPECT_EQ(nameOf(*rs), "E");
+
+    auto older = db->OpenRecordset(QStringLiteral("SELECT Name FROM People WHERE Age >= 30 ORDER BY Age DESC"));
+    EXPECT_THAT(texts(older->ColumnValues(QStringLiteral("Name"))), testing::ElementsAre("A", "B", "D", "C"));
+    auto copy = db->OpenRecordset(QStringLiteral("SELECT Name FROM People WHERE Age < 45"), RecordsetType::Snapshot);
+    EXPECT_THAT(texts(copy->ColumnValues(QStringLiteral("Name"))), testing::ElementsAre("B", "C", "D", "E"));
+
+    db->Execute(QStringLiteral("DELETE FROM People WHERE Name = 'C'"));
+    EXPECT_EQ(errorOf([&] { rs->ColumnValues(QStringLiteral("Name")); }), err::RecordDeleted);
+    EXPECT_EQ(errorOf([&] { rs->ColumnValues(QStringLiteral("Missing")); }), err::ItemNotFound);
+}

@@ -1,0 +1,133 @@
+#include "userdb/ListingPages.h"
+
+#include "base/RuntimeError.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPrinter>
+#include <QScopeGuard>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+
+namespace {
+
+constexpr qreal MarginInches = 2 / 2.54;
+constexpr qint32 PrinterError = 482;
+// A page size of nothing: the document lays nothing out (an invalid size would lay it all out, unwrapped).
+const QSizeF Unlaid(0, 0);
+
+[[noreturn]] void printerFailed() {
+    throw RuntimeError(PrinterError, QStringLiteral("Printer error."));
+}
+
+} // namespace
+
+ListingPages::ListingPages(QTextDocument& document, QPrinter& printer)
+    : m_document(document), m_printer(printer), m_savedMargin(document.documentMargin()),
+      m_savedPageSize(document.pageSize()) {
+    if (!m_painter.begin(&printer))
+        printerFailed();
+    // Laid out for the printer from the start, the document is never copied and laid out again to print.
+    m_document.documentLayout()->setPaintDevice(&printer);
+    m_paper = QRectF(0, 0, printer.width(), printer.height());
+    const qreal marginX = MarginInches * printer.logicalDpiX();
+    const qreal marginY = MarginInches * printer.logicalDpiY();
+    m_body = m_paper.adjusted(marginX, marginY, -marginX, -marginY);
+    m_document.setDocumentMargin(0);
+    m_document.setPageSize(Unlaid);
+}
+
+ListingPages::~ListingPages() {
+    if (!m_ended)
+        abort();
+    restoreDocument();
+}
+
+void ListingPages::restoreDocument() {
+    m_document.setPageSize(m_savedPageSize);
+    m_document.setDocumentMargin(m_savedMargin);
+    // The printer may go before the document does.
+    m_document.documentLayout()->setPaintDevice(nullptr);
+}
+
+int ListingPages::layOutPages() {
+    m_document.setPageSize(m_body.size());
+    return m_document.pageCount();
+}
+
+void ListingPages::printFinishedPages() {
+    const int pages = layOutPages();
+    // Text added from now on is laid out with the next pages, all at once, not piece by piece as it comes.
+    const auto unlaid = qScopeGuard([this] { m_document.setPageSize(Unlaid); });
+    if (pages < 2)
+        return;
+    const int cut = firstPositionOnPage(pages - 1);
+    for (int page = 0; page < pages - 1; ++page)
+        printPage(page);
+    if (cut < 0) {
+        m_document.clear();
+        return;
+    }
+    // The last page's text starts a line: alone in the document it takes the same lines again, from the top.
+    QTextCursor printed(&m_document);
+    const QTextBlockFormat carried = m_document.findBlock(cut).blockFormat();
+    printed.setPosition(cut, QTextCursor::KeepAnchor);
+    printed.removeSelectedText();
+    printed.setBlockFormat(carried);
+}
+
+void ListingPages::finish() {
+    const int pages = layOutPages();
+    for (int page = 0; page < pages; ++page)
+        printPage(page);
+    m_ended = true;
+    if (!m_painter.end() || m_printer.printerState() == QPrinter::Error)
+        printerFailed();
+}
+
+void ListingPages::abort() {
+    m_ended = true;
+    m_printer.abort();
+    m_painter.end();
+}
+
+void ListingPages::printPage(int pageInDocument) {
+    if (m_pagesPrinted > 0 && !m_printer.newPage())
+        printerFailed();
+    ++m_pagesPrinted;
+    const QRectF view(0, pageInDocument * m_body.height(), m_body.width(), m_body.height());
+    m_painter.save();
+    m_painter.translate(m_body.left(), m_body.top() - view.top());
+    m_painter.setClipRect(view);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = view;
+    // Black on the paper, whatever the desktop's text colour.
+    context.palette.setColor(QPalette::Text, Qt::black);
+    m_document.documentLayout()->draw(&m_painter, context);
+    m_painter.restore();
+
+    m_painter.save();
+    m_painter.setFont(m_document.defaultFont());
+    const QString number = QString::number(m_pagesPrinted);
+    const QFontMetricsF metrics(m_painter.font(), &m_printer);
+    m_painter.drawText(QPointF(m_body.right() - metrics.horizontalAdvance(number),
+                               m_body.bottom() + metrics.ascent() + 5 * m_printer.logicalDpiY() / 72.0),
+                       number);
+    m_painter.restore();
+}
+
+int ListingPages::firstPositionOnPage(int pageInDocument) const {
+    const qreal top = pageInDocument * m_body.height();
+    for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* lines = block.layout();
+        const qreal blockTop = lines->position().y();
+        for (int i = 0; i < lines->lineCount(); ++i) {
+            // A line lies on the page its middle lies on: the layout's rounding cannot move it across.
+            const QTextLine line = lines->lineAt(i);
+            if (blockTop + line.y() + line.height() / 2 >= top)
+                return block.position() + line.textStart();
+        }
+    }
+    return -1;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QPainter>
+#include <QRectF>
+
+class QPrinter;
+class QTextDocument;
+
+// Lays a document out on a printer's pages, a few pages at a time as it is written, and prints the pages it
+// has finished, each dropped from the document once printed, so the document never holds more than a few
+// pages however long the listing. Margins of 2 cm and page numbers at the foot, as a whole document would
+// print. Between two printings the document has no page size: text added is laid out once, with the pages.
+class ListingPages {
+public:
+    // Starts the print job; raises when the printer cannot start it. The document is laid out for the
+    // printer until finish() or the end of this object.
+    ListingPages(QTextDocument& document, QPrinter& printer);
+    ~ListingPages();
+    ListingPages(const ListingPages&) = delete;
+    ListingPages& operator=(const ListingPages&) = delete;
+
+    // Prints every page but the last, which more text may still fill, and drops them from the document.
+    void printFinishedPages();
+    // Prints what is left and ends the job; raises when the printer failed.
+    void finish();
+    // Ends the job without printing the rest.
+    void abort();
+
+private:
+    // Lays the document out on the printer's pages; their number.
+    int layOutPages();
+    void printPage(int pageInDocument);
+    // The document position of the first line on that page; -1 when there is none.
+    int firstPositionOnPage(int pageInDocument) const;
+    void restoreDocument();
+
+    QTextDocument& m_document;
+    QPrinter& m_printer;
+    QPainter m_painter;
+    QRectF m_paper; // the printable area, in the printer's pixels
+    QRectF m_body;  // within it, inside the margins
+    int m_pagesPrinted = 0;
+    bool m_ended = false;
+    qreal m_savedMargin;
+    QSizeF m_savedPageSize;
+};
