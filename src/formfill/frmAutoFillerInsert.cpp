@@ -486,7 +486,7 @@ bool frmAutoFillerInsert::eventFilter(QObject* watched, QEvent* event) {
         const QString typed = static_cast<QKeyEvent*>(event)->text();
         if (typed.size() == 1 && (typed.front().isPrint() || typed.front().unicode() == Backspace)) {
             qint16 keyAscii = qint16(typed.front().unicode());
-            if (auto* combo = qobject_cast<QComboBox*>(watched->parent()); combo && watched == combo->lineEdit()) {
+            if (auto* combo = qobject_cast<QComboBox*>(watched)) {
                 combo_KeyPress(combo, keyAscii);
             } else {
                 ResetInactivityTimer();

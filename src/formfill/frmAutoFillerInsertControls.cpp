@@ -100,7 +100,8 @@ QComboBox* frmAutoFillerInsert::newList(const QStringList& entries) {
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->addItems(entries);
     combo->setEditText(QString());
-    combo->lineEdit()->installEventFilter(this);
+    // Keys reach an editable list through the list itself, which hands them on to its edit field.
+    combo->installEventFilter(this);
     connect(combo, &QComboBox::editTextChanged, this, [this, combo] { combo_Change(combo); });
     return combo;
 }

@@ -357,18 +357,21 @@ TEST_F(IdentityEditorTest, AFailedWriteKeepsTheEditorOpenAndTheShownRecordAsStor
 }
 
 TEST_F(IdentityEditorTest, TheListsKeepToTheirLengths) {
-    auto editor = openEditor(true, 0);
-    QLineEdit* country = editor->cmbCountry->lineEdit();
-    QTest::keyClicks(country, QString(57, QLatin1Char('a')));
+    auto editor = openActiveEditor(true, 0);
+    clickAndType(editor->cmbCountry, QString(57, QLatin1Char('a')));
     EXPECT_EQ(editor->cmbCountry->currentText(), QString(56, QLatin1Char('a')));
     editor->cmbCountry->setEditText(QString(60, QLatin1Char('b')));
     EXPECT_EQ(editor->cmbCountry->currentText(), QString(56, QLatin1Char('b')));
-    QTest::keyClicks(editor->cmbTitle->lineEdit(), QString(20, QLatin1Char('t')));
-    EXPECT_EQ(editor->cmbTitle->currentText().size(), 16);
-    QTest::keyClicks(editor->cmbDOB[2]->lineEdit(), QStringLiteral("1970123456"));
+    clickAndType(editor->cmbTitle, QString(20, QLatin1Char('t')));
+    EXPECT_EQ(editor->cmbTitle->currentText(), QString(16, QLatin1Char('t')));
+    // A key typed into a full list is refused where it is typed: nothing at the end is pushed out.
+    pressKey(Qt::Key_Home);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("X"));
+    EXPECT_EQ(editor->cmbTitle->currentText(), QString(16, QLatin1Char('t')));
+    clickAndType(editor->cmbDOB[2], QStringLiteral("1970123456"));
     EXPECT_EQ(editor->cmbDOB[2]->currentText(), QStringLiteral("19701234"));
     // The identifier box drops the characters the identifier rule forbids, as they are typed.
-    QTest::keyClicks(editor->txtInfo.at(25), QStringLiteral("a[b]c'd*e|f?g#h"));
+    clickAndType(editor->txtInfo.at(25), QStringLiteral("a[b]c'd*e|f?g#h"));
     EXPECT_EQ(editor->txtInfo.at(25)->text(), QStringLiteral("abcdefgh"));
     user.answerNextBox(mb::Yes, QStringLiteral("You have made unsaved changes"));
     EXPECT_TRUE(editor->close());
