@@ -29,10 +29,10 @@ struct PageCell {
 
 // The table cell (TD or TH) that holds an element, with the cells a label may come from.
 struct PageTableCell {
-    int cellId = -1;           // the same number for every element of one cell, unique within the document
-    int cellIndex = -1;        // the cell's position in its row
-    QString text;              // innerText
-    QString html;              // innerHTML
+    int cellId = -1;    // the same number for every element of one cell, unique within the document
+    int cellIndex = -1; // the cell's position in its row
+    QString text;       // innerText
+    QString html;       // innerHTML
     // The cells before it in its row, nearest first, up to and including the nearest that holds a field: a
     // label search goes no further.
     QList<PageCell> toTheLeft;
