@@ -12,6 +12,8 @@
 #include "shell/basOpenSubForm.h"
 #include "support/WindowLooks.h"
 
+#include <QTest>
+
 namespace {
 
 class AutoLoginLooks : public AutoLoginTest {
@@ -27,7 +29,7 @@ protected:
 TEST_F(AutoLoginLooks, EveryWizardPageAndSettingsWindowShowsItsCaptionsWhole) {
     addLoginService(QStringLiteral("Bank"), QStringLiteral("http://127.0.0.1:1/login"), QStringLiteral("ann"),
                     QStringLiteral("pw"));
-    screen().cmdAutoFillLogon_Click();
+    QTest::mouseClick(screen().cmdAutoFillLogon, Qt::LeftButton);
     auto* wizard = qobject_cast<frmWizard*>(gSubForms[13].data());
     ASSERT_NE(wizard, nullptr);
     for (const TextScale& scale : TextScales) {

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
 #include <functional>
 #include <memory>
 
@@ -95,7 +96,7 @@ protected:
                                done(PageReadStatus::Ok, snapshot);
                            }};
         RegisterSubFormFactory(16, [page] { return new frmSelectBrowserToAutoFill([page] { return QList{page}; }); });
-        filler().cmdOpenAutoFillForm_Click();
+        QTest::mouseClick(filler().cmdOpenAutoFillForm, Qt::LeftButton);
         return *qobject_cast<frmSelectBrowserToAutoFill*>(gSubForms[16].data());
     }
 

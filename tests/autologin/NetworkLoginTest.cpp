@@ -16,6 +16,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -37,7 +38,7 @@ protected:
 
 TEST_F(NetworkLoginRecording, ALoginBehindTheSitesPasswordDialogIsRecorded) {
     gCurrentUser.ALWZRD_CHECKBOXES = 1 | 2;
-    screen().cmdAutoFillLogon_Click();
+    QTest::mouseClick(screen().cmdAutoFillLogon, Qt::LeftButton);
     auto* wizard = qobject_cast<frmWizard*>(gSubForms[13].data());
     ASSERT_NE(wizard, nullptr);
     wizard->cmdAltLogin->click();
@@ -101,7 +102,7 @@ protected:
         settings.AutoFillStatus = 1;
         EXPECT_EQ(ReplaceAutoLoginRecording(settings, {start}), 0);
         gCurrentServiceRecord.AutoFillStatus = 1;
-        screen().cmdAutoFillLogon_Click();
+        QTest::mouseClick(screen().cmdAutoFillLogon, Qt::LeftButton);
         EXPECT_TRUE(waitFor([] { return LoginPlayback::of(screen()).IEBrowserLoginPlayback() == nullptr; }));
         return ShellWindows::Item(0).window();
     }

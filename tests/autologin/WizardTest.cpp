@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 namespace {
 
@@ -139,7 +140,7 @@ TEST_F(Wizard, TheStatusPanelShowsItsHelpAndCancelOnce) {
     EXPECT_TRUE(wizard->cmdHelpst6->isVisible());
     EXPECT_TRUE(wizard->cmdCancelSp6->isVisible());
 
-    wizard->cmdPrev_Click();
+    QTest::mouseClick(wizard->cmdPrev, Qt::LeftButton);
     EXPECT_TRUE(wizard->cmdHelp->isVisible());
     EXPECT_TRUE(wizard->cmdCancel->isVisible());
 }

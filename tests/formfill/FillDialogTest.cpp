@@ -37,7 +37,7 @@ protected:
     // The fill dialog opened from the form filler over that window list.
     static void openFillDialog(const QList<ListedBrowser>& windows) {
         RegisterSubFormFactory(16, [windows] { return new frmSelectBrowserToAutoFill([windows] { return windows; }); });
-        window().cmdOpenAutoFillForm_Click();
+        QTest::mouseClick(window().cmdOpenAutoFillForm, Qt::LeftButton);
     }
 };
 
@@ -93,14 +93,14 @@ TEST_F(FillDialogTest, ADialogClosedByItsCloseBoxOrHiddenByALockGivesWayToANewOn
     QPointer<frmSelectBrowserToAutoFill> first = fillDialog();
     ASSERT_TRUE(first && first->isVisible());
     first->close();
-    window().cmdOpenAutoFillForm_Click();
+    QTest::mouseClick(window().cmdOpenAutoFillForm, Qt::LeftButton);
     ASSERT_NE(fillDialog(), nullptr);
     EXPECT_NE(fillDialog(), first.data());
     EXPECT_TRUE(fillDialog()->isVisible());
 
     QPointer<frmSelectBrowserToAutoFill> second = fillDialog();
     HideOpenSubForms();
-    window().cmdOpenAutoFillForm_Click();
+    QTest::mouseClick(window().cmdOpenAutoFillForm, Qt::LeftButton);
     EXPECT_NE(fillDialog(), second.data());
     EXPECT_TRUE(fillDialog()->isVisible());
     settle();
@@ -149,7 +149,7 @@ TEST_F(FillDialogBrowserTest, FillsTheChosenWindowsAndReportsOneClosedSinceTheLi
     addIdentities(2, 2);
     BrowserWindow* first = openWindow(server.url(QStringLiteral("/one")));
     BrowserWindow* second = openWindow(server.url(QStringLiteral("/two")));
-    window().cmdOpenAutoFillForm_Click();
+    QTest::mouseClick(window().cmdOpenAutoFillForm, Qt::LeftButton);
     ASSERT_TRUE(waitFor([] { return fillDialog() && fillDialog()->isVisible(); }));
     frmSelectBrowserToAutoFill* dialog = fillDialog();
     ASSERT_EQ(dialog->lsbListOfBRowsersWithForms->count(), 2);
@@ -184,7 +184,7 @@ TEST_F(FillDialogBrowserTest, FillsTheChosenWindowsAndReportsOneClosedSinceTheLi
 TEST_F(FillDialogBrowserTest, FieldsThePageLostBeforeTheyWereWrittenAreReportedAndTheDialogStays) {
     addIdentities(1);
     BrowserWindow* page = openWindow(server.url(QStringLiteral("/one")));
-    window().cmdOpenAutoFillForm_Click();
+    QTest::mouseClick(window().cmdOpenAutoFillForm, Qt::LeftButton);
     ASSERT_TRUE(waitFor([] { return fillDialog() && fillDialog()->isVisible(); }));
     frmSelectBrowserToAutoFill* dialog = fillDialog();
     const struct {

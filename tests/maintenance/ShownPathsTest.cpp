@@ -58,7 +58,7 @@ TEST_F(ShownPaths, BackupLocationsShowInTheDesktopsFormAndEitherFormIsTaken) {
         user.answerNextBox(mb::Yes, QStringLiteral("will now be copied to the folder:\r\n") + run.folder +
                                         QStringLiteral("/\r\n"));
         user.answerNextBox(mb::OK, QStringLiteral("Files backed up to:") + run.folder);
-        window.cmdOneButtonBackupOpts_Click();
+        window.cmdOneButtonBackupOpts->click();
 
         EXPECT_EQ(entriesOf(home.path() + run.folder.mid(1) + QStringLiteral("/databasesV2")),
                   QStringList({QStringLiteral("TVKV200alice.eud")}));

@@ -3,6 +3,7 @@
 #include "shell/MainWindows.h"
 #include "shell/SessionState.h"
 #include "shell/frmLogin.h"
+#include "support/UserInput.h"
 #include "userdb/UserDatabaseSession.h"
 #include "widgets/AutoFillComboBox.h"
 
@@ -78,8 +79,10 @@ TEST_F(DamagedAccountTest, UnreadableServicesAreReportedOnceWithTheirNumberAndTh
     // The first services lie on pages the damage did not touch; each shown service is itself.
     EXPECT_EQ(shown.first(), names.first());
     for (const QString& name : shown) {
-        screen().cmbService->setText(name);
-        screen().cmbService_Click();
+        activate();
+        screen().cmbService->setFocus(Qt::MouseFocusReason);
+        userinput::retype(name);
+        userinput::press(Qt::Key_Return);
         EXPECT_EQ(gCurrentServiceRecord.isp_name, name);
         EXPECT_EQ(screen().txtfields[2]->text(), QStringLiteral("user-") + name);
     }

@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -60,9 +61,9 @@ TEST_F(LayoutLooks, EveryEditorLayoutShowsItsCaptionsWhole) {
             editor->close();
         });
         if (editMode)
-            screen().cmdUpdate_Click();
+            QTest::mouseClick(screen().cmdUpdate, Qt::LeftButton);
         else
-            screen().cmdInsert_Click();
+            QTest::mouseClick(screen().cmdInsert, Qt::LeftButton);
     }
 }
 

@@ -199,7 +199,7 @@ TEST_F(PdfPrinting, CancelInTheProgressWindowStopsAndRemovesThePartPrinted) {
     clicker.start();
     withDialog([](frmPrintPasswords& dialog) {
         dialog.optPrintMode[2]->setChecked(true);
-        dialog.cmdPrint_Click();
+        QTest::mouseClick(dialog.cmdPrint, Qt::LeftButton);
     });
     EXPECT_TRUE(user.allAnswersUsed());
     EXPECT_EQ(progressTitle, QStringLiteral("Tarvik - Print Password Details"));

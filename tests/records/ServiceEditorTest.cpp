@@ -589,7 +589,7 @@ TEST_F(ServiceEditorTest, ALayoutItCannotApplyIsReportedAsTheInputScreens) {
         editor.controls().add(QStringLiteral("Line8"), new QWidget(&editor));
         user.answerNextBox(mb::OK, QStringLiteral("Error defining Input screen layout!"));
 
-        editor.cmdResize_Click();
+        QTest::mouseClick(editor.cmdResize, Qt::LeftButton);
 
         EXPECT_TRUE(user.allAnswersUsed());
         EXPECT_EQ(user.boxes().last().style, mb::Critical);
