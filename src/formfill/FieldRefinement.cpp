@@ -130,11 +130,6 @@ QList<clsAFFFieldToFillItem*> withCode(const AddressFields& address, FieldTypeCo
     return found;
 }
 
-bool holds(const AddressFields& address, FieldTypeCode code) {
-    return std::any_of(address.cbegin(), address.cend(),
-                       [code](const clsAFFFieldToFillItem* item) { return item->WebFieldIdentifiedAs == code; });
-}
-
 // The part of an address a field stands for. Address lines without a label of their own continue the
 // labelled line above them; a labelled line after them begins another address.
 FieldTypeCode addressPart(const clsAFFFieldToFillItem& item) {
@@ -335,10 +330,10 @@ void AllocateAddressFields(FormFieldItems& items, const clsFormFillerDataItem& d
         if (lines.isEmpty())
             continue;
         const QList<clsAFFFieldToFillItem*> towns = withCode(address, ffc::Town);
-        if (!towns.isEmpty() && !holds(address, ffc::City) && cityKnown)
+        if (!towns.isEmpty() && withCode(address, ffc::City).isEmpty() && cityKnown)
             recode(*towns.first(), ffc::City, occurrences);
-        const bool hasTownField = holds(address, ffc::Town);
-        const qint32 partsWithoutField = 4 - (hasTownField ? 1 : 0) - (holds(address, ffc::City) ? 1 : 0);
+        const bool hasTownField = !withCode(address, ffc::Town).isEmpty();
+        const qint32 partsWithoutField = 4 - (hasTownField ? 1 : 0) - (withCode(address, ffc::City).isEmpty() ? 0 : 1);
         const QList<FieldTypeCode> codes = addressCodes(qint32(lines.size()), partsWithoutField, hasTownField);
         for (qsizetype i = 0; i < std::min(lines.size(), codes.size()); ++i)
             recode(*lines[i], codes[i], occurrences);

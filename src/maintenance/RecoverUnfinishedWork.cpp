@@ -4,6 +4,7 @@
 #include "base/ProgramFolder.h"
 #include "base/RuntimeError.h"
 #include "maintenance/FileTransfer.h"
+#include "maintenance/PathText.h"
 #include "platform/jet/Database.h"
 #include "storage/basFileHandling.h"
 #include "storage/modCreateDBs.h"
@@ -70,9 +71,7 @@ QString databaseFileOf(jet::Database& db, const QString& masterFolder, const QSt
         return QString();
     if (imported)
         *imported = rs->Field(2).toBool();
-    QString location = rs->Field(0).toText();
-    if (!location.endsWith(u'\\') && !location.endsWith(u'/'))
-        location += u'\\';
+    const QString location = EnsureTrailingSeparator(rs->Field(0).toText());
     return toLocalPath(ResolveLocation(location, masterFolder) + rs->Field(1).toText());
 }
 

@@ -118,7 +118,7 @@ void frmISPDetails::createButtons() {
 }
 
 void frmISPDetails::setButtonPictures() {
-    const std::pair<QPushButton*, qint32> pictures[] = {
+    ShowButtonPictures({
         {cmdFirstRecord, 33},
         {cmdNextRecord, 31},
         {cmdLastRecord, 32},
@@ -128,9 +128,7 @@ void frmISPDetails::setButtonPictures() {
         {cmdURLtoBuffer, 65},
         {cmdAutoFillLogon, frmImages::NoRecordedLogin},
         {cmdConfigureAutoFill, frmImages::AutoLoginSettings},
-    };
-    for (const auto& [button, picture] : pictures)
-        ShowButtonPicture(*button, picture);
+    });
     ShowButtonPictures(*chkKeepFormOnTop, 46, 47);
 }
 

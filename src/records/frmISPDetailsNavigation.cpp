@@ -27,8 +27,6 @@
 namespace {
 
 constexpr int SiteNumber = 9997;
-constexpr qint32 AutoLoginRecordedPicture = 9;
-constexpr qint32 AutoLoginNotRecordedPicture = 7;
 const QString RecordChangeRefusal = QStringLiteral(
     "Auto Login Configuration is currently in progress. Please complete this before changing the current Service "
     "record.");
@@ -52,9 +50,8 @@ void frmISPDetails::RefreshServiceDisplay(qint32 method) {
         txtfields[0]->setText(gCurrentServiceRecord.isp_name);
         for (int index = 1; index < FieldCount; ++index)
             txtfields[index]->setText(GetServiceFieldDecrypted(gCurrentServiceRecord, qint16(index), method));
-        const qint32 picture =
-            gCurrentServiceRecord.AutoFillStatus == 1 ? AutoLoginRecordedPicture : AutoLoginNotRecordedPicture;
-        cmdAutoFillLogon->setIcon(ImageStore().Picture(picture));
+        SetButtonPicture(*cmdAutoFillLogon, gCurrentServiceRecord.AutoFillStatus == 1 ? frmImages::RecordedLogin
+                                                                                      : frmImages::NoRecordedLogin);
     } catch (const RuntimeError& e) {
         showErrorBox(QStringLiteral("Error Refreshing Display!"), e);
     }

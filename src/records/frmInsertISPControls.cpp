@@ -96,14 +96,15 @@ void frmInsertISP::createButtons() {
 }
 
 void frmInsertISP::setButtonPictures() {
-    const std::pair<QPushButton*, qint32> pictures[] = {
-        {cmdConfirm, 50},          {cmdConfirmInsert, frmImages::ConfirmAndNext},
-        {cmdCancel, 51},           {cmdGeneratePWD, frmImages::GeneratePassword},
-        {cmdGenerateSettings, 28}, {cmdHelp, 45},
+    ShowButtonPictures({
+        {cmdConfirm, 50},
+        {cmdConfirmInsert, frmImages::ConfirmAndNext},
+        {cmdCancel, 51},
+        {cmdGeneratePWD, frmImages::GeneratePassword},
+        {cmdGenerateSettings, 28},
+        {cmdHelp, 45},
         {cmdResize, 59},
-    };
-    for (const auto& [button, picture] : pictures)
-        ShowButtonPicture(*button, picture);
+    });
 }
 
 void frmInsertISP::registerControls() {

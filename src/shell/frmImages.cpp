@@ -208,6 +208,11 @@ void ShowButtonPicture(QAbstractButton& button, qint32 index) {
     SetButtonPicture(button, index);
 }
 
+void ShowButtonPictures(std::initializer_list<std::pair<QAbstractButton*, qint32>> pictures) {
+    for (const auto& [button, index] : pictures)
+        ShowButtonPicture(*button, index);
+}
+
 void ShowButtonPictures(QAbstractButton& button, qint32 index, qint32 pressed) {
     ShowButtonPicture(button, index);
     const frmImages& images = ImageStore();

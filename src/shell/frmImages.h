@@ -56,5 +56,6 @@ void SetButtonPictures(std::initializer_list<std::pair<QAbstractButton*, qint32>
 // Makes the button a picture button: picture index in place of its caption, which stays the button's
 // accessible name; its tool tip says what it does.
 void ShowButtonPicture(QAbstractButton& button, qint32 index);
+void ShowButtonPictures(std::initializer_list<std::pair<QAbstractButton*, qint32>> pictures);
 // As ShowButtonPicture, with picture pressed shown while the button is checked (the keep-on-top pin).
 void ShowButtonPictures(QAbstractButton& button, qint32 index, qint32 pressed);

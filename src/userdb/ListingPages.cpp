@@ -30,10 +30,9 @@ ListingPages::ListingPages(QTextDocument& document, QPrinter& printer)
         printerFailed();
     // Laid out for the printer from the start, the document is never copied and laid out again to print.
     m_document.documentLayout()->setPaintDevice(&printer);
-    m_paper = QRectF(0, 0, printer.width(), printer.height());
     const qreal marginX = MarginInches * printer.logicalDpiX();
     const qreal marginY = MarginInches * printer.logicalDpiY();
-    m_body = m_paper.adjusted(marginX, marginY, -marginX, -marginY);
+    m_body = QRectF(0, 0, printer.width(), printer.height()).adjusted(marginX, marginY, -marginX, -marginY);
     m_document.setDocumentMargin(0);
     m_document.setPageSize(Unlaid);
 }

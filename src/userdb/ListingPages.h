@@ -37,8 +37,7 @@ private:
     QTextDocument& m_document;
     QPrinter& m_printer;
     QPainter m_painter;
-    QRectF m_paper; // the printable area, in the printer's pixels
-    QRectF m_body;  // within it, inside the margins
+    QRectF m_body; // the printable area inside the margins, in the printer's pixels
     int m_pagesPrinted = 0;
     bool m_ended = false;
     qreal m_savedMargin;

@@ -7,6 +7,7 @@
 #include "storage/basErrorReporting.h"
 #include "storage/modEncryptionFunctions.h"
 #include "storage/modMasterDBDataAccess.h"
+#include "userdb/RecordsetPosition.h"
 
 #include <QSet>
 #include <algorithm>
@@ -52,10 +53,7 @@ void closeRecordsets(std::initializer_list<std::unique_ptr<jet::Recordset>*> set
 int keepPairedRows(jet::Recordset& first, jet::Recordset& second, int keyColumn) {
     const auto keys = [keyColumn](jet::Recordset& rs) {
         QSet<QString> found;
-        if (rs.RecordCount() == 0)
-            return found;
-        for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
-            found.insert(rs.Field(keyColumn).toDisplayText());
+        forEachRow(rs, [&](const jet::Recordset& row) { found.insert(row.Field(keyColumn).toDisplayText()); });
         return found;
     };
     const auto keepPartnered = [keyColumn](jet::Recordset& rs, const QSet<QString>& partners) {

@@ -5,7 +5,6 @@
 #include <QCompleter>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QScopedValueRollback>
 
 AutoFillComboBox::AutoFillComboBox(QWidget* parent) : QComboBox(parent) {

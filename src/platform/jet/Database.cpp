@@ -242,7 +242,7 @@ bool Database::InTransaction() const {
 
 void Database::UseWriteAheadLog() {
     d->handle();
-    d->writeAheadLogWanted = true;
+    d->writeAheadLogWanted = d->exclusive && !d->readOnly;
 }
 
 void Database::NewPassword(const QString& oldPassword, const QString& newPassword) {

@@ -158,7 +158,7 @@ void DatabaseState::finalizeStatements() {
 
 void DatabaseState::prepareWrite() {
     sqlite3* db = handle();
-    if (!writeAheadLogWanted || m_writeAheadLog || !exclusive || readOnly || !sqlite3_get_autocommit(db))
+    if (!writeAheadLogWanted || m_writeAheadLog || !sqlite3_get_autocommit(db))
         return;
     m_writeAheadLog = switchJournal(db, "WAL");
 }

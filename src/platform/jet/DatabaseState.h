@@ -60,7 +60,7 @@ public:
     const bool exclusive;
     const bool readOnly;
     int transactionDepth = 0;
-    bool writeAheadLogWanted = false;
+    bool writeAheadLogWanted = false; // only ever set on an exclusive writable connection
 
 private:
     static void rowChanged(void* self, int operation, const char* database, const char* table, qint64 rowId);

@@ -18,6 +18,18 @@ constexpr qint64 kLastRowId = std::numeric_limits<qint64>::max() / 2;
 // More rows than a damaged stretch of a table holds.
 constexpr qint64 kMostRowsCounted = 4096;
 
+// Runs read; false when it met a damaged page. Any other error goes on.
+template <class Read> bool unlessDamaged(Read read) {
+    try {
+        read();
+        return true;
+    } catch (const Error& e) {
+        if (e.number() != err::CorruptDatabase)
+            throw;
+        return false;
+    }
+}
+
 class TableReader {
 public:
     TableReader(DatabaseState& state, const QString& table) : m_state(state), m_table(quoteName(table)) {}
@@ -25,7 +37,7 @@ public:
     // Reads every whole row with an id above after, appending the ids; false when a damaged page stopped
     // it, with after then the last id read.
     bool readFrom(qint64& after, QList<qint64>& ids) {
-        try {
+        return unlessDamaged([&] {
             Statement rows(m_state.handle(),
                            QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid > ? ORDER BY rowid").arg(m_table));
             rows.bind({after});
@@ -33,66 +45,47 @@ public:
                 after = rows.wholeNumber(0);
                 ids << after;
             }
-            return true;
-        } catch (const Error& e) {
-            if (e.number() != err::CorruptDatabase)
-                throw;
-            return false;
-        }
+        });
     }
 
     // The first id at or above from, found by a seek that touches only the pages on its way; nothing when the
     // seek meets a damaged page. found is false when no row lies at or above from.
     std::optional<qint64> seek(qint64 from, bool& found) {
-        try {
+        qint64 id = 0;
+        const bool read = unlessDamaged([&] {
             Statement first(
                 m_state.handle(),
                 QStringLiteral("SELECT rowid FROM %1 WHERE rowid >= ? ORDER BY rowid LIMIT 1").arg(m_table));
             first.bind({from});
             found = first.step();
-            return found ? first.wholeNumber(0) : 0;
-        } catch (const Error& e) {
-            if (e.number() != err::CorruptDatabase)
-                throw;
-            return std::nullopt;
-        }
+            if (found)
+                id = first.wholeNumber(0);
+        });
+        return read ? std::optional<qint64>(id) : std::nullopt;
     }
 
     // Whether the row of id is on a damaged page (as opposed to readable or absent).
     bool damaged(qint64 id) {
-        try {
+        return !unlessDamaged([&] {
             Statement row(m_state.handle(), QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(m_table));
             row.bind({id});
             row.step();
-            return false;
-        } catch (const Error& e) {
-            if (e.number() != err::CorruptDatabase)
-                throw;
-            return true;
-        }
+        });
     }
 
     // Every row id in order, by a walk that reads no row's content; nothing when the walk meets a damaged page.
     std::optional<QList<qint64>> listIds() {
-        try {
+        QList<qint64> ids;
+        const bool read = unlessDamaged([&] {
             Statement rows(m_state.handle(), QStringLiteral("SELECT rowid FROM %1").arg(m_table));
-            QList<qint64> ids;
             while (rows.step())
                 ids << rows.wholeNumber(0);
-            // The walk may have gone through an index.
-            std::sort(ids.begin(), ids.end());
-            return ids;
-        } catch (const Error& e) {
-            if (e.number() != err::CorruptDatabase)
-                throw;
+        });
+        if (!read)
             return std::nullopt;
-        }
-    }
-
-    // Reads the rows whole in order, appending their ids; false when a row's content stopped it.
-    bool readInOrder(QList<qint64>& ids) {
-        qint64 before = 0;
-        return readFrom(before, ids);
+        // The walk may have gone through an index.
+        std::sort(ids.begin(), ids.end());
+        return ids;
     }
 
 private:
@@ -104,7 +97,8 @@ private:
 // whole stops at the first of them; each row from there on is read by its id, which reaches it past the damage.
 ReadableRows readWalkable(TableReader& reader, const QList<qint64>& ids) {
     ReadableRows result;
-    if (reader.readInOrder(result.ids))
+    qint64 after = 0;
+    if (reader.readFrom(after, result.ids))
         return result;
     for (qsizetype position = result.ids.size(); position < ids.size(); ++position) {
         if (reader.damaged(ids[position]))

@@ -19,6 +19,7 @@ enum class ValueKind : quint8 { Null, WholeNumber, Number, Date, Text };
 class Stream : public QDataStream {
 public:
     explicit Stream(QIODevice& device) : QDataStream(&device) { setVersion(StreamVersion); }
+    explicit Stream(const QByteArray& bytes) : QDataStream(bytes) { setVersion(StreamVersion); }
 };
 
 void writeValue(QDataStream& out, const jet::Value& value) {
@@ -37,9 +38,7 @@ void writeValue(QDataStream& out, const jet::Value& value) {
 // the program reserve what it does not hold.
 class AnswerReader {
 public:
-    AnswerReader(const QByteArray& answer, const QString& path) : m_in(answer), m_path(path) {
-        m_in.setVersion(StreamVersion);
-    }
+    AnswerReader(const QByteArray& answer, const QString& path) : m_in(answer), m_path(path) {}
 
     QList<NamedTable> read() {
         quint32 start = 0;
@@ -123,7 +122,7 @@ private:
         return value;
     }
 
-    QDataStream m_in;
+    Stream m_in;
     QString m_path;
 };
 
