@@ -137,7 +137,7 @@ qint16 ExportMasterDatabase(QString& destFolder, QString& folderName) {
             throw RuntimeError(rterr::FileAlreadyExists, QStringLiteral("File already exists: ") + exportFolder);
         building =
             exportFolder + QStringLiteral(".unfinished-") + QString::number(QRandomGenerator::system()->generate(), 36);
-        work.emplace(UnfinishedWork::Backup, QJsonObject{{QStringLiteral("folder"), building}});
+        work.emplace(UnfinishedWork::Backup, QJsonObject{{JournalKey::Folder, building}});
         const QString databasesFolder = building + u'/' + QString::fromLatin1(ExportDatabasesFolder) + u'/';
         CreateNewFolder(building);
         CreateNewFolder(databasesFolder);

@@ -88,7 +88,7 @@ qint16 MoveMasterDatabase(const QString& folder) {
     std::optional<UnfinishedWork> work;
     try {
         work.emplace(UnfinishedWork::MasterMove,
-                     QJsonObject{{QStringLiteral("from"), livePath}, {QStringLiteral("to"), destination}});
+                     QJsonObject{{JournalKey::From, livePath}, {JournalKey::To, destination}});
         PlacedCopy copy = PlacedCopy::place(livePath, destination, false);
         rebaseRelativeLocations(destination, oldFolder, newFolder);
         if (TestMasterDatabase(destination, QString::fromLatin1(MasterDBPassword)) != 0)

@@ -19,15 +19,7 @@
 
 namespace {
 
-const QString Account = QStringLiteral("account");
-const QString Existing = QStringLiteral("existing");
-const QString Folder = QStringLiteral("folder");
-const QString From = QStringLiteral("from");
-const QString Replacing = QStringLiteral("replacing");
-const QString RowExisted = QStringLiteral("rowExisted");
-const QString Source = QStringLiteral("source");
-const QString Target = QStringLiteral("target");
-const QString To = QStringLiteral("to");
+using namespace JournalKey;
 
 // Every file name of an account's database, as account creation gives them, begins so.
 QString accountFilePrefix(const QString& name) {

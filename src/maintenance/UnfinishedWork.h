@@ -4,6 +4,19 @@
 #include <QList>
 #include <QString>
 
+// The names of the details a journal holds; the operations write them and the next start reads them.
+namespace JournalKey {
+inline const QString Account = QStringLiteral("account");
+inline const QString Existing = QStringLiteral("existing");
+inline const QString Folder = QStringLiteral("folder");
+inline const QString From = QStringLiteral("from");
+inline const QString Replacing = QStringLiteral("replacing");
+inline const QString RowExisted = QStringLiteral("rowExisted");
+inline const QString Source = QStringLiteral("source");
+inline const QString Target = QStringLiteral("target");
+inline const QString To = QStringLiteral("to");
+} // namespace JournalKey
+
 // A maintenance operation under way, written down in a journal file of the program folder (0600) before it
 // creates anything and removed when it has ended, done or undone. A journal still there at start-up is the
 // mark of a run that was killed in the middle: RecoverUnfinishedWork settles what it left.

@@ -203,9 +203,9 @@ bool frmExportUserDB::exportFile(const QString& name, const QString& destination
     try {
         const UnfinishedWork work(
             UnfinishedWork::UserDBExport,
-            QJsonObject{{QStringLiteral("target"), toLocalPath(target)},
-                        {QStringLiteral("replacing"), FileExists(target)},
-                        {QStringLiteral("folder"), createFolder ? toLocalPath(destination) : QString()}});
+            QJsonObject{{JournalKey::Target, toLocalPath(target)},
+                        {JournalKey::Replacing, FileExists(target)},
+                        {JournalKey::Folder, createFolder ? toLocalPath(destination) : QString()}});
         if (createFolder) {
             try {
                 CreateNewFolder(destination);

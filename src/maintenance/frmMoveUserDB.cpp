@@ -141,10 +141,10 @@ bool frmMoveUserDB::moveFile(const UsernameLocationEntry& entry, const QString& 
     std::optional<UnfinishedWork> work;
     std::optional<PlacedCopy> copy;
     try {
-        work.emplace(UnfinishedWork::UserDBMove, QJsonObject{{QStringLiteral("account"), entry.USERNAME},
-                                                             {QStringLiteral("source"), toLocalPath(source)},
-                                                             {QStringLiteral("target"), target},
-                                                             {QStringLiteral("replacing"), FileExists(target)}});
+        work.emplace(UnfinishedWork::UserDBMove, QJsonObject{{JournalKey::Account, entry.USERNAME},
+                                                             {JournalKey::Source, toLocalPath(source)},
+                                                             {JournalKey::Target, target},
+                                                             {JournalKey::Replacing, FileExists(target)}});
         copy.emplace(PlacedCopy::place(source, target, true));
     } catch (const RuntimeError& e) {
         ShowApplicationError(QStringLiteral("Error while moving file."), 9997, e, mb::Critical);
