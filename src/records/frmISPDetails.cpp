@@ -122,6 +122,22 @@ void frmISPDetails::moveToSavedRecord() {
     MoveToRecord(FirstRecord, gCurrentServiceRecord);
 }
 
+bool frmISPDetails::event(QEvent* event) {
+    const bool handled = MainWindowWidget::event(event);
+    if (event->type() == QEvent::Paint && !m_servicesChecked) {
+        m_servicesChecked = true;
+        QMetaObject::invokeMethod(this, &frmISPDetails::leaveOutUnreadableServices, Qt::QueuedConnection);
+    }
+    return handled;
+}
+
+void frmISPDetails::leaveOutUnreadableServices() {
+    if (!LeaveOutUnreadableServices())
+        return;
+    RefreshServiceNameList();
+    MoveToRecord(FirstRecord, gCurrentServiceRecord);
+}
+
 void frmISPDetails::Form_Unload() {
     const bool keepRecordsets = gSkipRecordsetClose;
     if (!keepRecordsets) {

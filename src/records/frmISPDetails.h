@@ -125,6 +125,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void createControls();
@@ -139,6 +140,8 @@ private:
     void Form_Load();
     void applyLayout();
     void moveToSavedRecord();
+    // Once the screen is first painted, the services a damaged file cannot give are left out and reported.
+    void leaveOutUnreadableServices();
     bool refusedWhileRecording(const QString& message);
     // Shows the service of that name; an unknown name is reported (an empty one only when asked) and the
     // list rebuilt.
@@ -149,6 +152,7 @@ private:
     bool passwordDragAllowed(int fieldIndex) const;
 
     ControlRegistry m_controls;
+    bool m_servicesChecked = false;
 };
 
 // The window's own auto-login button runs what the auto-login folder registers; until then it opens the

@@ -29,9 +29,13 @@ void CloseUserDatabase();
 void ReportDamagedUserDatabase(const QString& what, int style);
 bool ChangeUserDatabasePassword(const QString& oldDbPassword, const QString& newDbPassword);
 
-// 0 opened; 1 no database open or failure. Records a damaged file cannot give are left out and reported once.
+// 0 opened; 1 no database open or failure. The form filler's records a damaged file cannot give are left out
+// and reported once; the services' are left out by LeaveOutUnreadableServices.
 qint32 OpenServiceRecordsets();
 qint32 OpenFormFillerRecordsets();
+// Reads every service once, leaves out of the open service record sets those a damaged file cannot give and
+// reports them once; true when any were left out, the sets then standing on their first records.
+bool LeaveOutUnreadableServices();
 void CloseServiceRecordsets();
 void CloseFormFillerRecordsets();
 
