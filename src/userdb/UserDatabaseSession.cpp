@@ -203,6 +203,17 @@ qint32 OpenServiceRecordsets() {
     }
 }
 
+bool ReadServicesAhead(int rows) {
+    if (!gRsISPDetails || !gRsISPDetails2)
+        return true;
+    try {
+        return gRsISPDetails->ReadRowsAhead(rows) && gRsISPDetails2->ReadRowsAhead(rows);
+    } catch (const RuntimeError& e) {
+        ShowApplicationError(QStringLiteral("Error Checking if Users Exisits!"), 9997, e, mb::Critical);
+        return true;
+    }
+}
+
 bool LeaveOutUnreadableServices() {
     if (!gRsISPDetails || !gRsISPDetails2)
         return false;

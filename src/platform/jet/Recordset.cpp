@@ -156,7 +156,8 @@ struct Recordset::Impl {
     QList<qint64> ids;                     // dynaset: row ids; snapshot: indexes into rows
     int unreadable = 0;                    // dynaset of a whole table: rows left out as unreadable
     RowCheck check = RowCheck::AtOpen;
-    bool rowsChecked = true; // dynaset of a whole table: every row has been read once, unreadable counts them
+    bool rowsChecked = true;     // dynaset of a whole table: every row has been read once, unreadable counts them
+    qint64 readAheadThrough = 0; // the rows up to this id have been read by ReadRowsAhead
     mutable QHash<qint64, int> positions; // where each id stands in ids, once looked up often
     mutable bool positionsMade = false;
     mutable int lookupsWithoutPositions = 0;
@@ -393,6 +394,7 @@ struct Recordset::Impl {
         ids.clear();
         unreadable = 0;
         rowsChecked = !wholeTable || check == RowCheck::AtOpen;
+        readAheadThrough = 0;
         try {
             Statement select = statement(idsSql);
             select.bind(params);
@@ -428,6 +430,25 @@ struct Recordset::Impl {
         else if (!(wholeTable && knowsTable()))
             loadIds();
         moveToFirst();
+    }
+
+    bool readRowsAhead(int count) {
+        if (rowsChecked)
+            return true;
+        try {
+            Statement select = statement(QStringLiteral("SELECT %1, * FROM %2 WHERE %1 > ? ORDER BY %1 LIMIT ?")
+                                             .arg(kRowIdColumn, quoteName(table)));
+            select.bind({readAheadThrough, count});
+            int read = 0;
+            for (; select.step(); ++read)
+                readAheadThrough = select.wholeNumber(0);
+            rowsChecked = read < count;
+        } catch (const Error& e) {
+            if (!meetsDamageFirst(e))
+                throw;
+            checkRows();
+        }
+        return rowsChecked;
     }
 
     // A table with unreadable rows is read among the rows that can be read, one by one.
@@ -542,6 +563,11 @@ int Recordset::UnreadableRecordCount() const {
     if (!d->rowsChecked)
         d->checkRows();
     return d->unreadable;
+}
+
+bool Recordset::ReadRowsAhead(int rows) {
+    d->db();
+    return d->readRowsAhead(rows);
 }
 
 int Recordset::RecordCount() const {

@@ -46,6 +46,10 @@ public:
     // reads its rows here the first time; one that meets the damage before reads them then, and a row it
     // could not read then raises 3167.
     int UnreadableRecordCount() const;
+    // Reads up to rows more rows of the table, in the order of their ids, so that a set opened with
+    // RowCheck::WhenNeeded can be checked a little at a time; true once every row has been read (a damaged
+    // page met on the way reads the rest at once, as UnreadableRecordCount would).
+    bool ReadRowsAhead(int rows);
     // Leaves out of the set the rows for which keep, called with each row current in turn, is false; then
     // stands on the first row. The rows stay in the table.
     void KeepOnly(const std::function<bool(const Recordset&)>& keep);

@@ -65,6 +65,12 @@ TEST_F(DamagedTableTest, ASetCheckedWhenNeededLeavesTheRowOutWhereItIsMet) {
              rs.Field(QStringLiteral("Notes"));
          },
          err::RecordDeleted},
+        {"its rows read ahead a few at a time",
+         [](Recordset& rs) {
+             while (!rs.ReadRowsAhead(7)) {
+             }
+         },
+         0},
         {"a column of every row read", [](Recordset& rs) { rs.ColumnValues(QStringLiteral("Notes")); }, 0},
         {"a row found by a column the table holds",
          [](Recordset& rs) { rs.FindFirst(QStringLiteral("Notes"), QString(3000, QLatin1Char('c'))); }, 0},
