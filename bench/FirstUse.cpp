@@ -2,6 +2,7 @@
 #include "support/BenchSession.h"
 #include "userdb/ListControl.h"
 #include "userdb/ServiceNameLists.h"
+#include "userdb/UserDatabaseSession.h"
 
 #include <QComboBox>
 
@@ -9,13 +10,17 @@
 // read nothing of the account yet, and the list is filled once.
 namespace {
 
-template <class Fill> void firstFillAfterLogIn(benchmark::State& state, Fill fill) {
+// servicesReadAhead: the password screen has read its services, as it does once painted, before the user can
+// open a window with the list.
+template <class Fill> void firstFillAfterLogIn(benchmark::State& state, bool servicesReadAhead, Fill fill) {
     bench::useAccount(int(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         bench::logOut();
         if (!bench::logIn())
             state.SkipWithError("login failed");
+        while (servicesReadAhead && !ReadServicesAhead(500)) {
+        }
         QComboBox box;
         box.setEditable(true);
         ComboBoxList list(box);
@@ -25,11 +30,11 @@ template <class Fill> void firstFillAfterLogIn(benchmark::State& state, Fill fil
 }
 
 void firstServiceNameList(benchmark::State& state) {
-    firstFillAfterLogIn(state, [](benchmark::State&, ComboBoxList& list) { FillServiceNameList(list); });
+    firstFillAfterLogIn(state, false, [](benchmark::State&, ComboBoxList& list) { FillServiceNameList(list); });
 }
 
 void firstOtherUserNames(benchmark::State& state) {
-    firstFillAfterLogIn(state, [](benchmark::State& state, ComboBoxList& list) {
+    firstFillAfterLogIn(state, true, [](benchmark::State& state, ComboBoxList& list) {
         if (FillOtherUsernamesCombo(list) != 0)
             state.SkipWithError("filling failed");
     });
@@ -39,6 +44,6 @@ void firstOtherUserNames(benchmark::State& state) {
 
 BENCHMARK(firstServiceNameList)->Name("first service-name list after log-in")->Apply(bench::atEverySize)->UseRealTime();
 BENCHMARK(firstOtherUserNames)
-    ->Name("first other user names list after log-in")
+    ->Name("first other user names list, services read ahead")
     ->Apply(bench::atEverySize)
     ->UseRealTime();

@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 bool gRecordPasswordShown = false;
@@ -56,8 +57,9 @@ void RegisterAutoLoginLauncher(std::function<void(frmISPDetails&)> launcher) {
     autoLoginLauncher() = std::move(launcher);
 }
 
-frmISPDetails::frmISPDetails() : m_controls(*this) {
+frmISPDetails::frmISPDetails() : m_controls(*this), m_serviceCheck(new QTimer(this)) {
     setObjectName(QStringLiteral("frmISPDetails"));
+    connect(m_serviceCheck, &QTimer::timeout, this, &frmISPDetails::readServicesAhead);
     setWindowTitle(QStringLiteral("Tarvik"));
     // Moves over the window's background clear a selection left in a field.
     setMouseTracking(true);
@@ -119,6 +121,27 @@ void frmISPDetails::moveToSavedRecord() {
         return;
     }
     // A position the table no longer has: the first record, so the screen never stands on nothing.
+    MoveToRecord(FirstRecord, gCurrentServiceRecord);
+}
+
+bool frmISPDetails::event(QEvent* event) {
+    const bool handled = MainWindowWidget::event(event);
+    if (event->type() == QEvent::Paint && !m_serviceCheckStarted) {
+        m_serviceCheckStarted = true;
+        m_serviceCheck->start();
+    }
+    return handled;
+}
+
+void frmISPDetails::readServicesAhead() {
+    // About a hundredth of a second of reading at a time.
+    constexpr int ServicesPerStep = 500;
+    if (!ReadServicesAhead(ServicesPerStep))
+        return;
+    m_serviceCheck->stop();
+    if (!LeaveOutUnreadableServices())
+        return;
+    RefreshServiceNameList();
     MoveToRecord(FirstRecord, gCurrentServiceRecord);
 }
 

@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QTimer;
 class QToolButton;
 
 // The password screen is unmasked; false each time the screen loads.
@@ -125,6 +126,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void createControls();
@@ -139,6 +141,9 @@ private:
     void Form_Load();
     void applyLayout();
     void moveToSavedRecord();
+    // Once the screen is first painted, its services are read a few at a time between the user's input, and
+    // those a damaged file cannot give are left out and reported.
+    void readServicesAhead();
     bool refusedWhileRecording(const QString& message);
     // Shows the service of that name; an unknown name is reported (an empty one only when asked) and the
     // list rebuilt.
@@ -149,6 +154,8 @@ private:
     bool passwordDragAllowed(int fieldIndex) const;
 
     ControlRegistry m_controls;
+    QTimer* m_serviceCheck;
+    bool m_serviceCheckStarted = false;
 };
 
 // The window's own auto-login button runs what the auto-login folder registers; until then it opens the

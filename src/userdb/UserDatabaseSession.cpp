@@ -183,11 +183,11 @@ qint32 OpenServiceRecordsets() {
     if (reportNoDatabase("DB Not Set 26275733!"))
         return 1;
     try {
-        auto details = gUserDB->OpenRecordset(QStringLiteral("ISPDetails"));
-        auto details2 = gUserDB->OpenRecordset(QStringLiteral("ISPDetails2"));
-        if (details->UnreadableRecordCount() + details2->UnreadableRecordCount() > 0) {
-            reportUnreadable(keepPairedRows(*details, *details2, ServiceNameColumn), QStringLiteral("service record"));
-        }
+        // The rows are read when first needed: a large account shows its first service at once.
+        auto details = gUserDB->OpenRecordset(QStringLiteral("ISPDetails"), jet::RecordsetType::Dynaset, {},
+                                              jet::RowCheck::WhenNeeded);
+        auto details2 = gUserDB->OpenRecordset(QStringLiteral("ISPDetails2"), jet::RecordsetType::Dynaset, {},
+                                               jet::RowCheck::WhenNeeded);
         for (auto* rs : {details.get(), details2.get()}) {
             if (rs->RecordCount() > 0) {
                 rs->MoveLast();
@@ -200,6 +200,32 @@ qint32 OpenServiceRecordsets() {
     } catch (const RuntimeError& e) {
         ShowApplicationError(QStringLiteral("Error Checking if Users Exisits!"), 9997, e, mb::Critical);
         return 1;
+    }
+}
+
+bool ReadServicesAhead(int rows) {
+    if (!gRsISPDetails || !gRsISPDetails2)
+        return true;
+    try {
+        return gRsISPDetails->ReadRowsAhead(rows) && gRsISPDetails2->ReadRowsAhead(rows);
+    } catch (const RuntimeError& e) {
+        ShowApplicationError(QStringLiteral("Error Checking if Users Exisits!"), 9997, e, mb::Critical);
+        return true;
+    }
+}
+
+bool LeaveOutUnreadableServices() {
+    if (!gRsISPDetails || !gRsISPDetails2)
+        return false;
+    try {
+        if (gRsISPDetails->UnreadableRecordCount() + gRsISPDetails2->UnreadableRecordCount() == 0)
+            return false;
+        reportUnreadable(keepPairedRows(*gRsISPDetails, *gRsISPDetails2, ServiceNameColumn),
+                         QStringLiteral("service record"));
+        return true;
+    } catch (const RuntimeError& e) {
+        ShowApplicationError(QStringLiteral("Error Checking if Users Exisits!"), 9997, e, mb::Critical);
+        return false;
     }
 }
 

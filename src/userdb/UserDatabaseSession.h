@@ -29,9 +29,16 @@ void CloseUserDatabase();
 void ReportDamagedUserDatabase(const QString& what, int style);
 bool ChangeUserDatabasePassword(const QString& oldDbPassword, const QString& newDbPassword);
 
-// 0 opened; 1 no database open or failure. Records a damaged file cannot give are left out and reported once.
+// 0 opened; 1 no database open or failure. The form filler's records a damaged file cannot give are left out
+// and reported once; the services' are left out by LeaveOutUnreadableServices.
 qint32 OpenServiceRecordsets();
 qint32 OpenFormFillerRecordsets();
+// Reads up to rows more services, so that a large account is checked for damage a little at a time while its
+// screen waits for input; true once every service has been read.
+bool ReadServicesAhead(int rows);
+// Reads every service once, leaves out of the open service record sets those a damaged file cannot give and
+// reports them once; true when any were left out, the sets then standing on their first records.
+bool LeaveOutUnreadableServices();
 void CloseServiceRecordsets();
 void CloseFormFillerRecordsets();
 

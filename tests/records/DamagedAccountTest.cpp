@@ -64,6 +64,9 @@ TEST_F(DamagedAccountTest, UnreadableServicesAreReportedOnceWithTheirNumberAndTh
                                               "database from a backup"));
 
     logInThroughTheWindow();
+    // The screen shows first; its services are read once it is painted.
+    QTest::qWaitFor([this] { return !user.boxes().empty(); }, 5000);
+    settle();
 
     ASSERT_EQ(gLoggedInUserName, Alice);
     ASSERT_TRUE(user.allAnswersUsed());

@@ -191,8 +191,8 @@ TableDef Database::GetTableDef(const QString& name) const {
 }
 
 std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, RecordsetType type,
-                                                   const QList<Value>& params) {
-    return Recordset::open(d, source, type, params);
+                                                   const QList<Value>& params, RowCheck check) {
+    return Recordset::open(d, source, type, params, check);
 }
 
 int Database::Execute(const QString& sql, const QList<Value>& params) {

@@ -48,7 +48,7 @@ public:
     // SELECT columns FROM table [WHERE ...] [ORDER BY ...] (3027 otherwise). A snapshot may be any SELECT.
     // 3078 for an unknown table. In SQL, text columns compare without regard to case.
     std::unique_ptr<Recordset> OpenRecordset(const QString& source, RecordsetType type = RecordsetType::Dynaset,
-                                             const QList<Value>& params = {});
+                                             const QList<Value>& params = {}, RowCheck check = RowCheck::AtOpen);
 
     // Runs one statement that returns no rows (DELETE, UPDATE), binding params to its "?"; returns the
     // rows affected. 3065 for a SELECT, 3142 for a second statement. It bypasses the column checks of

@@ -155,7 +155,10 @@ struct Recordset::Impl {
     QList<QList<Value>> rows;              // snapshot: the copied rows
     QList<qint64> ids;                     // dynaset: row ids; snapshot: indexes into rows
     int unreadable = 0;                    // dynaset of a whole table: rows left out as unreadable
-    mutable QHash<qint64, int> positions;  // where each id stands in ids, once looked up often
+    RowCheck check = RowCheck::AtOpen;
+    bool rowsChecked = true;     // dynaset of a whole table: every row has been read once, unreadable counts them
+    qint64 readAheadThrough = 0; // the rows up to this id have been read by ReadRowsAhead
+    mutable QHash<qint64, int> positions; // where each id stands in ids, once looked up often
     mutable bool positionsMade = false;
     mutable int lookupsWithoutPositions = 0;
 
@@ -263,11 +266,59 @@ struct Recordset::Impl {
         return exists.step();
     }
 
-    Value read(qint64 id, int ordinal) const {
+    Value read(qint64 id, int ordinal) {
         if (!isDynaset())
             return rows[id][ordinal];
         db();
+        try {
+            return reader.read(*state, state->tableVersion(tableName), id, ordinal);
+        } catch (const Error& e) {
+            if (!meetsDamageFirst(e))
+                throw;
+        }
+        checkRows();
+        if (positionOf(id) < 0)
+            raise(err::RecordDeleted);
         return reader.read(*state, state->tableVersion(tableName), id, ordinal);
+    }
+
+    // Whether e is a damaged page met by a set that has not read its rows yet: it reads them now.
+    bool meetsDamageFirst(const Error& e) const { return !rowsChecked && e.number() == err::CorruptDatabase; }
+
+    // Runs a read over several rows; a set that meets a damaged page first leaves out the rows it cannot read
+    // and runs it again, now row by row.
+    template <class Read> auto pastDamage(Read readRows) {
+        try {
+            return readRows();
+        } catch (const Error& e) {
+            if (!meetsDamageFirst(e))
+                throw;
+        }
+        checkRows();
+        return readRows();
+    }
+
+    // Reads every row of the table once and leaves out of the set those the file no longer gives; the
+    // current row stays current, or, when it is left out, is as if deleted.
+    void checkRows() {
+        const ReadableRows readable = ReadableRowIds(*state, table);
+        const QSet<qint64> kept(readable.ids.cbegin(), readable.ids.cend());
+        const bool current = hasCurrent();
+        QList<qint64> left;
+        int removedBefore = 0;
+        for (int i = 0; i < ids.size(); ++i) {
+            if (kept.contains(ids[i]))
+                left << ids[i];
+            else if (i < pos)
+                ++removedBefore;
+            else if (i == pos && current)
+                deleted = true;
+        }
+        pos -= removedBefore;
+        ids = std::move(left);
+        unreadable = readable.unreadable;
+        rowsChecked = true;
+        forgetPositions();
     }
 
     void describeDynaset(const Statement& statement) {
@@ -308,9 +359,11 @@ struct Recordset::Impl {
             return;
         }
         describeDynaset(select);
-        // A whole table's rows are read whole, so that a row whose content is damaged is found here, where
-        // the set can leave it out, rather than when it is shown; sorted, the ids are in insertion order.
-        idsSql = wholeTable ? QStringLiteral("SELECT %1, * FROM %2").arg(kRowIdColumn, quoteName(table))
+        // A whole table checked at open has its rows read whole, so that a row whose content is damaged is
+        // found here, where the set can leave it out, rather than when it is shown; sorted, the ids are in
+        // insertion order.
+        const QString columns = check == RowCheck::AtOpen ? QStringLiteral(", *") : QString();
+        idsSql = wholeTable ? QStringLiteral("SELECT %1%2 FROM %3").arg(kRowIdColumn, columns, quoteName(table))
                             : jet::idsSql(rowsSql);
         try {
             statement(idsSql);
@@ -340,6 +393,8 @@ struct Recordset::Impl {
     void loadIds() {
         ids.clear();
         unreadable = 0;
+        rowsChecked = !wholeTable || check == RowCheck::AtOpen;
+        readAheadThrough = 0;
         try {
             Statement select = statement(idsSql);
             select.bind(params);
@@ -352,6 +407,7 @@ struct Recordset::Impl {
             ReadableRows readable = ReadableRowIds(*state, table);
             ids = std::move(readable.ids);
             unreadable = readable.unreadable;
+            rowsChecked = true;
         }
         if (wholeTable)
             std::sort(ids.begin(), ids.end());
@@ -376,47 +432,72 @@ struct Recordset::Impl {
         moveToFirst();
     }
 
-    QSet<qint64> matching(int ordinal, const Value& value) const {
-        QSet<qint64> found;
-        // A table with unreadable rows is searched among the rows that can be read.
-        if (!isDynaset() || unreadable > 0) {
-            for (qint64 id : ids)
-                if (matches(read(id, ordinal), value))
-                    found.insert(id);
-            return found;
+    bool readRowsAhead(int count) {
+        if (rowsChecked)
+            return true;
+        try {
+            Statement select = statement(QStringLiteral("SELECT %1, * FROM %2 WHERE %1 > ? ORDER BY %1 LIMIT ?")
+                                             .arg(kRowIdColumn, quoteName(table)));
+            select.bind({readAheadThrough, count});
+            int read = 0;
+            for (; select.step(); ++read)
+                readAheadThrough = select.wholeNumber(0);
+            rowsChecked = read < count;
+        } catch (const Error& e) {
+            if (!meetsDamageFirst(e))
+                throw;
+            checkRows();
         }
-        // The value is bound, never pasted into the SQL; text columns compare without regard to case.
-        Statement select = statement(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                         .arg(kRowIdColumn, quoteName(table), quoteName(fields[ordinal].name)));
-        select.bind({criteriaValue(fields[ordinal], value)});
-        while (select.step())
-            found.insert(select.wholeNumber(0));
-        return found;
+        return rowsChecked;
     }
 
-    QList<Value> columnValues(int ordinal) const {
-        QList<Value> values(ids.size());
-        if (!isDynaset()) {
-            for (int i = 0; i < ids.size(); ++i)
-                values[i] = rows[ids[i]][ordinal];
-            return values;
-        }
-        // No order asked for: the engine may read the column from an index that holds it, a fraction of the
-        // table's pages. Each row finds its place in the set by its id.
-        Statement select = statement(QStringLiteral("SELECT %1, %2 FROM %3")
-                                         .arg(kRowIdColumn, quoteName(fields[ordinal].name), quoteName(table)));
-        const std::optional<FieldType> type = fields[ordinal].type;
-        qsizetype found = 0;
-        while (select.step()) {
-            const int position = positionOf(select.wholeNumber(0));
-            if (position >= 0) {
-                values[position] = select.value(1, type);
-                ++found;
+    // A table with unreadable rows is read among the rows that can be read, one by one.
+    bool readsRowByRow() const { return !isDynaset() || unreadable > 0; }
+
+    QSet<qint64> matching(int ordinal, const Value& value) {
+        return pastDamage([&] {
+            QSet<qint64> found;
+            if (readsRowByRow()) {
+                for (qint64 id : ids)
+                    if (matches(read(id, ordinal), value))
+                        found.insert(id);
+                return found;
             }
-        }
-        if (found != ids.size())
-            raise(err::RecordDeleted);
-        return values;
+            // The value is bound, never pasted into the SQL; text columns compare without regard to case.
+            Statement select = statement(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                             .arg(kRowIdColumn, quoteName(table), quoteName(fields[ordinal].name)));
+            select.bind({criteriaValue(fields[ordinal], value)});
+            while (select.step())
+                found.insert(select.wholeNumber(0));
+            return found;
+        });
+    }
+
+    QList<Value> columnValues(int ordinal) {
+        return pastDamage([&] {
+            QList<Value> values(ids.size());
+            if (readsRowByRow()) {
+                for (int i = 0; i < ids.size(); ++i)
+                    values[i] = read(ids[i], ordinal);
+                return values;
+            }
+            // No order asked for: the engine may read the column from an index that holds it, a fraction of
+            // the table's pages. Each row finds its place in the set by its id.
+            Statement select = statement(QStringLiteral("SELECT %1, %2 FROM %3")
+                                             .arg(kRowIdColumn, quoteName(fields[ordinal].name), quoteName(table)));
+            const std::optional<FieldType> type = fields[ordinal].type;
+            qsizetype found = 0;
+            while (select.step()) {
+                const int position = positionOf(select.wholeNumber(0));
+                if (position >= 0) {
+                    values[position] = select.value(1, type);
+                    ++found;
+                }
+            }
+            if (found != ids.size())
+                raise(err::RecordDeleted);
+            return values;
+        });
     }
 
     void append(qint64 id) {
@@ -438,11 +519,12 @@ Recordset::Recordset(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
 Recordset::~Recordset() = default;
 
 std::unique_ptr<Recordset> Recordset::open(std::shared_ptr<DatabaseState> state, const QString& source,
-                                           RecordsetType type, const QList<Value>& params) {
+                                           RecordsetType type, const QList<Value>& params, RowCheck check) {
     auto impl = std::make_unique<Impl>();
     impl->state = std::move(state);
     impl->type = type;
     impl->params = params;
+    impl->check = check;
     const QString select =
         source.contains(kSelectStart) ? source : QStringLiteral("SELECT * FROM %1").arg(quoteName(source));
     impl->rowsSql = type == RecordsetType::Dynaset ? dynasetSql(select) : select;
@@ -478,7 +560,14 @@ void Recordset::KeepOnly(const std::function<bool(const Recordset&)>& keep) {
 
 int Recordset::UnreadableRecordCount() const {
     d->db();
+    if (!d->rowsChecked)
+        d->checkRows();
     return d->unreadable;
+}
+
+bool Recordset::ReadRowsAhead(int rows) {
+    d->db();
+    return d->readRowsAhead(rows);
 }
 
 int Recordset::RecordCount() const {

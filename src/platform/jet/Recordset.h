@@ -18,6 +18,11 @@ enum class RecordsetType {
 
 enum class EditMode { None, Edit, AddNew };
 
+// When a dynaset over a whole table finds the rows a damaged file no longer gives: at once, by reading every
+// row as it opens; or when its unreadable rows are first asked for or a read meets the damage, so that a large
+// table opens by reading its row ids alone.
+enum class RowCheck { AtOpen, WhenNeeded };
+
 using Bookmark = qint64;
 
 // A cursor over rows. Every failure raises jet::Error with the engine's number; once the record set or
@@ -37,8 +42,14 @@ public:
     // Exact number of rows.
     int RecordCount() const;
     // A dynaset over a whole table whose file is damaged leaves out the rows it cannot read: how many (a
-    // damaged end of the table counts as one). Read again by Requery.
+    // damaged end of the table counts as one). Read again by Requery. A set opened with RowCheck::WhenNeeded
+    // reads its rows here the first time; one that meets the damage before reads them then, and a row it
+    // could not read then raises 3167.
     int UnreadableRecordCount() const;
+    // Reads up to rows more rows of the table, in the order of their ids, so that a set opened with
+    // RowCheck::WhenNeeded can be checked a little at a time; true once every row has been read (a damaged
+    // page met on the way reads the rest at once, as UnreadableRecordCount would).
+    bool ReadRowsAhead(int rows);
     // Leaves out of the set the rows for which keep, called with each row current in turn, is false; then
     // stands on the first row. The rows stay in the table.
     void KeepOnly(const std::function<bool(const Recordset&)>& keep);
@@ -103,7 +114,7 @@ private:
     struct Impl;
     explicit Recordset(std::unique_ptr<Impl> impl);
     static std::unique_ptr<Recordset> open(std::shared_ptr<DatabaseState> state, const QString& source,
-                                           RecordsetType type, const QList<Value>& params);
+                                           RecordsetType type, const QList<Value>& params, RowCheck check);
     void find(const QString& column, const Value& value, int start);
     std::unique_ptr<Impl> d;
 };
