@@ -1,5 +1,6 @@
 #include "userdb/HeapTrimPause.h"
 
+#include <cstdlib>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
