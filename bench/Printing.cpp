@@ -1,6 +1,7 @@
 #include "storage/modEncryptionFunctions.h"
 #include "support/BenchCases.h"
 #include "support/BenchSession.h"
+#include "support/TableReporter.h"
 #include "userdb/ServicePrinting.h"
 
 #include <QFile>
@@ -41,8 +42,8 @@ void resetPeakMemory() {
         clear.write("5");
 }
 
-// Every field of every service (detail level 2) into a PDF file; the label tells the pages and the peak memory
-// of the process while printing.
+// Every field of every service (detail level 2) into a PDF file, with the peak memory of the process while
+// printing.
 void printEveryService(benchmark::State& state) {
     bench::useAccount(int(state.range(0)));
     QTemporaryDir folder;
@@ -54,7 +55,7 @@ void printEveryService(benchmark::State& state) {
         if (PrintAllServiceRecords(ENC_BLOWFISH, 2, 10) != 0)
             state.SkipWithError("printing failed");
     }
-    state.SetLabel(QStringLiteral("peak memory %1 MiB").arg(peakMemoryMiB(), 0, 'f', 0).toStdString());
+    state.counters[bench::PeakMemoryCounter] = peakMemoryMiB();
     SetServicePrintSurface(nullptr);
 }
 

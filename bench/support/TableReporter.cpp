@@ -52,6 +52,9 @@ void TableReporter::ReportRuns(const std::vector<Run>& runs) {
             const auto syncs = run.counters.find(SyncsPerWriteCounter);
             if (syncs != run.counters.end())
                 row.detail = QStringLiteral("%1 disk syncs per write").arg(double(syncs->second), 0, 'f', 2);
+            const auto peak = run.counters.find(PeakMemoryCounter);
+            if (peak != run.counters.end())
+                row.detail = QStringLiteral("peak memory %1 MiB").arg(double(peak->second), 0, 'f', 0);
             if (!run.report_label.empty())
                 row.detail = QString::fromStdString(run.report_label);
         }

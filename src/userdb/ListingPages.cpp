@@ -25,7 +25,7 @@ const QSizeF Unlaid(0, 0);
 
 ListingPages::ListingPages(QTextDocument& document, QPrinter& printer)
     : m_document(document), m_printer(printer), m_savedMargin(document.documentMargin()),
-      m_savedPageSize(document.pageSize()) {
+      m_savedPageSize(document.pageSize()), m_savedFont(document.defaultFont()) {
     if (!m_painter.begin(&printer))
         printerFailed();
     // Laid out for the printer from the start, the document is never copied and laid out again to print.
@@ -35,6 +35,11 @@ ListingPages::ListingPages(QTextDocument& document, QPrinter& printer)
     m_body = QRectF(0, 0, printer.width(), printer.height()).adjusted(marginX, marginY, -marginX, -marginY);
     m_document.setDocumentMargin(0);
     m_document.setPageSize(Unlaid);
+    // Glyphs on whole device pixels: the PDF writer spells out every glyph's position, and a whole number takes
+    // two or three characters to write and to compress where a fraction takes eleven.
+    QFont hinted = m_savedFont;
+    hinted.setHintingPreference(QFont::PreferFullHinting);
+    m_document.setDefaultFont(hinted);
 }
 
 ListingPages::~ListingPages() {
@@ -46,11 +51,15 @@ ListingPages::~ListingPages() {
 void ListingPages::restoreDocument() {
     m_document.setPageSize(m_savedPageSize);
     m_document.setDocumentMargin(m_savedMargin);
+    m_document.setDefaultFont(m_savedFont);
     // The printer may go before the document does.
     m_document.documentLayout()->setPaintDevice(nullptr);
 }
 
 int ListingPages::layOutPages() {
+    // The lines keep the glyphs they were laid out with, so drawing them does not shape the text again.
+    for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next())
+        block.layout()->setCacheEnabled(true);
     m_document.setPageSize(m_body.size());
     return m_document.pageCount();
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "userdb/HeapTrimPause.h"
+
+#include <QFont>
 #include <QPainter>
 #include <QRectF>
 
@@ -36,10 +39,13 @@ private:
 
     QTextDocument& m_document;
     QPrinter& m_printer;
+    // Every page written frees and takes again the PDF writer's large buffers.
+    HeapTrimPause m_heapTrimPause;
     QPainter m_painter;
     QRectF m_body; // the printable area inside the margins, in the printer's pixels
     int m_pagesPrinted = 0;
     bool m_ended = false;
     qreal m_savedMargin;
     QSizeF m_savedPageSize;
+    QFont m_savedFont;
 };

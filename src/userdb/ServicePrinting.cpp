@@ -9,6 +9,7 @@
 #include "userdb/ServiceRecord.h"
 #include "userdb/UserDatabaseSession.h"
 
+#include <QScopeGuard>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -76,6 +77,14 @@ public:
         QTextBlockFormat block;
         block.setAlignment(alignment);
         m_cursor.mergeBlockFormat(block);
+    }
+
+    // Appends what compose appends as one change of the document, of which its layout hears once instead of
+    // at every piece of text.
+    template <typename Compose> void asOneChange(Compose compose) {
+        m_cursor.beginEditBlock();
+        const auto end = qScopeGuard([this] { m_cursor.endEditBlock(); });
+        compose();
     }
 
     // CR LF starts a new paragraph, which keeps the alignment.
@@ -176,7 +185,7 @@ qint32 PrintAllServiceRecords(qint32 method, qint32 detailLevel, qint16 fontSize
             // A move that did not happen would print one service forever.
             if (details.AbsolutePosition() + 1 != position)
                 throw RuntimeError(3021, QStringLiteral("No current record."));
-            composeService(out, service, position, method, detailLevel);
+            out.asOneChange([&] { composeService(out, service, position, method, detailLevel); });
             if (position % ServicesPerStep == 0 || position >= services) {
                 if (!surface.printingProgress(position, services)) {
                     pages.abort();

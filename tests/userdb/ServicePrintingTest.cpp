@@ -93,6 +93,17 @@ protected:
 
     QString printedText() const { return surface.printed ? surface.printed->toPlainText() : QString(); }
 
+    // The text of the PDF as a reader finds it on the pages, a form feed after each.
+    QString pdfText() const {
+        QProcess reader;
+        reader.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        if (!reader.waitForFinished(60000))
+            return QString();
+        return QString::fromUtf8(reader.readAllStandardOutput());
+    }
+
+    static QString withoutSpaces(QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); }
+
     // One service's line: the name, then each label with its value.
     static QString line(int number, const QString& name, const QList<std::pair<QString, QString>>& fields) {
         QString text = QStringLiteral("%1: Service Name:%2, ").arg(number).arg(name);
@@ -164,7 +175,10 @@ TEST_F(ServicePrintingTest, EachDetailLevelPrintsItsFields) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         EXPECT_EQ(PrintAllServiceRecords(ENC_BLOWFISH, c.level, 10), 0);
-        EXPECT_EQ(printedText(), QStringLiteral("Account Details\n") + c.bank + u'\n' + c.mail + u'\n');
+        const QString listing = QStringLiteral("Account Details\n") + c.bank + u'\n' + c.mail + u'\n';
+        EXPECT_EQ(printedText(), listing);
+        // The page shows the same, where lines wrap, with its number at the foot.
+        EXPECT_EQ(withoutSpaces(pdfText()), withoutSpaces(listing + QStringLiteral("1")));
     }
 }
 
@@ -246,10 +260,7 @@ TEST_F(ServicePrintingTest, ALongListingPrintsAFewPagesAtATime) {
         EXPECT_GT(surface.progress[i].first, surface.progress[i - 1].first);
     EXPECT_LE(surface.mostPagesHeld, 12);
 
-    QProcess reader;
-    reader.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    ASSERT_TRUE(reader.waitForFinished(60000));
-    const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+    const QString text = pdfText();
     const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);
     EXPECT_GT(pages.size(), 20);
     // Each page ends with its number; each service comes once, in order. A line cut by the foot of a page
