@@ -22,7 +22,8 @@ public:
 
 private:
     QTextDocument m_document;
-    QPrinter m_printer;
+    // The resolution the print dialog asks for.
+    QPrinter m_printer{QPrinter::HighResolution};
 };
 
 // The process's peak resident memory in MiB since the last reset; -1 where the system does not tell.
