@@ -33,13 +33,30 @@ bool outOfRange(qint16 recordNo, qint16 count) {
 }
 
 // Finds the row with that number; when there is none, warns and falls back to the first row.
-void seekNumber(jet::Recordset& rs, qint16 recordNo, const char* fallbackText) {
+void seekNumber(jet::Recordset& rs, const jet::Value& recordNo, const char* fallbackText) {
     rs.FindFirst(NumberColumn, recordNo);
     if (!rs.NoMatch())
         return;
     warnCorruption();
     MsgBox(QString::fromLatin1(fallbackText), mb::Exclamation);
     rs.MoveFirst();
+}
+
+// Rows of a damaged file left out as unreadable leave gaps in the record numbers of the rows that were read.
+// There the number a move takes counts the rows held instead, so that every readable record is reached and a
+// gap is not taken for corruption.
+bool cardsLeftOut(const jet::Recordset& cards) {
+    return cards.UnreadableRecordCount() > 0;
+}
+
+// A row left out of either table of an identity takes its partner in the other out with it.
+bool identitiesLeftOut(const jet::Recordset& personal, const jet::Recordset& misc) {
+    return personal.UnreadableRecordCount() + misc.UnreadableRecordCount() > 0;
+}
+
+// The place (1 to the count) of the current row among the rows held; 0 when there is none.
+qint16 placeAmongHeld(const jet::Recordset& rs) {
+    return qint16(rs.AbsolutePosition() + 1);
 }
 
 bool holdsNumber(const jet::Recordset& rs, qint16 recordNo) {
@@ -200,12 +217,39 @@ bool CardIdentifierExists(const QString& identifier) {
     return identifierExists(gRsCreditCardDetails, CardColumn, identifier, "Internal Error while accessing DB. 3C.");
 }
 
+qint16 CurrentPersonalRecordNumber(const FormFillerRecord& rec) {
+    try {
+        if (gRsPersonalDetails && gRsMiscDetails && identitiesLeftOut(*gRsPersonalDetails, *gRsMiscDetails))
+            return placeAmongHeld(*gRsPersonalDetails);
+    } catch (const RuntimeError&) {
+        // The record sets went with the database: the record's own number is all there is.
+    }
+    return rec.RecordNumber;
+}
+
+qint16 CurrentCreditCardRecordNumber(const FormFillerRecord& rec) {
+    try {
+        if (gRsCreditCardDetails && cardsLeftOut(*gRsCreditCardDetails))
+            return placeAmongHeld(*gRsCreditCardDetails);
+    } catch (const RuntimeError&) {
+        // The record sets went with the database: the record's own number is all there is.
+    }
+    return rec.CreditCardDetails.Record_number;
+}
+
 void MoveToPersonalRecordNumber(FormFillerRecord& rec, qint16 recordNo) {
     if (outOfRange(recordNo, rec.NumberOfRecords))
         return;
     try {
-        seekNumber(requireOpen(gRsPersonalDetails), recordNo, "Due to Error, Moving to first record!");
-        seekNumber(requireOpen(gRsMiscDetails), recordNo, "Moving to first record!");
+        jet::Recordset& personal = requireOpen(gRsPersonalDetails);
+        jet::Recordset& misc = requireOpen(gRsMiscDetails);
+        if (identitiesLeftOut(personal, misc)) {
+            personal.SetAbsolutePosition(recordNo - 1);
+            seekNumber(misc, personal.Field(NumberColumn), "Moving to first record!");
+        } else {
+            seekNumber(personal, recordNo, "Due to Error, Moving to first record!");
+            seekNumber(misc, recordNo, "Moving to first record!");
+        }
         LoadFFRecord(rec, FFIdentityPart);
     } catch (const RuntimeError& e) {
         ShowApplicationError(QStringLiteral("Internal Error while moving to new record!"), 2250, e, mb::Critical);
@@ -216,7 +260,11 @@ void MoveToCreditCardRecordNumber(FormFillerRecord& rec, qint16 recordNo) {
     if (outOfRange(recordNo, rec.NumberOfCCRecords))
         return;
     try {
-        seekNumber(requireOpen(gRsCreditCardDetails), recordNo, "Moving to first record!");
+        jet::Recordset& cards = requireOpen(gRsCreditCardDetails);
+        if (cardsLeftOut(cards))
+            cards.SetAbsolutePosition(recordNo - 1);
+        else
+            seekNumber(cards, recordNo, "Moving to first record!");
         LoadFFRecord(rec, FFCardPart);
     } catch (const RuntimeError& e) {
         ShowApplicationError(QStringLiteral("Internal Error while moving to new record!"), 2250, e, mb::Critical);
@@ -228,7 +276,7 @@ qint32 UpdatePersonalRecord(FormFillerRecord& rec) {
         jet::Recordset& personal = requireOpen(gRsPersonalDetails);
         jet::Recordset& misc = requireOpen(gRsMiscDetails);
         writeIdentity(personal, misc, rec, &jet::Recordset::Edit);
-        MoveToPersonalRecordNumber(rec, rec.RecordNumber);
+        MoveToPersonalRecordNumber(rec, CurrentPersonalRecordNumber(rec));
         return 0;
     } catch (const RuntimeError& e) {
         ShowErrorDetailsBox(QStringLiteral("Error Updating Record!"), e);
@@ -246,7 +294,7 @@ qint32 UpdateCreditCardRecord(FormFillerRecord& rec) {
             cards.Update();
             transaction.commit();
         }
-        MoveToCreditCardRecordNumber(rec, rec.CreditCardDetails.Record_number);
+        MoveToCreditCardRecordNumber(rec, CurrentCreditCardRecordNumber(rec));
         return 0;
     } catch (const RuntimeError& e) {
         ShowErrorDetailsBox(QStringLiteral("Error Updating Record!"), e);
