@@ -112,22 +112,41 @@ void renumberRows(jet::Recordset& rs) {
     }
 }
 
+// Where rows were left out the rows held keep their numbers, as the moves count them there. Numbering them anew
+// would give the numbers of the unreadable rows to the halves of other identities, which the next session would
+// pair wrongly, and each rewritten row risks reaching into the damaged pages.
 void renumberIdentities(jet::Recordset& personal, jet::Recordset& misc) {
+    if (identitiesLeftOut(personal, misc))
+        return;
     if (personal.RecordCount() != misc.RecordCount())
         MsgBox(QStringLiteral("Warning, found different counts in each table!"), mb::Critical);
     renumberRows(personal);
     renumberRows(misc);
 }
 
-// Shows identity number 1 (or a blank identity part when none is left).
+// Shows the first identity (or a blank identity part when none is left).
 void showFirstIdentity(FormFillerRecord& rec, jet::Recordset& personal, jet::Recordset& misc) {
-    personal.FindFirst(NumberColumn, 1);
-    misc.FindFirst(NumberColumn, 1);
+    if (identitiesLeftOut(personal, misc) && personal.RecordCount() > 0) {
+        personal.MoveFirst();
+        misc.FindFirst(NumberColumn, personal.Field(NumberColumn));
+    } else {
+        personal.FindFirst(NumberColumn, 1);
+        misc.FindFirst(NumberColumn, 1);
+    }
     LoadFFRecord(rec, FFIdentityPart);
 }
 
+// Cards have no other half, but are rewritten no more than identities where rows were left out.
+void renumberCards(jet::Recordset& cards) {
+    if (!cardsLeftOut(cards))
+        renumberRows(cards);
+}
+
 void showFirstCard(FormFillerRecord& rec, jet::Recordset& cards) {
-    cards.FindFirst(NumberColumn, 1);
+    if (cardsLeftOut(cards) && cards.RecordCount() > 0)
+        cards.MoveFirst();
+    else
+        cards.FindFirst(NumberColumn, 1);
     LoadFFRecord(rec, FFCardPart);
 }
 
@@ -362,7 +381,7 @@ void RenumberCreditCardRecords(FormFillerRecord& rec) {
         jet::Recordset& cards = requireOpen(gRsCreditCardDetails);
         if (cards.RecordCount() > 0) {
             UserDbTransaction transaction({&cards});
-            renumberRows(cards);
+            renumberCards(cards);
             transaction.commit();
         }
         showFirstCard(rec, cards);
@@ -379,7 +398,7 @@ bool DeletePersonalRecord(FormFillerRecord& rec, qint16 recordNo) {
             MsgBox(QStringLiteral("Error in the database! Cancelling Delete"), mb::Critical);
             return false;
         }
-        const qint16 next = numberAfterDelete(rec.RecordNumber, rec.NumberOfRecords);
+        const qint16 next = numberAfterDelete(CurrentPersonalRecordNumber(rec), rec.NumberOfRecords);
         {
             UserDbTransaction transaction({&personal, &misc});
             personal.Delete();
@@ -400,11 +419,11 @@ bool DeletePersonalRecord(FormFillerRecord& rec, qint16 recordNo) {
 bool DeleteCreditCardRecord(FormFillerRecord& rec, [[maybe_unused]] qint16 recordNo) {
     try {
         jet::Recordset& cards = requireOpen(gRsCreditCardDetails);
-        const qint16 next = numberAfterDelete(rec.CreditCardDetails.Record_number, rec.NumberOfCCRecords);
+        const qint16 next = numberAfterDelete(CurrentCreditCardRecordNumber(rec), rec.NumberOfCCRecords);
         {
             UserDbTransaction transaction({&cards});
             cards.Delete();
-            renumberRows(cards);
+            renumberCards(cards);
             transaction.commit();
         }
         showFirstCard(rec, cards);

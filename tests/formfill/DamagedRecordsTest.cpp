@@ -19,8 +19,9 @@
 namespace {
 
 constexpr int EmailBox = 2;
+constexpr int CommentsBox = 201;
 constexpr int CardNumberBox = 104;
-constexpr int EditorFormId = 9;
+constexpr int EditFormId = 9;
 
 struct Kind {
     const char* name;
@@ -31,15 +32,17 @@ void PrintTo(const Kind& kind, std::ostream* os) {
     *os << kind.name;
 }
 
-// An account whose file lost a page in the middle of the identities' or the cards' rows: the rows before and
+// An account whose file lost a page in the middle of the identities' or the cards' rows: the records before and
 // after the damage can be read.
 class DamagedRecordsTest : public FormFillerTest, public testing::WithParamInterface<Kind> {
 protected:
     static constexpr int BatchSize = 24;
     static constexpr int Stored = 2 * BatchSize;
 
-    bool card() const { return GetParam().card; }
+    const bool card = GetParam().card;
 
+    // Two batches of records, each written into the file by a log-out; the last page the first batch wrote is
+    // damaged.
     void SetUp() override {
         FormFillerTest::SetUp();
         addAndLogOut(1, BatchSize);
@@ -53,8 +56,8 @@ protected:
     void addAndLogOut(int first, int last) {
         window();
         for (int n = first; n <= last; ++n) {
-            FormFillerRecord rec = card() ? numberedCard(n) : numberedIdentity(n);
-            ASSERT_EQ(card() ? InsertCreditCardRecord(rec) : InsertPersonalRecord(rec), 0);
+            FormFillerRecord rec = card ? numberedCard(n) : numberedIdentity(n);
+            ASSERT_EQ(card ? InsertCreditCardRecord(rec) : InsertPersonalRecord(rec), 0);
         }
         closeSession();
     }
@@ -80,7 +83,7 @@ protected:
     void showTheKind() const {
         activate();
         QTabBar* tabs = window().SSTab2->tabBar();
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(card() ? frmAutoFiller::CardTab : 0).center());
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(card ? frmAutoFiller::CardTab : 0).center());
     }
 
     // Logs in, which opens the form filler, and shows the kind; the number of records reported unreadable.
@@ -93,17 +96,41 @@ protected:
 
     static void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
-    // The number in the identifier of the record shown; its other values must be its own.
+    // Clicks a box of the editor and types text over what it holds.
+    static void typeInto(frmAutoFillerInsert& editor, int box, const QString& text) {
+        QTest::mouseClick(editor.txtInfo.at(box), Qt::LeftButton, {}, QPoint(5, 5));
+        userinput::retype(text);
+    }
+
+    // Clicks button, which opens the editor as formId, makes change there and saves, answering message.
+    void throughTheEditor(QPushButton* button, qint32 formId, const std::function<void(frmAutoFillerInsert&)>& change,
+                          const QString& message) {
+        whenModal([this, formId, change, message] {
+            auto* editor = qobject_cast<frmAutoFillerInsert*>(gSubForms[formId].data());
+            ASSERT_NE(editor, nullptr);
+            // Whatever happens, the editor does not stay open.
+            const auto closed = qScopeGuard([editor] { editor->close(); });
+            activateWindow(*editor);
+            change(*editor);
+            user.answerNextBox(mb::OK, message);
+            QTest::mouseClick(editor->cmdSaveExit, Qt::LeftButton);
+        });
+        click(button);
+        EXPECT_TRUE(user.allAnswersUsed());
+    }
+
+    // The number in the identifier of the record shown; both halves of an identity must be its own.
     int shownRecord() const {
         frmAutoFiller& shown = window();
-        const QString identifier = card() ? shown.cmbCCID->text() : shown.cmbPersonalRecordID[0]->text();
-        const QString number = identifier.mid(card() ? 4 : 2);
-        EXPECT_EQ(shown.txtInfo.at(card() ? CardNumberBox : EmailBox)->text(),
-                  card() ? QStringLiteral("4000-") + number : QStringLiteral("e%1@example.org").arg(number));
-        if (!card()) {
-            EXPECT_EQ(shown.txtInfo.at(1)->text(), QStringLiteral("First%1 M Last%1").arg(number));
+        const QString identifier = card ? shown.cmbCCID->text() : shown.cmbPersonalRecordID[0]->text();
+        const int n = identifier.mid(card ? 4 : 2).toInt();
+        if (card) {
+            EXPECT_EQ(shown.txtInfo.at(CardNumberBox)->text(), QStringLiteral("4000-%1").arg(n));
+        } else {
+            EXPECT_EQ(shown.txtInfo.at(EmailBox)->text(), QStringLiteral("e%1@example.org").arg(n));
+            EXPECT_EQ(shown.txtInfo.at(CommentsBox)->text(), QStringLiteral("c%1").arg(n));
         }
-        return number.toInt();
+        return n;
     }
 
     // Clicks start, then step until the record shown stays; the records shown on the way, each with its place.
@@ -123,6 +150,13 @@ protected:
                 break;
         }
         return seen;
+    }
+
+    // Logs out and in again; every record shown from the first to the last.
+    QList<int> recordsOfTheNextSession(int expectedCount) {
+        closeSession();
+        logInAndShowTheKind();
+        return stepThrough(window().cmdFirst, window().cmdNext, expectedCount);
     }
 };
 
@@ -151,30 +185,48 @@ TEST_P(DamagedRecordsTest, TheRecordShownIsKeptOverAnEditAndTheNextOpening) {
     click(shown.cmdLast);
     click(shown.cmdPervious);
     ASSERT_EQ(shownRecord(), Stored - 1);
+    const QString changed = card ? QStringLiteral("5000-1") : QStringLiteral("edited@example.org");
 
-    whenModal([this] {
-        auto* editor = qobject_cast<frmAutoFillerInsert*>(gSubForms[EditorFormId].data());
-        ASSERT_NE(editor, nullptr);
-        // Whatever happens, the editor does not stay open.
-        const auto closed = qScopeGuard([editor] { editor->close(); });
-        activateWindow(*editor);
-        QTest::mouseClick(editor->txtInfo.at(card() ? CardNumberBox : EmailBox), Qt::LeftButton, {}, QPoint(5, 5));
-        userinput::retype(card() ? QStringLiteral("5000-1") : QStringLiteral("edited@example.org"));
-        user.answerNextBox(mb::OK, QStringLiteral("Record Amended!"));
-        QTest::mouseClick(editor->cmdSaveExit, Qt::LeftButton);
-    });
-    click(shown.cmdEdit);
-    EXPECT_TRUE(user.allAnswersUsed());
-    EXPECT_EQ(shown.txtInfo.at(card() ? CardNumberBox : EmailBox)->text(),
-              card() ? QStringLiteral("5000-1") : QStringLiteral("edited@example.org"));
+    throughTheEditor(
+        shown.cmdEdit, EditFormId,
+        [this, changed](frmAutoFillerInsert& editor) { typeInto(editor, card ? CardNumberBox : EmailBox, changed); },
+        QStringLiteral("Record Amended!"));
+    EXPECT_EQ(shown.txtInfo.at(card ? CardNumberBox : EmailBox)->text(), changed);
     EXPECT_EQ(shown.txtRecordnumber->text().toInt(), readable - 1);
-    const QString identifier = card() ? shown.cmbCCID->text() : shown.cmbPersonalRecordID[0]->text();
-    EXPECT_EQ(identifier, card() ? QStringLiteral("card%1").arg(Stored - 1) : QStringLiteral("id%1").arg(Stored - 1));
+    const QString identifier = card ? shown.cmbCCID->text() : shown.cmbPersonalRecordID[0]->text();
+    EXPECT_EQ(identifier, card ? QStringLiteral("card%1").arg(Stored - 1) : QStringLiteral("id%1").arg(Stored - 1));
 
     expectReport(&reloadWindow);
     showTheKind();
     EXPECT_EQ(window().txtRecordnumber->text().toInt(), readable - 1);
-    EXPECT_EQ(card() ? window().cmbCCID->text() : window().cmbPersonalRecordID[0]->text(), identifier);
+    EXPECT_EQ(card ? window().cmbCCID->text() : window().cmbPersonalRecordID[0]->text(), identifier);
+}
+
+TEST_P(DamagedRecordsTest, ARemovedRecordLeavesTheOthersWholeInTheNextSession) {
+    const int readable = Stored - logInAndShowTheKind();
+    frmAutoFiller& shown = window();
+    const QList<int> before = stepThrough(shown.cmdFirst, shown.cmdNext, readable);
+    // The first record after the damage begins a page of its own, which a removal leaves well filled: the
+    // removal need not touch the damaged page beside it.
+    const qsizetype gap =
+        std::adjacent_find(before.begin(), before.end(), [](int a, int b) { return b != a + 1; }) - before.begin();
+    ASSERT_LT(gap + 2, before.size());
+    const int removed = before[gap + 1];
+    click(shown.cmdFirst);
+    for (qsizetype place = 0; place <= gap; ++place)
+        click(shown.cmdNext);
+    ASSERT_EQ(shownRecord(), removed);
+
+    user.answerNextBox(mb::Yes, QStringLiteral("Are you sure you want to remove this"));
+    user.answerNextBox(mb::OK, QStringLiteral("Record Deleted!"));
+    click(shown.cmdRemove);
+    EXPECT_TRUE(user.allAnswersUsed());
+    EXPECT_EQ(shownRecord(), before[gap + 2]) << "the record that took its place";
+    EXPECT_EQ(shown.txtRecordnumber->text().toInt(), gap + 2);
+
+    QList<int> expected = before;
+    expected.removeOne(removed);
+    EXPECT_EQ(recordsOfTheNextSession(readable - 1), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedRecordsTest, testing::Values(Kind{"identities", false}, Kind{"cards", true}),
