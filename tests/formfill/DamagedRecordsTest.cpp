@@ -96,26 +96,20 @@ protected:
 
     static void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
-    // Clicks a box of the editor and types text over what it holds.
-    static void typeInto(frmAutoFillerInsert& editor, int box, const QString& text) {
-        QTest::mouseClick(editor.txtInfo.at(box), Qt::LeftButton, {}, QPoint(5, 5));
-        userinput::retype(text);
-    }
-
-    // Clicks button, which opens the editor as formId, makes change there and saves, answering message.
-    void throughTheEditor(QPushButton* button, qint32 formId, const std::function<void(frmAutoFillerInsert&)>& change,
-                          const QString& message) {
-        whenModal([this, formId, change, message] {
-            auto* editor = qobject_cast<frmAutoFillerInsert*>(gSubForms[formId].data());
+    // Clicks Edit, and in the editor clicks the box with code box, types text over what it held and saves.
+    void editShownRecord(int box, const QString& text) {
+        whenModal([this, box, text] {
+            auto* editor = qobject_cast<frmAutoFillerInsert*>(gSubForms[EditFormId].data());
             ASSERT_NE(editor, nullptr);
             // Whatever happens, the editor does not stay open.
             const auto closed = qScopeGuard([editor] { editor->close(); });
             activateWindow(*editor);
-            change(*editor);
-            user.answerNextBox(mb::OK, message);
+            QTest::mouseClick(editor->txtInfo.at(box), Qt::LeftButton, {}, QPoint(5, 5));
+            userinput::retype(text);
+            user.answerNextBox(mb::OK, QStringLiteral("Record Amended!"));
             QTest::mouseClick(editor->cmdSaveExit, Qt::LeftButton);
         });
-        click(button);
+        click(window().cmdEdit);
         EXPECT_TRUE(user.allAnswersUsed());
     }
 
@@ -187,10 +181,7 @@ TEST_P(DamagedRecordsTest, TheRecordShownIsKeptOverAnEditAndTheNextOpening) {
     ASSERT_EQ(shownRecord(), Stored - 1);
     const QString changed = card ? QStringLiteral("5000-1") : QStringLiteral("edited@example.org");
 
-    throughTheEditor(
-        shown.cmdEdit, EditFormId,
-        [this, changed](frmAutoFillerInsert& editor) { typeInto(editor, card ? CardNumberBox : EmailBox, changed); },
-        QStringLiteral("Record Amended!"));
+    editShownRecord(card ? CardNumberBox : EmailBox, changed);
     EXPECT_EQ(shown.txtInfo.at(card ? CardNumberBox : EmailBox)->text(), changed);
     EXPECT_EQ(shown.txtRecordnumber->text().toInt(), readable - 1);
     const QString identifier = card ? shown.cmbCCID->text() : shown.cmbPersonalRecordID[0]->text();
