@@ -28,7 +28,8 @@ qint32 InsertPersonalRecord(FormFillerRecord& rec);
 qint32 InsertCreditCardRecord(FormFillerRecord& rec);
 
 // Numbers each table's rows 1, 2, 3, ... in the order of their own record numbers, so an identity keeps its
-// own miscellaneous row; then shows the first record.
+// own miscellaneous row; then shows the first record. Where a damaged file's unreadable rows were left out the
+// numbers stay as they are.
 void RenumberPersonalRecords(FormFillerRecord& rec);
 void RenumberCreditCardRecords(FormFillerRecord& rec);
 
