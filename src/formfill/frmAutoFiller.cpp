@@ -146,15 +146,16 @@ bool frmAutoFiller::cardTabShown() const {
 
 void frmAutoFiller::ShowRecordNumbers() {
     const bool card = cardTabShown();
-    txtRecordnumber->setText(
-        QString::number(card ? gFormFillerRecord.CreditCardDetails.Record_number : gFormFillerRecord.RecordNumber));
+    txtRecordnumber->setText(QString::number(card ? CurrentCreditCardRecordNumber(gFormFillerRecord)
+                                                  : CurrentPersonalRecordNumber(gFormFillerRecord)));
     txtNoofRecords->setText(
         QString::number(card ? gFormFillerRecord.NumberOfCCRecords : gFormFillerRecord.NumberOfRecords));
 }
 
 void frmAutoFiller::MoveFormFillerRecord(qint32 direction) {
     const bool card = cardTabShown();
-    const qint16 n = card ? gFormFillerRecord.CreditCardDetails.Record_number : gFormFillerRecord.RecordNumber;
+    const qint16 n =
+        card ? CurrentCreditCardRecordNumber(gFormFillerRecord) : CurrentPersonalRecordNumber(gFormFillerRecord);
     const qint16 count = card ? gFormFillerRecord.NumberOfCCRecords : gFormFillerRecord.NumberOfRecords;
     qint16 target = 0;
     switch (direction) {
@@ -369,9 +370,9 @@ bool frmAutoFiller::Form_QueryUnload(bool sessionEnding) {
 void frmAutoFiller::Form_Unload() {
     const bool keepRecordsets = gSkipRecordsetClose;
     if (!keepRecordsets) {
-        gCurrentUser.LAST_FF_RECORD_NO_ON_EXIT = gFormFillerRecord.RecordNumber;
+        gCurrentUser.LAST_FF_RECORD_NO_ON_EXIT = CurrentPersonalRecordNumber(gFormFillerRecord);
         SaveLastRecordNumbers(2, gCurrentUser.LAST_FF_RECORD_NO_ON_EXIT);
-        gCurrentUser.LAST_FF_CCARD_RECORD_NO_ON_EXIT = gFormFillerRecord.CreditCardDetails.Record_number;
+        gCurrentUser.LAST_FF_CCARD_RECORD_NO_ON_EXIT = CurrentCreditCardRecordNumber(gFormFillerRecord);
         SaveLastRecordNumbers(3, gCurrentUser.LAST_FF_CCARD_RECORD_NO_ON_EXIT);
     }
     CloseFormFillerRecordsets();

@@ -33,13 +33,30 @@ bool outOfRange(qint16 recordNo, qint16 count) {
 }
 
 // Finds the row with that number; when there is none, warns and falls back to the first row.
-void seekNumber(jet::Recordset& rs, qint16 recordNo, const char* fallbackText) {
+void seekNumber(jet::Recordset& rs, const jet::Value& recordNo, const char* fallbackText) {
     rs.FindFirst(NumberColumn, recordNo);
     if (!rs.NoMatch())
         return;
     warnCorruption();
     MsgBox(QString::fromLatin1(fallbackText), mb::Exclamation);
     rs.MoveFirst();
+}
+
+// Rows of a damaged file left out as unreadable leave gaps in the record numbers of the rows that were read.
+// There the number a move takes counts the rows held instead, so that every readable record is reached and a
+// gap is not taken for corruption.
+bool cardsLeftOut(const jet::Recordset& cards) {
+    return cards.UnreadableRecordCount() > 0;
+}
+
+// A row left out of either table of an identity takes its partner in the other out with it.
+bool identitiesLeftOut(const jet::Recordset& personal, const jet::Recordset& misc) {
+    return personal.UnreadableRecordCount() + misc.UnreadableRecordCount() > 0;
+}
+
+// The place (1 to the count) of the current row among the rows held; 0 when there is none.
+qint16 placeAmongHeld(const jet::Recordset& rs) {
+    return qint16(rs.AbsolutePosition() + 1);
 }
 
 bool holdsNumber(const jet::Recordset& rs, qint16 recordNo) {
@@ -95,22 +112,41 @@ void renumberRows(jet::Recordset& rs) {
     }
 }
 
+// Where rows were left out the rows held keep their numbers, as the moves count them there. Numbering them anew
+// would give the numbers of the unreadable rows to the halves of other identities, which the next session would
+// pair wrongly, and each rewritten row risks reaching into the damaged pages.
 void renumberIdentities(jet::Recordset& personal, jet::Recordset& misc) {
+    if (identitiesLeftOut(personal, misc))
+        return;
     if (personal.RecordCount() != misc.RecordCount())
         MsgBox(QStringLiteral("Warning, found different counts in each table!"), mb::Critical);
     renumberRows(personal);
     renumberRows(misc);
 }
 
-// Shows identity number 1 (or a blank identity part when none is left).
+// Shows the first identity (or a blank identity part when none is left).
 void showFirstIdentity(FormFillerRecord& rec, jet::Recordset& personal, jet::Recordset& misc) {
-    personal.FindFirst(NumberColumn, 1);
-    misc.FindFirst(NumberColumn, 1);
+    if (identitiesLeftOut(personal, misc) && personal.RecordCount() > 0) {
+        personal.MoveFirst();
+        misc.FindFirst(NumberColumn, personal.Field(NumberColumn));
+    } else {
+        personal.FindFirst(NumberColumn, 1);
+        misc.FindFirst(NumberColumn, 1);
+    }
     LoadFFRecord(rec, FFIdentityPart);
 }
 
+// Cards have no other half, but are rewritten no more than identities where rows were left out.
+void renumberCards(jet::Recordset& cards) {
+    if (!cardsLeftOut(cards))
+        renumberRows(cards);
+}
+
 void showFirstCard(FormFillerRecord& rec, jet::Recordset& cards) {
-    cards.FindFirst(NumberColumn, 1);
+    if (cardsLeftOut(cards) && cards.RecordCount() > 0)
+        cards.MoveFirst();
+    else
+        cards.FindFirst(NumberColumn, 1);
     LoadFFRecord(rec, FFCardPart);
 }
 
@@ -200,12 +236,39 @@ bool CardIdentifierExists(const QString& identifier) {
     return identifierExists(gRsCreditCardDetails, CardColumn, identifier, "Internal Error while accessing DB. 3C.");
 }
 
+qint16 CurrentPersonalRecordNumber(const FormFillerRecord& rec) {
+    try {
+        if (gRsPersonalDetails && gRsMiscDetails && identitiesLeftOut(*gRsPersonalDetails, *gRsMiscDetails))
+            return placeAmongHeld(*gRsPersonalDetails);
+    } catch (const RuntimeError&) {
+        // The record sets went with the database: the record's own number is all there is.
+    }
+    return rec.RecordNumber;
+}
+
+qint16 CurrentCreditCardRecordNumber(const FormFillerRecord& rec) {
+    try {
+        if (gRsCreditCardDetails && cardsLeftOut(*gRsCreditCardDetails))
+            return placeAmongHeld(*gRsCreditCardDetails);
+    } catch (const RuntimeError&) {
+        // The record sets went with the database: the record's own number is all there is.
+    }
+    return rec.CreditCardDetails.Record_number;
+}
+
 void MoveToPersonalRecordNumber(FormFillerRecord& rec, qint16 recordNo) {
     if (outOfRange(recordNo, rec.NumberOfRecords))
         return;
     try {
-        seekNumber(requireOpen(gRsPersonalDetails), recordNo, "Due to Error, Moving to first record!");
-        seekNumber(requireOpen(gRsMiscDetails), recordNo, "Moving to first record!");
+        jet::Recordset& personal = requireOpen(gRsPersonalDetails);
+        jet::Recordset& misc = requireOpen(gRsMiscDetails);
+        if (identitiesLeftOut(personal, misc)) {
+            personal.SetAbsolutePosition(recordNo - 1);
+            seekNumber(misc, personal.Field(NumberColumn), "Moving to first record!");
+        } else {
+            seekNumber(personal, recordNo, "Due to Error, Moving to first record!");
+            seekNumber(misc, recordNo, "Moving to first record!");
+        }
         LoadFFRecord(rec, FFIdentityPart);
     } catch (const RuntimeError& e) {
         ShowApplicationError(QStringLiteral("Internal Error while moving to new record!"), 2250, e, mb::Critical);
@@ -216,7 +279,11 @@ void MoveToCreditCardRecordNumber(FormFillerRecord& rec, qint16 recordNo) {
     if (outOfRange(recordNo, rec.NumberOfCCRecords))
         return;
     try {
-        seekNumber(requireOpen(gRsCreditCardDetails), recordNo, "Moving to first record!");
+        jet::Recordset& cards = requireOpen(gRsCreditCardDetails);
+        if (cardsLeftOut(cards))
+            cards.SetAbsolutePosition(recordNo - 1);
+        else
+            seekNumber(cards, recordNo, "Moving to first record!");
         LoadFFRecord(rec, FFCardPart);
     } catch (const RuntimeError& e) {
         ShowApplicationError(QStringLiteral("Internal Error while moving to new record!"), 2250, e, mb::Critical);
@@ -228,7 +295,7 @@ qint32 UpdatePersonalRecord(FormFillerRecord& rec) {
         jet::Recordset& personal = requireOpen(gRsPersonalDetails);
         jet::Recordset& misc = requireOpen(gRsMiscDetails);
         writeIdentity(personal, misc, rec, &jet::Recordset::Edit);
-        MoveToPersonalRecordNumber(rec, rec.RecordNumber);
+        MoveToPersonalRecordNumber(rec, CurrentPersonalRecordNumber(rec));
         return 0;
     } catch (const RuntimeError& e) {
         ShowErrorDetailsBox(QStringLiteral("Error Updating Record!"), e);
@@ -246,7 +313,7 @@ qint32 UpdateCreditCardRecord(FormFillerRecord& rec) {
             cards.Update();
             transaction.commit();
         }
-        MoveToCreditCardRecordNumber(rec, rec.CreditCardDetails.Record_number);
+        MoveToCreditCardRecordNumber(rec, CurrentCreditCardRecordNumber(rec));
         return 0;
     } catch (const RuntimeError& e) {
         ShowErrorDetailsBox(QStringLiteral("Error Updating Record!"), e);
@@ -314,7 +381,7 @@ void RenumberCreditCardRecords(FormFillerRecord& rec) {
         jet::Recordset& cards = requireOpen(gRsCreditCardDetails);
         if (cards.RecordCount() > 0) {
             UserDbTransaction transaction({&cards});
-            renumberRows(cards);
+            renumberCards(cards);
             transaction.commit();
         }
         showFirstCard(rec, cards);
@@ -331,7 +398,7 @@ bool DeletePersonalRecord(FormFillerRecord& rec, qint16 recordNo) {
             MsgBox(QStringLiteral("Error in the database! Cancelling Delete"), mb::Critical);
             return false;
         }
-        const qint16 next = numberAfterDelete(rec.RecordNumber, rec.NumberOfRecords);
+        const qint16 next = numberAfterDelete(CurrentPersonalRecordNumber(rec), rec.NumberOfRecords);
         {
             UserDbTransaction transaction({&personal, &misc});
             personal.Delete();
@@ -352,11 +419,11 @@ bool DeletePersonalRecord(FormFillerRecord& rec, qint16 recordNo) {
 bool DeleteCreditCardRecord(FormFillerRecord& rec, [[maybe_unused]] qint16 recordNo) {
     try {
         jet::Recordset& cards = requireOpen(gRsCreditCardDetails);
-        const qint16 next = numberAfterDelete(rec.CreditCardDetails.Record_number, rec.NumberOfCCRecords);
+        const qint16 next = numberAfterDelete(CurrentCreditCardRecordNumber(rec), rec.NumberOfCCRecords);
         {
             UserDbTransaction transaction({&cards});
             cards.Delete();
-            renumberRows(cards);
+            renumberCards(cards);
             transaction.commit();
         }
         showFirstCard(rec, cards);

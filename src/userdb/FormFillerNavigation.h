@@ -12,9 +12,13 @@ bool GoToCreditCardRecordByIdentifier(FormFillerRecord& rec, const QString& iden
 bool PersonalRecordIdentifierExists(const QString& identifier);
 bool CardIdentifierExists(const QString& identifier);
 
-// Makes record recordNo (1 to the count) current and loads it; outside that range nothing moves.
+// Makes record recordNo (1 to the count) current and loads it; outside that range nothing moves. Where a damaged
+// file's unreadable rows were left out, recordNo is the record's place among the rows read.
 void MoveToPersonalRecordNumber(FormFillerRecord& rec, qint16 recordNo);
 void MoveToCreditCardRecordNumber(FormFillerRecord& rec, qint16 recordNo);
+// The number the moves above take for the current record: shown as its number and kept when the window closes.
+qint16 CurrentPersonalRecordNumber(const FormFillerRecord& rec);
+qint16 CurrentCreditCardRecordNumber(const FormFillerRecord& rec);
 
 // Writes the record back over the current rows. 0 done, 1 failed (reported).
 qint32 UpdatePersonalRecord(FormFillerRecord& rec);
@@ -24,7 +28,8 @@ qint32 InsertPersonalRecord(FormFillerRecord& rec);
 qint32 InsertCreditCardRecord(FormFillerRecord& rec);
 
 // Numbers each table's rows 1, 2, 3, ... in the order of their own record numbers, so an identity keeps its
-// own miscellaneous row; then shows the first record.
+// own miscellaneous row; then shows the first record. Where a damaged file's unreadable rows were left out the
+// numbers stay as they are.
 void RenumberPersonalRecords(FormFillerRecord& rec);
 void RenumberCreditCardRecords(FormFillerRecord& rec);
 

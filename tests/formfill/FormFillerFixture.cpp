@@ -22,17 +22,29 @@ frmAutoFiller& FormFillerTest::window() {
     return dynamic_cast<frmAutoFiller&>(MainWindow(MainWindowId::FormFiller));
 }
 
+FormFillerRecord FormFillerTest::numberedIdentity(int n) {
+    FormFillerRecord rec;
+    FormFillerPersonalDetails& p = rec.PersonalDetails;
+    p.Personal_Record_Identifier = QStringLiteral("id%1").arg(n);
+    p.First_Name = QStringLiteral("First%1").arg(n);
+    p.Middle_Initial = QStringLiteral("M");
+    p.Last_Name = QStringLiteral("Last%1").arg(n);
+    p.email = QStringLiteral("e%1@example.org").arg(n);
+    rec.MiscDeatils.Comments = QStringLiteral("c%1").arg(n);
+    return rec;
+}
+
+FormFillerRecord FormFillerTest::numberedCard(int n) {
+    FormFillerRecord rec;
+    rec.CreditCardDetails.Card_Identifier = QStringLiteral("card%1").arg(n);
+    rec.CreditCardDetails.Card_Number = QStringLiteral("4000-%1").arg(n);
+    return rec;
+}
+
 void FormFillerTest::addIdentities(int count, qint16 position) {
     window();
     for (int n = 1; n <= count; ++n) {
-        FormFillerRecord rec;
-        FormFillerPersonalDetails& p = rec.PersonalDetails;
-        p.Personal_Record_Identifier = QStringLiteral("id%1").arg(n);
-        p.First_Name = QStringLiteral("First%1").arg(n);
-        p.Middle_Initial = QStringLiteral("M");
-        p.Last_Name = QStringLiteral("Last%1").arg(n);
-        p.email = QStringLiteral("e%1@example.org").arg(n);
-        rec.MiscDeatils.Comments = QStringLiteral("c%1").arg(n);
+        FormFillerRecord rec = numberedIdentity(n);
         ASSERT_EQ(InsertPersonalRecord(rec), 0);
     }
     UnloadMainWindow(MainWindowId::FormFiller);
@@ -43,9 +55,7 @@ void FormFillerTest::addIdentities(int count, qint16 position) {
 void FormFillerTest::addCards(int count, qint16 position) {
     window();
     for (int n = 1; n <= count; ++n) {
-        FormFillerRecord rec;
-        rec.CreditCardDetails.Card_Identifier = QStringLiteral("card%1").arg(n);
-        rec.CreditCardDetails.Card_Number = QStringLiteral("4000-%1").arg(n);
+        FormFillerRecord rec = numberedCard(n);
         ASSERT_EQ(InsertCreditCardRecord(rec), 0);
     }
     UnloadMainWindow(MainWindowId::FormFiller);

@@ -2,6 +2,7 @@
 
 #include "formfill/frmAutoFiller.h"
 #include "shell/ShellFixture.h"
+#include "userdb/FormFillerRecord.h"
 
 #include <QStringList>
 
@@ -15,10 +16,14 @@ protected:
     void SetUp() override;
 
     static frmAutoFiller& window();
-    // Identities id1 to idN: first name "First<n>", middle initial "M", last name "Last<n>", e-mail
-    // "e<n>@example.org" and the comment "c<n>"; then the window is loaded again on identity position.
+    // Identity n: identifier "id<n>", first name "First<n>", middle initial "M", last name "Last<n>", e-mail
+    // "e<n>@example.org" and the comment "c<n>".
+    static FormFillerRecord numberedIdentity(int n);
+    // Card n: identifier "card<n>" and the card number "4000-<n>".
+    static FormFillerRecord numberedCard(int n);
+    // Identities id1 to idN; then the window is loaded again on identity position.
     static void addIdentities(int count, qint16 position = 1);
-    // Cards card1 to cardN with the card number "4000-<n>"; then the window is loaded again on card position.
+    // Cards card1 to cardN; then the window is loaded again on card position.
     static void addCards(int count, qint16 position = 1);
     // Unloads the window as the shell does and loads it again.
     static void reloadWindow();

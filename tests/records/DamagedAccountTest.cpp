@@ -1,56 +1,17 @@
 #include "RecordsFixture.h"
 
-#include "shell/MainWindows.h"
 #include "shell/SessionState.h"
-#include "shell/frmLogin.h"
 #include "support/UserInput.h"
-#include "userdb/UserDatabaseSession.h"
+#include "userdb/ServiceRecord.h"
 #include "widgets/AutoFillComboBox.h"
 
-#include <QApplication>
-#include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 
 namespace {
 
-constexpr qint64 PageSize = 1024;
-
-class DamagedAccountTest : public PasswordScreenTest {
-protected:
-    // Logs out as far as the account's file goes: the windows unloaded and the database closed.
-    void closeSession() {
-        UnloadMainWindow(MainWindowId::PasswordScreen);
-        UnloadMainWindow(MainWindowId::FormFiller);
-        settle();
-        CloseUserDatabase();
-        gLoggedInUserName.clear();
-    }
-
-    // One flipped bit in the file's last page, where the newest services are.
-    void damageLastPage() {
-        QFile file(databaseFile(Alice));
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        const qint64 offset = file.size() - PageSize + 100;
-        ASSERT_TRUE(file.seek(offset));
-        char byte = 0;
-        ASSERT_TRUE(file.getChar(&byte));
-        ASSERT_TRUE(file.seek(offset));
-        ASSERT_TRUE(file.putChar(char(byte ^ 0x04)));
-    }
-
-    void logInThroughTheWindow() {
-        frmLogin& login = LoginWindow();
-        activateWindow(login);
-        login.cmbUsername->setEditText(Alice);
-        QTest::mouseClick(login.txtPassword, Qt::LeftButton);
-        QTest::keyClicks(QApplication::focusWidget(), AlicePassword);
-        QTest::mouseClick(login.cmdOK, Qt::LeftButton);
-    }
-};
+using DamagedAccountTest = PasswordScreenTest;
 
 TEST_F(DamagedAccountTest, UnreadableServicesAreReportedOnceWithTheirNumberAndTheRestAreShown) {
     QStringList names;
@@ -58,12 +19,13 @@ TEST_F(DamagedAccountTest, UnreadableServicesAreReportedOnceWithTheirNumberAndTh
         names << QStringLiteral("service%1").arg(n, 2, 10, QLatin1Char('0'));
     addServices(names);
     closeSession();
-    damageLastPage();
+    // The file's last page holds the newest services.
+    damageDatabasePage(Alice, databasePageCount(Alice));
     user.answerNextBox(mb::OK, QStringLiteral("of this account could not be read because its User Database is damaged; "
                                               "the other records can still be used.\r\nPlease restore this account's "
                                               "database from a backup"));
 
-    logInThroughTheWindow();
+    logInThroughTheWindow(Alice, AlicePassword);
     // The screen shows first; its services are read once it is painted.
     QTest::qWaitFor([this] { return !user.boxes().empty(); }, 5000);
     settle();

@@ -16,12 +16,19 @@
 #include "userdb/UserDatabaseSession.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 namespace {
+
+// The page size of the database files.
+constexpr qint64 DatabasePageSize = 1024;
 
 void resetShellState() {
     CloseAllSubForms();
@@ -164,6 +171,38 @@ void ShellTest::settle() {
 
 QString ShellTest::databaseFile(const QString& name) const {
     return toLocalPath(DefaultDatabaseFolder() + QStringLiteral("TVKV200") + name + QStringLiteral(".eud"));
+}
+
+qint64 ShellTest::databasePageCount(const QString& name) const {
+    return QFileInfo(databaseFile(name)).size() / DatabasePageSize;
+}
+
+void ShellTest::damageDatabasePage(const QString& name, qint64 page) const {
+    QFile file(databaseFile(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const qint64 offset = (page - 1) * DatabasePageSize + 100;
+    ASSERT_TRUE(file.seek(offset));
+    char byte = 0;
+    ASSERT_TRUE(file.getChar(&byte));
+    ASSERT_TRUE(file.seek(offset));
+    ASSERT_TRUE(file.putChar(char(byte ^ 0x04)));
+}
+
+void ShellTest::logInThroughTheWindow(const QString& name, const QString& password) {
+    frmLogin& login = LoginWindow();
+    activateWindow(login);
+    login.cmbUsername->setEditText(name);
+    QTest::mouseClick(login.txtPassword, Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), password);
+    QTest::mouseClick(login.cmdOK, Qt::LeftButton);
+}
+
+void ShellTest::closeSession() {
+    UnloadMainWindow(MainWindowId::PasswordScreen);
+    UnloadMainWindow(MainWindowId::FormFiller);
+    settle();
+    CloseUserDatabase();
+    gLoggedInUserName.clear();
 }
 
 void whenModal(std::function<void()> action) {

@@ -53,6 +53,15 @@ public:
 
     // The account's database file.
     QString databaseFile(const QString& name) const;
+    // How many pages the account's database file holds.
+    qint64 databasePageCount(const QString& name) const;
+    // Flips one bit in a page (1-based) of the account's database file, as a failing disk does.
+    void damageDatabasePage(const QString& name, qint64 page) const;
+    // Logs in through the login window as a person does: the name put in, a click into the password box, the
+    // password typed and OK clicked.
+    static void logInThroughTheWindow(const QString& name, const QString& password);
+    // Logs out as far as the account's file goes: the main windows unloaded and its database closed.
+    static void closeSession();
 
     TempProgramFolder folder;
     ScriptedDesktop user;
