@@ -218,7 +218,12 @@ void Database::CommitTrans() {
     sqlite3* db = d->handle();
     if (d->transactionDepth == 0)
         raise(err::NoTransaction);
-    execute(db, QStringLiteral("RELEASE jet_transaction"));
+    try {
+        execute(db, QStringLiteral("RELEASE jet_transaction"));
+    } catch (const Error&) {
+        undoWholeTransaction();
+        throw;
+    }
     --d->transactionDepth;
 }
 
@@ -232,8 +237,19 @@ void Database::Rollback() {
         d->transactionDepth = 0;
         return;
     }
-    execute(db, QStringLiteral("ROLLBACK TO jet_transaction"));
-    execute(db, QStringLiteral("RELEASE jet_transaction"));
+    try {
+        execute(db, QStringLiteral("ROLLBACK TO jet_transaction"));
+        execute(db, QStringLiteral("RELEASE jet_transaction"));
+    } catch (const Error&) {
+        // A write that met a damaged page leaves a transaction the engine can only undo whole; until then
+        // every statement fails.
+        undoWholeTransaction();
+    }
+}
+
+void Database::undoWholeTransaction() {
+    sqlite3_exec(d->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    d->transactionDepth = 0;
 }
 
 bool Database::InTransaction() const {

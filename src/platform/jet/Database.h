@@ -57,7 +57,9 @@ public:
 
     // Transactions nest; Rollback undoes every write since the matching BeginTrans, those through record
     // sets and AppendTableDef included (record sets still listing rows added in it then raise 3167 for
-    // them; Requery them). CommitTrans/Rollback without BeginTrans raise 3034. Close rolls back.
+    // them; Requery them). CommitTrans/Rollback without BeginTrans raise 3034. Close rolls back. A
+    // transaction the engine can only undo whole (a write met a damaged page) is undone whole, every level
+    // of it, by a Rollback or a failed CommitTrans.
     void BeginTrans();
     void CommitTrans();
     void Rollback();
@@ -79,6 +81,7 @@ public:
 
 private:
     explicit Database(std::shared_ptr<DatabaseState> state);
+    void undoWholeTransaction();
     std::shared_ptr<DatabaseState> d;
 };
 

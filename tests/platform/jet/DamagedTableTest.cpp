@@ -101,3 +101,26 @@ TEST_F(DamagedTableTest, ARowLeftOutAsItIsReadIsPassedLikeADeletedOne) {
     rs->MoveNext();
     EXPECT_TRUE(rs->IsEOF());
 }
+
+TEST_F(DamagedTableTest, AWriteThatMeetsTheDamageInATransactionIsUndoneAndTheDatabaseGoesOn) {
+    auto rs = open(RowCheck::AtOpen);
+    const auto ageOfFirst = [&] {
+        rs->MoveFirst();
+        return rs->Field(QStringLiteral("Age"));
+    };
+    const jet::Value before = ageOfFirst();
+    db->BeginTrans();
+    db->Execute(QStringLiteral("UPDATE People SET Age = 5 WHERE Name = 'P01'"));
+    EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("UPDATE People SET Age = 5 WHERE Name = 'P30'")); }),
+              err::CorruptDatabase);
+    EXPECT_EQ(errorOf([&] { db->Rollback(); }), 0);
+    EXPECT_FALSE(db->InTransaction());
+    EXPECT_EQ(ageOfFirst().toDisplayText(), before.toDisplayText()) << "the whole transaction is undone";
+
+    db->BeginTrans();
+    rs->Edit();
+    rs->SetField(QStringLiteral("Age"), 7);
+    rs->Update();
+    db->CommitTrans();
+    EXPECT_EQ(ageOfFirst().toDisplayText(), QStringLiteral("7"));
+}
