@@ -60,9 +60,9 @@ protected:
     }
 
     // The Cookie header the site received when a browser window of the program opened the page.
-    QByteArray cookieSentTo(const QString& path) {
+    QString cookieSentTo(const QString& path) {
         openWindow(site.url(path));
-        return site.cookiesSent().value(site.cookiesSent().size() - 1);
+        return QString::fromLatin1(site.cookiesSent().value(site.cookiesSent().size() - 1));
     }
 
     TestHttpServer site;
