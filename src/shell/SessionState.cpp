@@ -1,6 +1,7 @@
 #include "shell/SessionState.h"
 
 #include "base/SecretText.h"
+#include "platform/browser/BrowserProfile.h"
 #include "storage/modEncryptionFunctions.h"
 #include "userdb/FormFillerRecord.h"
 #include "userdb/ServiceRecord.h"
@@ -40,6 +41,8 @@ void ResetSessionState(bool keepUser) {
     if (keepUser)
         return;
     gLoggedInUserName.clear();
+    // The account's cookies and site data stay in its own folder, out of the next user's reach.
+    SetBrowserDataOwner(QString());
     // The check hash is only needed while the session lasts; the preferences stay for the log-out to read.
     WipeText(gCurrentUser.SessionHash);
     ClearEncryptionKey(ENC_BLOWFISH);

@@ -51,6 +51,6 @@ extern qint32 gInsertEditMode;
 // The About window opened from the login window is loaded.
 extern bool gAboutBoxOpen;
 
-// keepUser False (the log-out) also forgets the user's name, clears the encryption key and blanks the
-// current service and form-filler records. gCurrentUser is left as it is.
+// keepUser False (the log-out) also forgets the user's name, leaves the browser without an owner, clears the
+// encryption key and blanks the current service and form-filler records. gCurrentUser is left as it is.
 void ResetSessionState(bool keepUser);

@@ -2,6 +2,7 @@
 
 #include "base/SecretText.h"
 #include "platform/desktop/MsgBox.h"
+#include "shell/AccountBrowserData.h"
 #include "shell/SessionState.h"
 #include "storage/UserDBHeader.h"
 #include "storage/basErrorReporting.h"
@@ -102,5 +103,6 @@ qint16 VerifyLoginAndOpenUserDB(QString& username, QString& password) {
     }
     gCurrentUser.UserName = username;
     gLoggedInUserName = username;
+    UseAccountBrowserData(row);
     return LoginDone;
 }

@@ -2,6 +2,7 @@
 
 #include "base/ProgramFolder.h"
 #include "platform/desktop/MsgBox.h"
+#include "shell/AccountBrowserData.h"
 #include "shell/MainWindows.h"
 #include "shell/PasswordScreenSettings.h"
 #include "shell/SessionState.h"
@@ -145,19 +146,22 @@ qint32 withBit(qint32 bits, qint32 bit, bool set) {
 }
 
 // Removes the logged-in account, each step only when the steps it depends on were done: the database is
-// closed, the Users row deleted, the name forgotten as the last one logged in, and the file deleted when
-// asked. The result names every step that failed; empty when all were done.
-QStringList removeLoggedInAccount(const QString& name, const QString& localPath, bool deleteFile) {
+// closed, the Users row deleted, the account's browser data deleted, the name forgotten as the last one
+// logged in, and the file deleted when asked. The result names every step that failed; empty when all were
+// done.
+QStringList removeLoggedInAccount(const UserAccountRecord& account, const QString& localPath, bool deleteFile) {
     QStringList failures;
     CloseUserDatabase();
     if (gUserDB) {
         failures << QStringLiteral("The account's User Database could not be closed; nothing has been removed.");
         return failures;
     }
-    if (RemoveUserRow(name) != RowDone) {
+    if (RemoveUserRow(account.USERNAME) != RowDone) {
         failures << QStringLiteral("The account could not be removed from the Master Database.");
         return failures;
     }
+    if (!RemoveAccountBrowserData(account))
+        failures << QStringLiteral("The account's browser cookies and site data could not be deleted.");
     gGlobalPrefs.Last_User_Logged_In.clear();
     if (SetGlobalPrefs(gGlobalPrefs, PrefsGroupGeneral) != 0)
         failures << QStringLiteral("The account could not be cleared as the last user logged in.");
@@ -661,7 +665,7 @@ void frmPMPref::cmdRemoveAccount_Click() {
         return;
 
     gSkipRecordsetClose = true;
-    const QStringList failures = removeLoggedInAccount(name, localPath, deleteFile);
+    const QStringList failures = removeLoggedInAccount(row, localPath, deleteFile);
     if (failures.isEmpty()) {
         MsgBox(QStringLiteral("The user account has been successfully deleted. Application will return to login "
                               "screen."),

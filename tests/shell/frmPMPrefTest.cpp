@@ -1,5 +1,7 @@
 #include "PrefsSession.h"
 
+#include "base/ProgramFolder.h"
+#include "platform/browser/BrowserTesting.h"
 #include "platform/desktop/MsgBox.h"
 #include "shell/MainWindows.h"
 #include "shell/PasswordScreenSettings.h"
@@ -501,6 +503,28 @@ TEST_F(AccountRemoval, AFileThatCannotBeDeletedIsReportedNotSuccess) {
     EXPECT_EQ(user.boxes().last().style, mb::Critical);
     EXPECT_FALSE(UserExists(Alice));
     EXPECT_TRUE(LoginWindow().TimerLogOutUserSub.isActive());
+}
+
+TEST_F(AccountRemoval, TheAccountsBrowserDataGoesWithItSoANewAccountOfTheSameNameStartsWithout) {
+    TestHttpServer site;
+    site.addPage("/visit", "<html><head><title>Visit</title></head><body>welcome</body></html>");
+    site.setCookie("/visit", "session=s1; Max-Age=86400; Path=/");
+    browsertesting::openWindow(site.url("/visit"));
+    const QDir browser(programFolder() + QStringLiteral("/browser"));
+    ASSERT_EQ(browser.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+
+    QPointer<frmPMPref> window = open();
+    confirmRemoval(mb::No);
+    user.answerNextBox(mb::OK, "The user account has been successfully deleted.");
+    window->cmdRemoveAccount_Click();
+    EXPECT_EQ(ShellWindows::Count(), 0) << "its browser windows closed";
+    EXPECT_EQ(browser.entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+
+    ASSERT_TRUE(QTest::qWaitFor([] { return gLoggedInUserName.isEmpty(); }));
+    createAccount(Alice, QStringLiteral("Another-3"));
+    logIn(Alice, QStringLiteral("Another-3"));
+    browsertesting::openWindow(site.url("/visit"));
+    EXPECT_EQ(site.cookiesSent().last(), "");
 }
 
 TEST_F(AccountRemoval, ARowThatCannotBeReadStopsBeforeAnythingIsRemoved) {

@@ -14,6 +14,15 @@ QByteArray response(const QByteArray& status, const QByteArray& contentType, con
            "Connection: close\r\n\r\n" + body;
 }
 
+// The request's Cookie header; empty when it has none.
+QByteArray cookieHeader(const QList<QByteArray>& lines) {
+    for (const QByteArray& line : lines.mid(1)) {
+        if (line.toLower().startsWith("cookie:"))
+            return line.mid(7).trimmed();
+    }
+    return QByteArray();
+}
+
 } // namespace
 
 TestHttpServer::TestHttpServer() {
@@ -30,7 +39,7 @@ QString TestHttpServer::url(const QString& path) const {
 }
 
 void TestHttpServer::addPage(const QString& path, const QByteArray& body, const QByteArray& contentType) {
-    m_pages.insert(path, Page{body, contentType, QByteArray(), QByteArray()});
+    m_pages.insert(path, Page{body, contentType, QByteArray(), QByteArray(), QByteArray()});
 }
 
 void TestHttpServer::requireLogin(const QString& path, const QString& user, const QString& password,
@@ -38,6 +47,10 @@ void TestHttpServer::requireLogin(const QString& path, const QString& user, cons
     Page& page = m_pages[path];
     page.credentials = (user + QLatin1Char(':') + password).toUtf8().toBase64();
     page.realm = realm.toUtf8();
+}
+
+void TestHttpServer::setCookie(const QString& path, const QByteArray& cookie) {
+    m_pages[path].cookie = cookie;
 }
 
 void TestHttpServer::serve(QTcpSocket* socket) {
@@ -58,6 +71,7 @@ QByteArray TestHttpServer::answer(const QByteArray& request) {
     const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
     const QString target = QString::fromUtf8(requestLine.value(1));
     m_requests.append(target);
+    m_cookiesSent.append(cookieHeader(lines));
     const QString path = QUrl(target).path();
     const auto page = m_pages.constFind(path);
     if (page == m_pages.cend())
@@ -72,5 +86,6 @@ QByteArray TestHttpServer::answer(const QByteArray& request) {
             return response("401 Unauthorized", "text/plain", "login required",
                             "WWW-Authenticate: Basic realm=\"" + page->realm + "\"\r\n");
     }
-    return response("200 OK", page->contentType, page->body);
+    const QByteArray cookie = page->cookie.isEmpty() ? QByteArray() : "Set-Cookie: " + page->cookie + "\r\n";
+    return response("200 OK", page->contentType, page->body, cookie);
 }

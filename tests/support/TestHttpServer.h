@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -24,8 +25,13 @@ public:
     // The page at path answers only with this user name and password; others get 401 and the realm.
     void requireLogin(const QString& path, const QString& user, const QString& password, const QString& realm);
 
+    // The page at path also sets this cookie (the value of a Set-Cookie header).
+    void setCookie(const QString& path, const QByteArray& cookie);
+
     // The paths asked for, in order, with their queries.
     QStringList requests() const { return m_requests; }
+    // The Cookie header of each request, in the order of requests(); empty for a request that sent none.
+    QList<QByteArray> cookiesSent() const { return m_cookiesSent; }
 
 private:
     struct Page {
@@ -33,6 +39,7 @@ private:
         QByteArray contentType;
         QByteArray credentials; // base64 of "user:password"; empty for an open page
         QByteArray realm;
+        QByteArray cookie; // set by the page; empty for none
     };
 
     void serve(class QTcpSocket* socket);
@@ -41,4 +48,5 @@ private:
     QTcpServer m_server;
     QHash<QString, Page> m_pages;
     QStringList m_requests;
+    QList<QByteArray> m_cookiesSent;
 };

@@ -5,8 +5,11 @@
 #include "platform/browser/ShellWindows.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QString>
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
 #include <utility>
@@ -14,12 +17,23 @@
 namespace {
 
 QWebEngineProfile* current = nullptr;
+QString currentOwner;
 
-// The folder is private to the user, as the rest of the program folder is.
-QString profileFolder() {
-    const QString name = QStringLiteral("browser");
-    QDir(programFolder()).mkdir(name, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return programFolder() + QLatin1Char('/') + name;
+const QString BrowserFolderName = QStringLiteral("browser");
+
+// An owner's name may hold any character; its hash holds only hex digits, which no path gives a meaning to.
+QString ownerFolder(const QString& owner) {
+    const QByteArray hash = QCryptographicHash::hash(owner.toUtf8(), QCryptographicHash::Sha256).toHex();
+    return programFolder() + QLatin1Char('/') + BrowserFolderName + QLatin1Char('/') + QString::fromLatin1(hash);
+}
+
+// The folders are private to the user, as the rest of the program folder is.
+QString makeOwnerFolder(const QString& owner) {
+    constexpr QFile::Permissions OwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    QDir(programFolder()).mkdir(BrowserFolderName, OwnerOnly);
+    const QString folder = ownerFolder(owner);
+    QDir().mkdir(folder, OwnerOnly);
+    return folder;
 }
 
 // The pages go before their profile.
@@ -29,10 +43,15 @@ void closeAllWindows() {
 }
 
 QWebEngineProfile* makeProfile() {
-    auto* created = new QWebEngineProfile(QStringLiteral("Tarvik"), QCoreApplication::instance());
-    const QString folder = profileFolder();
-    created->setPersistentStoragePath(folder);
-    created->setCachePath(folder + QStringLiteral("/cache"));
+    QWebEngineProfile* created = nullptr;
+    if (currentOwner.isEmpty()) {
+        created = new QWebEngineProfile(QCoreApplication::instance());
+    } else {
+        created = new QWebEngineProfile(QStringLiteral("Tarvik"), QCoreApplication::instance());
+        const QString folder = makeOwnerFolder(currentOwner);
+        created->setPersistentStoragePath(folder);
+        created->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    }
     created->scripts()->insert(PageScripts::watcher());
     return created;
 }
@@ -46,6 +65,25 @@ QWebEngineProfile* browserProfile() {
     if (!current)
         current = makeProfile();
     return current;
+}
+
+void SetBrowserDataOwner(const QString& owner) {
+    if (owner == currentOwner)
+        return;
+    ForgetSiteLogins();
+    currentOwner = owner;
+}
+
+bool RemoveBrowserData(const QString& owner) {
+    if (owner == currentOwner)
+        SetBrowserDataOwner(QString());
+    // The engine writes the last files of a dropped profile a moment later. Moved aside first, the folder
+    // takes none of them under its name, so nothing of it can be left behind there.
+    const QString folder = ownerFolder(owner);
+    const QString removed = folder + QStringLiteral(".removed");
+    if (!QFileInfo::exists(folder))
+        return true;
+    return QDir().rename(folder, removed) ? QDir(removed).removeRecursively() : false;
 }
 
 void ForgetSiteLogins() {

@@ -1,11 +1,23 @@
 #pragma once
 
+class QString;
 class QWebEngineProfile;
 
-// The profile of every browser window of the program: cookies and site data are kept, as a browser keeps
-// them, in the "browser" folder of the program folder (chosen when the profile is made). The profile
-// carries the watcher script into every page. It lives until the program ends or ForgetSiteLogins.
+// The profile of every browser window of the program. It carries the watcher script into every page and lives
+// until the program ends, ForgetSiteLogins or a change of owner.
+//
+// Cookies and site data belong to one owner: the logged-in account. Each owner's are kept, as a browser keeps
+// them, in a folder of its own under the "browser" folder of the program folder, named by a hash of the owner,
+// so that no owner's pages see another's sessions. Without an owner the pages keep nothing on disk.
 QWebEngineProfile* browserProfile();
+
+// Makes owner ("" for none) the owner of the next profile. A change of owner closes every browser window and
+// drops the profile, as ForgetSiteLogins does.
+void SetBrowserDataOwner(const QString& owner);
+
+// Deletes the owner's cookies and site data with their folder; when owner is the current owner, its windows
+// close first and the browser has no owner afterwards. False when the folder could not be removed whole.
+bool RemoveBrowserData(const QString& owner);
 
 // Forgets the user names and passwords the sites of this session were answered with: the browser keeps
 // them for as long as its profile lives and offers no way to drop them, so every browser window is closed

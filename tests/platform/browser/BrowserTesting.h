@@ -193,8 +193,9 @@ class BrowserTest : public testing::Test {
 protected:
     void SetUp() override { useBrowserProgramFolder(); }
     void TearDown() override {
-        // The next test starts with a fresh profile: its sites ask for their logins again.
+        // The next test starts with a fresh profile without an owner: its sites ask for their logins again.
         ForgetSiteLogins();
+        SetBrowserDataOwner(QString());
         setProgramFolder(QString());
     }
 

@@ -287,11 +287,34 @@ TEST_F(BrowserWindows, TheNetworkPasswordDialogLeavesTheProgramsOtherWindowsUsab
     window->close();
 }
 
-TEST_F(BrowserWindows, PagesKeepTheirDataInTheProgramFolder) {
-    QWebEngineProfile* profile = browserProfile();
-    EXPECT_FALSE(profile->isOffTheRecord());
-    EXPECT_EQ(profile->persistentStoragePath(), programFolder() + "/browser");
-    EXPECT_EQ(QFileInfo(programFolder() + "/browser").permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+TEST_F(BrowserWindows, PagesKeepTheirDataInTheirOwnersFolderInTheProgramFolder) {
+    EXPECT_TRUE(browserProfile()->isOffTheRecord()) << "without an owner pages keep nothing on disk";
+
+    const QString browserFolder = programFolder() + "/browser";
+    const QString owners[] = {"../../al/ice\n46000.25", "bob\n46000.25"};
+    QStringList folders;
+    for (const QString& owner : owners) {
+        SCOPED_TRACE(owner.toStdString());
+        ASSERT_NE(openWindow(server.url("/one")), nullptr);
+        SetBrowserDataOwner(owner);
+        EXPECT_EQ(ShellWindows::Count(), 0) << "the earlier owner's windows closed";
+        QWebEngineProfile* profile = browserProfile();
+        EXPECT_FALSE(profile->isOffTheRecord());
+        const QFileInfo folder(profile->persistentStoragePath());
+        EXPECT_EQ(folder.absolutePath(), browserFolder) << "inside the browser folder, whatever the owner's name";
+        EXPECT_TRUE(folder.isDir());
+        for (const QFileInfo& made : {QFileInfo(browserFolder), folder})
+            EXPECT_EQ(made.permissions() & (QFile::ReadGroup | QFile::ReadOther), 0) << made.filePath().toStdString();
+        folders.append(folder.filePath());
+    }
+    EXPECT_NE(folders[0], folders[1]);
+
+    ASSERT_NE(openWindow(server.url("/one")), nullptr);
+    EXPECT_TRUE(RemoveBrowserData(owners[1]));
+    EXPECT_EQ(ShellWindows::Count(), 0) << "the owner's windows closed before its data went";
+    EXPECT_FALSE(QFileInfo::exists(folders[1]));
+    EXPECT_TRUE(QFileInfo::exists(folders[0])) << "another owner's data stays";
+    EXPECT_TRUE(browserProfile()->isOffTheRecord()) << "the removed owner's folder is not made again";
 }
 
 } // namespace
