@@ -2,10 +2,6 @@
 
 #include "platform/browser/BrowserTesting.h"
 #include "shell/SessionState.h"
-#include "support/UserInput.h"
-
-#include <QComboBox>
-#include <QTest>
 
 namespace {
 
@@ -35,18 +31,8 @@ protected:
         ShellTest::TearDown();
     }
 
-    // The user clicks into the name box of the login window, types the name, tabs to the password and
-    // presses Enter.
     void logInByTyping(const QString& name, const QString& password) {
-        frmLogin& login = LoginWindow();
-        activateWindow(login);
-        QTest::mouseClick(login.windowHandle(), Qt::LeftButton, {},
-                          login.cmbUsername->mapTo(&login, login.cmbUsername->rect().center()));
-        ASSERT_EQ(QApplication::focusWidget(), login.cmbUsername);
-        userinput::retype(name);
-        userinput::press(Qt::Key_Tab);
-        userinput::type(password);
-        userinput::press(Qt::Key_Return);
+        logInThroughTheWindow(name, password);
         ASSERT_EQ(gLoggedInUserName, name);
     }
 

@@ -13,6 +13,7 @@
 #include "storage/modCreateDBs.h"
 #include "storage/modEncryptionFunctions.h"
 #include "storage/modMasterDBDataAccess.h"
+#include "support/UserInput.h"
 #include "userdb/UserDatabaseSession.h"
 
 #include <QApplication>
@@ -191,10 +192,13 @@ void ShellTest::damageDatabasePage(const QString& name, qint64 page) const {
 void ShellTest::logInThroughTheWindow(const QString& name, const QString& password) {
     frmLogin& login = LoginWindow();
     activateWindow(login);
-    login.cmbUsername->setEditText(name);
-    QTest::mouseClick(login.txtPassword, Qt::LeftButton);
-    QTest::keyClicks(QApplication::focusWidget(), password);
-    QTest::mouseClick(login.cmdOK, Qt::LeftButton);
+    QTest::mouseClick(login.windowHandle(), Qt::LeftButton, {},
+                      login.cmbUsername->mapTo(&login, login.cmbUsername->rect().center()));
+    ASSERT_EQ(QApplication::focusWidget(), login.cmbUsername);
+    userinput::retype(name);
+    userinput::press(Qt::Key_Tab);
+    userinput::type(password);
+    userinput::press(Qt::Key_Return);
 }
 
 void ShellTest::closeSession() {

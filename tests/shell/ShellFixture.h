@@ -57,8 +57,8 @@ public:
     qint64 databasePageCount(const QString& name) const;
     // Flips one bit in a page (1-based) of the account's database file, as a failing disk does.
     void damageDatabasePage(const QString& name, qint64 page) const;
-    // Logs in through the login window as a person does: the name put in, a click into the password box, the
-    // password typed and OK clicked.
+    // Logs in through the login window as a person does: a click into the name box, the name typed, Tab to the
+    // password, the password typed and Enter.
     static void logInThroughTheWindow(const QString& name, const QString& password);
     // Logs out as far as the account's file goes: the main windows unloaded and its database closed.
     static void closeSession();
