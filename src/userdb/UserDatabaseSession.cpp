@@ -9,6 +9,7 @@
 #include "storage/modMasterDBDataAccess.h"
 #include "userdb/RecordsetPosition.h"
 
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 
@@ -68,10 +69,14 @@ int keepPairedRows(jet::Recordset& first, jet::Recordset& second, int keyColumn)
     return std::max(firstLost, secondLost);
 }
 
-// One report for every record of a kind that a damaged database could not give.
+// The unreadable records of each kind told of in this session: windows that open again read them again.
+QHash<QString, int> reportedUnreadable;
+
+// One report a session for every record of a kind that a damaged database could not give.
 void reportUnreadable(int records, const QString& kind) {
-    if (records == 0)
+    if (records == 0 || reportedUnreadable.value(kind) == records)
         return;
+    reportedUnreadable.insert(kind, records);
     ReportDamagedUserDatabase(QStringLiteral("%1 %2 of this account could not be read because its User Database is "
                                              "damaged; the other records can still be used.")
                                   .arg(records)
@@ -107,6 +112,7 @@ qint32 OpenUserDatabase(const QString& folder, const QString& fileName, const QS
     CloseServiceRecordsets();
     CloseFormFillerRecordsets();
     CloseUserDatabase();
+    reportedUnreadable.clear();
     QString dbPassword = passwordIsRaw ? UserDatabasePassword(password) : password;
     QString connect = QStringLiteral(";PWD=") + dbPassword;
     WipeText(dbPassword);

@@ -187,7 +187,9 @@ TEST_P(DamagedRecordsTest, TheRecordShownIsKeptOverAnEditAndTheNextOpening) {
     const QString identifier = card ? shown.cmbCCID->text() : shown.cmbPersonalRecordID[0]->text();
     EXPECT_EQ(identifier, card ? QStringLiteral("card%1").arg(Stored - 1) : QStringLiteral("id%1").arg(Stored - 1));
 
-    expectReport(&reloadWindow);
+    const qsizetype boxes = user.boxes().size();
+    reloadWindow();
+    EXPECT_EQ(user.boxes().size(), boxes) << "the damage is told once a session";
     showTheKind();
     EXPECT_EQ(window().txtRecordnumber->text().toInt(), readable - 1);
     EXPECT_EQ(card ? window().cmbCCID->text() : window().cmbPersonalRecordID[0]->text(), identifier);
