@@ -80,11 +80,12 @@ function apply(action, element) {
 // What an element holds once every action is done: the program reads back what it wrote from this answer
 // instead of reading the whole page again.
 function stateOf(element) {
-    return compact({
-        value: String(element.value),
-        checked: element.checked === true,
-        selectedIndex: tagOf(element) === 'SELECT' ? element.selectedIndex : undefined
-    });
+    var state = {};
+    put(state, 'value', String(element.value));
+    put(state, 'checked', element.checked === true);
+    if (tagOf(element) === 'SELECT')
+        state.selectedIndex = element.selectedIndex;
+    return state;
 }
 
 var targets = actions.map(function (action) {

@@ -78,21 +78,12 @@ function enclosingCell(element) {
     return null;
 }
 
-function isOrHoldsField(element) {
-    return element.matches(FIELD_SELECTOR) || element.querySelector(FIELD_SELECTOR) !== null;
-}
-
-// The members that have a value (not empty text, false, nothing, undefined or no entries): the reader
-// takes the others for granted, which keeps the JSON of large pages small.
-function compact(object) {
-    var kept = {};
-    for (var key in object) {
-        var value = object[key];
-        if (value !== '' && value !== false && value !== null && value !== undefined &&
-            !(Array.isArray(value) && value.length === 0))
-            kept[key] = value;
-    }
-    return kept;
+// Sets a member only when it has a value (not empty text, false, nothing or no entries): the reader takes
+// the others for granted, which keeps the JSON of large pages small.
+function put(object, key, value) {
+    if (value !== '' && value !== false && value !== null && value !== undefined &&
+        !(Array.isArray(value) && value.length === 0))
+        object[key] = value;
 }
 
 // The cell at the same position in the row just above, or null.
@@ -117,24 +108,31 @@ function cellAbove(cell) {
 // reference to the cell on the left or to the parent always names an earlier row, so the rows can be read
 // in order and never refer round in a circle.
 function describer(doc) {
-    var childIndexes = new Map();
     var forms = Array.prototype.slice.call(doc.forms);
+    var formIndexes = new Map();
+    forms.forEach(function (form, i) {
+        formIndexes.set(form, i);
+    });
+    var childIndexes = new Map();
     var paths = new Map();
+    var fieldHolders = null;
     var cells = [];
     var cellNumbers = new Map();
     var tableCells = new Set();
     var ancestors = [];
     var ancestorNumbers = new Map();
 
-    function childIndex(parent, child) {
-        var indexes = childIndexes.get(parent);
-        if (!indexes) {
-            indexes = new Map();
-            for (var i = 0; i < parent.children.length; ++i)
-                indexes.set(parent.children[i], i);
-            childIndexes.set(parent, indexes);
-        }
-        return indexes.get(child);
+    // An element's position among its parent's element children. The siblings before it are numbered on
+    // the way from the nearest one already numbered, so the rows of a long table are each counted once.
+    function childIndex(element) {
+        var unknown = [];
+        var e = element;
+        for (; e && !childIndexes.has(e); e = e.previousElementSibling)
+            unknown.push(e);
+        var next = e ? childIndexes.get(e) + 1 : 0;
+        for (var i = unknown.length - 1; i >= 0; --i)
+            childIndexes.set(unknown[i], next++);
+        return childIndexes.get(element);
     }
 
     function path(element) {
@@ -143,12 +141,25 @@ function describer(doc) {
         var known = paths.get(element);
         if (known === undefined) {
             var parent = element.parentElement;
-            var above = path(parent);
-            var step = String(childIndex(parent, element));
-            known = parent === doc.documentElement ? step : above + '/' + step;
+            var step = String(childIndex(element));
+            known = parent === doc.documentElement ? step : path(parent) + '/' + step;
             paths.set(element, known);
         }
         return known;
+    }
+
+    // Whether an element is, or holds, an INPUT, SELECT or TEXTAREA: the elements on the way up from each
+    // field are marked once, rather than each cell being searched.
+    function holdsField(element) {
+        if (!fieldHolders) {
+            fieldHolders = new Set();
+            var fields = doc.querySelectorAll(FIELD_SELECTOR);
+            for (var i = 0; i < fields.length; ++i) {
+                for (var e = fields[i]; e && !fieldHolders.has(e); e = e.parentElement)
+                    fieldHolders.add(e);
+            }
+        }
+        return fieldHolders.has(element);
     }
 
     // A cell as a label search sees it, after the cells to its left in its row.
@@ -161,25 +172,31 @@ function describer(doc) {
             unknown.push(c);
         var left = c ? cellNumbers.get(c) : undefined;
         for (var i = unknown.length - 1; i >= 0; --i) {
+            var row = {};
+            put(row, 'text', unknown[i].innerText);
+            put(row, 'holdsField', holdsField(unknown[i]));
+            put(row, 'left', left);
             cellNumbers.set(unknown[i], cells.length);
-            cells.push(compact({text: unknown[i].innerText, holdsField: isOrHoldsField(unknown[i]), left: left}));
+            cells.push(row);
             left = cells.length - 1;
         }
         return left;
     }
 
-    // The cell that holds an element, with its markup and the cell above it.
-    function tableCell(cell) {
+    // The cell that holds an element, with the cell above it. Its markup is read only for a drop-down list's
+    // label, so only a cell that holds a SELECT carries it.
+    function tableCell(cell, isSelect) {
         var number = cellNumber(cell);
+        var row = cells[number];
         if (!tableCells.has(cell)) {
             tableCells.add(cell);
-            var row = cells[number];
             row.index = cell.cellIndex;
-            row.html = cell.innerHTML;
             var above = cellAbove(cell);
             if (above)
                 row.above = cellNumber(above);
         }
+        if (isSelect && row.html === undefined)
+            row.html = cell.innerHTML;
         return number;
     }
 
@@ -200,17 +217,18 @@ function describer(doc) {
         var parent = p ? ancestorNumbers.get(p) : undefined;
         for (var i = unknown.length - 1; i >= 0; --i) {
             var a = unknown[i];
-            var isForm = tagOf(a) === 'FORM';
+            var tag = tagOf(a);
+            var row = {tag: a.tagName};
+            put(row, 'id', attribute(a, 'id'));
+            put(row, 'name', attribute(a, 'name'));
+            if (tag === 'FORM')
+                put(row, 'action', attribute(a, 'action'));
+            if (tag === 'A')
+                put(row, 'href', a.href);
+            put(row, 'hasOnclick', a.hasAttribute('onclick'));
+            put(row, 'parent', parent);
             ancestorNumbers.set(a, ancestors.length);
-            ancestors.push(compact({
-                tag: a.tagName,
-                id: attribute(a, 'id'),
-                name: attribute(a, 'name'),
-                action: isForm ? attribute(a, 'action') : '',
-                href: tagOf(a) === 'A' ? a.href : '',
-                hasOnclick: a.hasAttribute('onclick'),
-                parent: parent
-            }));
+            ancestors.push(row);
             parent = ancestors.length - 1;
         }
         return parent;
@@ -223,28 +241,36 @@ function describer(doc) {
         // A field belongs to the form that owns it, which need not enclose it: a form opened inside a table
         // is moved out of the rows that hold its fields.
         var form = holdsValue ? el.form : el.parentElement ? el.parentElement.closest('form') : null;
-        return compact({
-            path: path(el),
-            tag: el.tagName,
-            type: typeof el.type === 'string' ? el.type : '',
-            name: attribute(el, 'name'),
-            id: attribute(el, 'id'),
-            value: holdsValue ? String(el.value) : '',
-            checked: el.checked === true,
-            selectedIndex: tag === 'SELECT' ? el.selectedIndex : undefined,
-            options: tag === 'SELECT' ? Array.prototype.map.call(el.options, function (option) {
+        var described = {};
+        put(described, 'path', path(el));
+        put(described, 'tag', el.tagName);
+        put(described, 'type', typeof el.type === 'string' ? el.type : '');
+        put(described, 'name', attribute(el, 'name'));
+        put(described, 'id', attribute(el, 'id'));
+        if (holdsValue)
+            put(described, 'value', String(el.value));
+        put(described, 'checked', el.checked === true);
+        if (tag === 'SELECT') {
+            described.selectedIndex = el.selectedIndex;
+            put(described, 'options', Array.prototype.map.call(el.options, function (option) {
                 return {text: option.text, value: option.value};
-            }) : [],
-            src: (tag === 'IMG' || tag === 'INPUT') ? el.src : '',
-            alt: attribute(el, 'alt'),
-            href: tag === 'A' ? el.href : '',
-            hasOnclick: el.hasAttribute('onclick'),
-            formIndex: form ? forms.indexOf(form) : undefined,
-            textBefore: adjacentText(el, false),
-            textAfter: adjacentText(el, true),
-            cell: cell ? tableCell(cell) : undefined,
-            parent: el.parentElement ? ancestorNumber(el.parentElement) : undefined
-        });
+            }));
+        }
+        if (tag === 'IMG' || tag === 'INPUT')
+            put(described, 'src', el.src);
+        put(described, 'alt', attribute(el, 'alt'));
+        if (tag === 'A')
+            put(described, 'href', el.href);
+        put(described, 'hasOnclick', el.hasAttribute('onclick'));
+        if (form)
+            put(described, 'formIndex', formIndexes.get(form));
+        put(described, 'textBefore', adjacentText(el, false));
+        put(described, 'textAfter', adjacentText(el, true));
+        if (cell)
+            described.cell = tableCell(cell, tag === 'SELECT');
+        if (el.parentElement)
+            put(described, 'parent', ancestorNumber(el.parentElement));
+        return described;
     }
 
     return {
@@ -261,12 +287,12 @@ function describer(doc) {
             return read;
         },
         form: function (form) {
-            return compact({
-                path: path(form),
-                name: attribute(form, 'name'),
-                id: attribute(form, 'id'),
-                action: attribute(form, 'action')
-            });
+            var described = {};
+            put(described, 'path', path(form));
+            put(described, 'name', attribute(form, 'name'));
+            put(described, 'id', attribute(form, 'id'));
+            put(described, 'action', attribute(form, 'action'));
+            return described;
         },
         forms: forms
     };
