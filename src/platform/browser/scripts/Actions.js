@@ -78,14 +78,15 @@ function apply(action, element) {
 }
 
 // What an element holds once every action is done: the program reads back what it wrote from this answer
-// instead of reading the whole page again.
-function stateOf(element) {
-    var state = {};
-    put(state, 'value', String(element.value));
-    put(state, 'checked', element.checked === true);
-    if (tagOf(element) === 'SELECT')
-        state.selectedIndex = element.selectedIndex;
-    return state;
+// instead of reading the whole page again. Each result is a row of outcome, value, checked (1 or 0) and
+// selectedIndex, the members at the end that hold their defaults left out.
+var RESULT_DEFAULTS = ['', '', 0, -1];
+
+function resultOf(outcome, action, element) {
+    if (outcome !== 'done' || action.kind === 'click')
+        return [outcome];
+    return trimmed([outcome, String(element.value), element.checked === true ? 1 : 0,
+                    tagOf(element) === 'SELECT' ? element.selectedIndex : -1], RESULT_DEFAULTS);
 }
 
 var targets = actions.map(function (action) {
@@ -104,8 +105,6 @@ var outcomes = actions.map(function (action, i) {
 });
 return JSON.stringify({
     results: outcomes.map(function (outcome, i) {
-        var result = outcome === 'done' && actions[i].kind !== 'click' ? stateOf(targets[i]) : {};
-        result.outcome = outcome;
-        return result;
+        return resultOf(outcome, actions[i], targets[i]);
     })
 });

@@ -78,12 +78,26 @@ function enclosingCell(element) {
     return null;
 }
 
-// Sets a member only when it has a value (not empty text, false, nothing or no entries): the reader takes
-// the others for granted, which keeps the JSON of large pages small.
-function put(object, key, value) {
-    if (value !== '' && value !== false && value !== null && value !== undefined &&
-        !(Array.isArray(value) && value.length === 0))
-        object[key] = value;
+// Descriptions go as rows: arrays of members in a fixed order, which PageSnapshot.cpp reads by position.
+// The members at the end that hold their defaults are left out, which keeps the JSON of large pages small.
+// A flag is 1 or 0.
+var FORM_DEFAULTS = ['', '', '', '']; // path, name, id, action
+// path, tag, type, name, id, formIndex, cell, parent, selectedIndex, value, checked, options (text, value
+// pairs), src, alt, href, hasOnclick, textBefore, textAfter
+var ELEMENT_DEFAULTS = ['', '', '', '', '', -1, -1, -1, -1, '', 0, [], '', '', '', 0, '', ''];
+var CELL_DEFAULTS = ['', 0, -1, -1, -1, '']; // text, holdsField, left, index, above, html
+var ANCESTOR_DEFAULTS = ['', -1, '', '', '', '', 0]; // tag, parent, id, name, action, href, hasOnclick
+
+function trimmed(row, defaults) {
+    var n = row.length;
+    while (n > 0) {
+        var last = row[n - 1];
+        if (Array.isArray(last) ? last.length !== 0 : last !== defaults[n - 1])
+            break;
+        --n;
+    }
+    row.length = n;
+    return row;
 }
 
 // The cell at the same position in the row just above, or null.
@@ -170,14 +184,10 @@ function describer(doc) {
         var c = cell;
         for (; c && !cellNumbers.has(c); c = c.previousElementSibling)
             unknown.push(c);
-        var left = c ? cellNumbers.get(c) : undefined;
+        var left = c ? cellNumbers.get(c) : -1;
         for (var i = unknown.length - 1; i >= 0; --i) {
-            var row = {};
-            put(row, 'text', unknown[i].innerText);
-            put(row, 'holdsField', holdsField(unknown[i]));
-            put(row, 'left', left);
             cellNumbers.set(unknown[i], cells.length);
-            cells.push(row);
+            cells.push([unknown[i].innerText, holdsField(unknown[i]) ? 1 : 0, left, -1, -1, '']);
             left = cells.length - 1;
         }
         return left;
@@ -190,13 +200,13 @@ function describer(doc) {
         var row = cells[number];
         if (!tableCells.has(cell)) {
             tableCells.add(cell);
-            row.index = cell.cellIndex;
+            row[3] = cell.cellIndex;
             var above = cellAbove(cell);
             if (above)
-                row.above = cellNumber(above);
+                row[4] = cellNumber(above);
         }
-        if (isSelect && row.html === undefined)
-            row.html = cell.innerHTML;
+        if (isSelect)
+            row[5] = cell.innerHTML;
         return number;
     }
 
@@ -214,21 +224,14 @@ function describer(doc) {
                 break;
             }
         }
-        var parent = p ? ancestorNumbers.get(p) : undefined;
+        var parent = p ? ancestorNumbers.get(p) : -1;
         for (var i = unknown.length - 1; i >= 0; --i) {
             var a = unknown[i];
             var tag = tagOf(a);
-            var row = {tag: a.tagName};
-            put(row, 'id', attribute(a, 'id'));
-            put(row, 'name', attribute(a, 'name'));
-            if (tag === 'FORM')
-                put(row, 'action', attribute(a, 'action'));
-            if (tag === 'A')
-                put(row, 'href', a.href);
-            put(row, 'hasOnclick', a.hasAttribute('onclick'));
-            put(row, 'parent', parent);
             ancestorNumbers.set(a, ancestors.length);
-            ancestors.push(row);
+            ancestors.push(trimmed([a.tagName, parent, attribute(a, 'id'), attribute(a, 'name'),
+                                    tag === 'FORM' ? attribute(a, 'action') : '', tag === 'A' ? a.href : '',
+                                    a.hasAttribute('onclick') ? 1 : 0], ANCESTOR_DEFAULTS));
             parent = ancestors.length - 1;
         }
         return parent;
@@ -237,62 +240,47 @@ function describer(doc) {
     function element(el) {
         var tag = tagOf(el);
         var holdsValue = tag === 'INPUT' || tag === 'TEXTAREA' || tag === 'SELECT' || tag === 'BUTTON';
+        var isSelect = tag === 'SELECT';
         var cell = enclosingCell(el);
         // A field belongs to the form that owns it, which need not enclose it: a form opened inside a table
         // is moved out of the rows that hold its fields.
         var form = holdsValue ? el.form : el.parentElement ? el.parentElement.closest('form') : null;
-        var described = {};
-        put(described, 'path', path(el));
-        put(described, 'tag', el.tagName);
-        put(described, 'type', typeof el.type === 'string' ? el.type : '');
-        put(described, 'name', attribute(el, 'name'));
-        put(described, 'id', attribute(el, 'id'));
-        if (holdsValue)
-            put(described, 'value', String(el.value));
-        put(described, 'checked', el.checked === true);
-        if (tag === 'SELECT') {
-            described.selectedIndex = el.selectedIndex;
-            put(described, 'options', Array.prototype.map.call(el.options, function (option) {
-                return {text: option.text, value: option.value};
-            }));
+        var formIndex = form ? formIndexes.get(form) : undefined;
+        var options = [];
+        if (isSelect) {
+            for (var i = 0; i < el.options.length; ++i)
+                options.push([el.options[i].text, el.options[i].value]);
         }
-        if (tag === 'IMG' || tag === 'INPUT')
-            put(described, 'src', el.src);
-        put(described, 'alt', attribute(el, 'alt'));
-        if (tag === 'A')
-            put(described, 'href', el.href);
-        put(described, 'hasOnclick', el.hasAttribute('onclick'));
-        if (form)
-            put(described, 'formIndex', formIndexes.get(form));
-        put(described, 'textBefore', adjacentText(el, false));
-        put(described, 'textAfter', adjacentText(el, true));
-        if (cell)
-            described.cell = tableCell(cell, tag === 'SELECT');
-        if (el.parentElement)
-            put(described, 'parent', ancestorNumber(el.parentElement));
-        return described;
+        return trimmed([path(el), el.tagName, typeof el.type === 'string' ? el.type : '', attribute(el, 'name'),
+                        attribute(el, 'id'), formIndex === undefined ? -1 : formIndex,
+                        cell ? tableCell(cell, isSelect) : -1,
+                        el.parentElement ? ancestorNumber(el.parentElement) : -1, isSelect ? el.selectedIndex : -1,
+                        holdsValue ? String(el.value) : '', el.checked === true ? 1 : 0, options,
+                        tag === 'IMG' || tag === 'INPUT' ? el.src : '', attribute(el, 'alt'), tag === 'A' ? el.href : '',
+                        el.hasAttribute('onclick') ? 1 : 0, adjacentText(el, false), adjacentText(el, true)],
+                       ELEMENT_DEFAULTS);
     }
 
     return {
         element: element,
         // The tables the described elements refer to.
-        cells: cells,
+        cells: function () {
+            return cells.map(function (row) {
+                return trimmed(row, CELL_DEFAULTS);
+            });
+        },
         ancestors: ancestors,
         // The cells whose rendered text went into the descriptions, with that text.
         readTexts: function () {
             var read = [];
             cellNumbers.forEach(function (number, cell) {
-                read.push({cell: cell, text: cells[number].text || ''});
+                read.push({cell: cell, text: cells[number][0] || ''});
             });
             return read;
         },
         form: function (form) {
-            var described = {};
-            put(described, 'path', path(form));
-            put(described, 'name', attribute(form, 'name'));
-            put(described, 'id', attribute(form, 'id'));
-            put(described, 'action', attribute(form, 'action'));
-            return described;
+            return trimmed([path(form), attribute(form, 'name'), attribute(form, 'id'), attribute(form, 'action')],
+                           FORM_DEFAULTS);
         },
         forms: forms
     };

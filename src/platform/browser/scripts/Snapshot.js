@@ -65,7 +65,7 @@ function documentEntry(frame, doc) {
     var elements = Array.prototype.slice.call(doc.querySelectorAll(READ_SELECTOR));
     entry.forms = describe.forms.map(describe.form);
     entry.elements = elements.map(describe.element);
-    entry.cells = describe.cells;
+    entry.cells = describe.cells();
     entry.ancestors = describe.ancestors;
     entry.id = keep(doc, elements, describe);
     return entry;
