@@ -35,7 +35,7 @@ QString PageScripts::snapshot(const QJsonObject& known) {
 }
 
 QString PageScripts::actions(const QList<PageAction>& actions, const QUrl& site) {
-    static const QString body = QStringLiteral("(function (request) {\nvar actions = request.actions;\n") + common() +
+    static const QString body = QStringLiteral("(function (request) {\n") + common() +
                                 source(QStringLiteral(":/browser/scripts/Actions.js")) +
                                 QStringLiteral("\n})(JSON.parse(");
     const QJsonObject request{{QStringLiteral("actions"), actionsToJson(actions)},

@@ -300,11 +300,8 @@ PageSnapshot PageSnapshot::fromJson(const QByteArray& json) {
     return snapshot;
 }
 
-QJsonObject PageAction::toJson() const {
-    return QJsonObject{{QLatin1String("frame"), frame}, {QLatin1String("path"), path},
-                       {QLatin1String("tag"), tag},     {QLatin1String("kind"), QLatin1String(kindName(kind))},
-                       {QLatin1String("text"), text},   {QLatin1String("checked"), checked},
-                       {QLatin1String("index"), index}};
+QJsonArray PageAction::toJson() const {
+    return QJsonArray{frame, path, tag, QLatin1String(kindName(kind)), text, checked, index};
 }
 
 QJsonArray actionsToJson(const QList<PageAction>& actions) {

@@ -128,7 +128,8 @@ struct PageAction {
     bool checked = false;
     int index = -1;
 
-    QJsonObject toJson() const;
+    // A row of frame, path, tag, kind, text, checked and index, as the actions script reads it.
+    QJsonArray toJson() const;
 };
 
 QJsonArray actionsToJson(const QList<PageAction>& actions);

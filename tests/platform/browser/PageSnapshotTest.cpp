@@ -167,10 +167,10 @@ TEST(PageAction, TextTravelsAsDataEvenWhenItLooksLikeScript) {
     action.text = "\"); alert('x'); (\"\u2028</script>";
     const QJsonArray array = actionsToJson({action});
     const QByteArray json = QJsonDocument(array).toJson(QJsonDocument::Compact);
-    const QJsonObject back = QJsonDocument::fromJson(json).array().at(0).toObject();
-    EXPECT_EQ(back.value("text").toString(), action.text);
-    EXPECT_EQ(back.value("kind").toString(), "setValue");
-    EXPECT_EQ(back.value("frame").toInt(), 2);
+    const QJsonArray back = QJsonDocument::fromJson(json).array().at(0).toArray();
+    EXPECT_EQ(back.at(4).toString(), action.text);
+    EXPECT_EQ(back.at(3).toString(), "setValue");
+    EXPECT_EQ(back.at(0).toInt(), 2);
 }
 
 TEST(PageEvent, ReadsKnownKindsAndRefusesOthers) {

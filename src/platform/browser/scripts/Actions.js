@@ -1,6 +1,13 @@
 // Applies the actions in order and answers each one's outcome. Only a click raises events of the page.
 // Every element is found before the first change: a change of a value can make the page's child lists
 // slow to walk, and the paths are those of the page as it was read.
+// Each action comes as a row: frame, path, tag, kind, text, checked, index.
+function actionOf(row) {
+    return {frame: row[0], path: row[1], tag: row[2], kind: row[3], text: row[4], checked: row[5], index: row[6]};
+}
+
+var actions = request.actions.map(actionOf);
+
 function isChoice(element) {
     return tagOf(element) === 'INPUT' && (element.type === 'checkbox' || element.type === 'radio');
 }

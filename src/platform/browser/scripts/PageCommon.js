@@ -100,15 +100,15 @@ function trimmed(row, defaults) {
     return row;
 }
 
-// The cell at the same position in the row just above, or null.
-function cellAbove(cell) {
+// The cell at the given position (the cell's own) in the row just above the cell's row, or null.
+function cellAbove(cell, index) {
     for (var p = cell.parentElement; p; p = p.parentElement) {
         var tag = tagOf(p);
         if (tag === 'TR') {
             var previous = p.previousElementSibling;
             if (!previous || tagOf(previous) !== 'TR')
                 return null;
-            return previous.cells[cell.cellIndex] || null;
+            return previous.cells[index] || null;
         }
         if (tag === 'TABLE' || tag === 'BODY' || tag === 'HTML')
             return null;
@@ -201,7 +201,7 @@ function describer(doc) {
         if (!tableCells.has(cell)) {
             tableCells.add(cell);
             row[3] = cell.cellIndex;
-            var above = cellAbove(cell);
+            var above = cellAbove(cell, row[3]);
             if (above)
                 row[4] = cellNumber(above);
         }
@@ -227,11 +227,15 @@ function describer(doc) {
         var parent = p ? ancestorNumbers.get(p) : -1;
         for (var i = unknown.length - 1; i >= 0; --i) {
             var a = unknown[i];
-            var tag = tagOf(a);
+            var tagName = a.tagName;
+            var tag = upper(tagName);
             ancestorNumbers.set(a, ancestors.length);
-            ancestors.push(trimmed([a.tagName, parent, attribute(a, 'id'), attribute(a, 'name'),
-                                    tag === 'FORM' ? attribute(a, 'action') : '', tag === 'A' ? a.href : '',
-                                    a.hasAttribute('onclick') ? 1 : 0], ANCESTOR_DEFAULTS));
+            // Most ancestors (rows, cells, tables) have no attributes at all, which one question tells.
+            var row = [tagName, parent];
+            if (a.hasAttributes())
+                row.push(attribute(a, 'id'), attribute(a, 'name'), tag === 'FORM' ? attribute(a, 'action') : '',
+                         tag === 'A' ? a.href : '', a.hasAttribute('onclick') ? 1 : 0);
+            ancestors.push(trimmed(row, ANCESTOR_DEFAULTS));
             parent = ancestors.length - 1;
         }
         return parent;
