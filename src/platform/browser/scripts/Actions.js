@@ -25,13 +25,34 @@ function originOf(address) {
 var site = originOf(request.site);
 var finders = new Map();
 
+// The elements of the document's kept description (see Snapshot.js) by their paths, as long as nothing in
+// its markup changed since it was read: then each path still leads to the element it names there.
+function describedElements(doc) {
+    var kept = window.tarvikDescriptions;
+    var entry = kept ? kept.get(doc) : null;
+    if (!entry || entry.changed)
+        return null;
+    if (entry.observer.takeRecords().length > 0) {
+        entry.changed = true;
+        entry.observer.disconnect();
+        return null;
+    }
+    return entry.byPath;
+}
+
 function finderOf(frame) {
     var doc = documentOfFrame(frame);
     if (!doc)
         return 'noDocument';
     if (site === '' || site === 'null' || doc.location.origin !== site)
         return 'otherSite';
-    return elementFinder(doc);
+    var walk = elementFinder(doc);
+    var described = describedElements(doc);
+    if (!described)
+        return walk;
+    return function (path) {
+        return described.get(path) || walk(path);
+    };
 }
 
 function target(action) {

@@ -127,6 +127,7 @@ function describer(doc) {
     forms.forEach(function (form, i) {
         formIndexes.set(form, i);
     });
+    var root = doc.documentElement;
     var childIndexes = new Map();
     var paths = new Map();
     var fieldHolders = null;
@@ -150,15 +151,15 @@ function describer(doc) {
     }
 
     function path(element) {
-        if (element === doc.documentElement || !element.parentElement)
-            return '';
         var known = paths.get(element);
-        if (known === undefined) {
-            var parent = element.parentElement;
-            var step = String(childIndex(element));
-            known = parent === doc.documentElement ? step : path(parent) + '/' + step;
-            paths.set(element, known);
-        }
+        if (known !== undefined)
+            return known;
+        var parent = element.parentElement;
+        if (element === root || !parent)
+            return '';
+        var step = String(childIndex(element));
+        known = parent === root ? step : path(parent) + '/' + step;
+        paths.set(element, known);
         return known;
     }
 
@@ -267,6 +268,8 @@ function describer(doc) {
 
     return {
         element: element,
+        // The path of an element: its positions among element children from the root element down.
+        path: path,
         // The tables the described elements refer to.
         cells: function () {
             return cells.map(function (row) {

@@ -24,9 +24,14 @@ function forget(doc) {
 }
 
 function keep(doc, elements, describe) {
+    var byPath = new Map();
+    elements.forEach(function (element) {
+        byPath.set(describe.path(element), element);
+    });
     var entry = {
         id: String(Math.random()).slice(2),
         elements: elements,
+        byPath: byPath,
         texts: describe.readTexts(),
         address: doc.URL,
         base: doc.baseURI,
