@@ -216,11 +216,13 @@ function describer(doc) {
         if (ancestorNumbers.has(element))
             return ancestorNumbers.get(element);
         var unknown = [];
+        var tagNames = [];
         var p = element;
         for (; p && !ancestorNumbers.has(p); p = p.parentElement) {
+            var found = p.tagName;
             unknown.push(p);
-            var tag = tagOf(p);
-            if (tag === 'FORM' || tag === 'BODY') {
+            tagNames.push(found);
+            if (upper(found) === 'FORM' || upper(found) === 'BODY') {
                 p = null;
                 break;
             }
@@ -228,7 +230,7 @@ function describer(doc) {
         var parent = p ? ancestorNumbers.get(p) : -1;
         for (var i = unknown.length - 1; i >= 0; --i) {
             var a = unknown[i];
-            var tagName = a.tagName;
+            var tagName = tagNames[i];
             var tag = upper(tagName);
             ancestorNumbers.set(a, ancestors.length);
             // Most ancestors (rows, cells, tables) have no attributes at all, which one question tells.
@@ -243,23 +245,26 @@ function describer(doc) {
     }
 
     function element(el) {
-        var tag = tagOf(el);
+        var tagName = el.tagName;
+        var tag = upper(tagName);
         var holdsValue = tag === 'INPUT' || tag === 'TEXTAREA' || tag === 'SELECT' || tag === 'BUTTON';
         var isSelect = tag === 'SELECT';
+        var parent = el.parentElement;
         var cell = enclosingCell(el);
         // A field belongs to the form that owns it, which need not enclose it: a form opened inside a table
         // is moved out of the rows that hold its fields.
-        var form = holdsValue ? el.form : el.parentElement ? el.parentElement.closest('form') : null;
+        var form = holdsValue ? el.form : parent ? parent.closest('form') : null;
         var formIndex = form ? formIndexes.get(form) : undefined;
         var options = [];
         if (isSelect) {
-            for (var i = 0; i < el.options.length; ++i)
-                options.push([el.options[i].text, el.options[i].value]);
+            var list = el.options;
+            for (var i = 0; i < list.length; ++i)
+                options.push([list[i].text, list[i].value]);
         }
-        return trimmed([path(el), el.tagName, typeof el.type === 'string' ? el.type : '', attribute(el, 'name'),
+        return trimmed([path(el), tagName, typeof el.type === 'string' ? el.type : '', attribute(el, 'name'),
                         attribute(el, 'id'), formIndex === undefined ? -1 : formIndex,
                         cell ? tableCell(cell, isSelect) : -1,
-                        el.parentElement ? ancestorNumber(el.parentElement) : -1, isSelect ? el.selectedIndex : -1,
+                        parent ? ancestorNumber(parent) : -1, isSelect ? el.selectedIndex : -1,
                         holdsValue ? String(el.value) : '', el.checked === true ? 1 : 0, options,
                         tag === 'IMG' || tag === 'INPUT' ? el.src : '', attribute(el, 'alt'), tag === 'A' ? el.href : '',
                         el.hasAttribute('onclick') ? 1 : 0, adjacentText(el, false), adjacentText(el, true)],
