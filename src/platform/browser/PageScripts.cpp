@@ -1,6 +1,7 @@
 #include "platform/browser/PageScripts.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QUrl>
 
@@ -34,11 +35,17 @@ QString PageScripts::snapshot(const QJsonObject& known) {
 }
 
 QString PageScripts::actions(const QList<PageAction>& actions, const QUrl& site) {
-    static const QString body = QStringLiteral("(function (request) {\nvar actions = request.actions;\n") + common() +
-                                source(QStringLiteral(":/browser/scripts/Actions.js")) + QStringLiteral("\n})(");
+    static const QString body = QStringLiteral("(function (request) {\n") + common() +
+                                source(QStringLiteral(":/browser/scripts/Actions.js")) +
+                                QStringLiteral("\n})(JSON.parse(");
     const QJsonObject request{{QStringLiteral("actions"), actionsToJson(actions)},
                               {QStringLiteral("site"), site.toString(QUrl::FullyEncoded)}};
-    return body + QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact)) + QStringLiteral(")");
+    // The request goes in as one string literal that the script parses as JSON: the engine reads a long
+    // list of actions so much faster than as code.
+    const QByteArray literal =
+        QJsonDocument(QJsonArray{QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact))})
+            .toJson(QJsonDocument::Compact);
+    return body + QString::fromUtf8(literal.mid(1, literal.size() - 2)) + QStringLiteral("))");
 }
 
 QWebEngineScript PageScripts::watcher() {

@@ -17,8 +17,8 @@ constexpr quint32 World = QWebEngineScript::ApplicationWorld;
 QString snapshot(const QJsonObject& known);
 
 // Applies the actions in order and answers their outcomes as JSON text; a document whose origin is not
-// that of site is not touched. The actions and the site go into the script as JSON literals: values are
-// data, never code.
+// that of site is not touched. The actions and the site go into the script as JSON text in a string
+// literal: values are data, never code.
 QString actions(const QList<PageAction>& actions, const QUrl& site);
 
 // The watcher placed in every top document as it is created: it reports frame loads and, while the

@@ -18,8 +18,7 @@ bool flag(const QJsonObject& object, QLatin1String key) {
     return object.value(key).toBool();
 }
 
-int number(const QJsonObject& object, QLatin1String key, int fallback) {
-    const QJsonValue value = object.value(key);
+int number(const QJsonValue& value, int fallback) {
     if (!value.isDouble())
         return fallback;
     const double d = value.toDouble();
@@ -28,31 +27,93 @@ int number(const QJsonObject& object, QLatin1String key, int fallback) {
     return static_cast<int>(d);
 }
 
-template <typename T, typename Read> QList<T> listOf(const QJsonObject& object, QLatin1String key, Read read) {
+int number(const QJsonObject& object, QLatin1String key, int fallback) {
+    return number(object.value(key), fallback);
+}
+
+// The page script sends descriptions as rows: arrays whose members stand in a fixed order, the members at the
+// end that hold their defaults left out. A flag is 1 (or true).
+class Row {
+public:
+    explicit Row(const QJsonValue& value) : m_members(value.toArray()) {}
+
+    QString text(qsizetype at) const { return m_members.at(at).toString(); }
+    int number(qsizetype at) const { return ::number(m_members.at(at), -1); }
+    bool flag(qsizetype at) const {
+        const QJsonValue value = m_members.at(at);
+        return value.toBool() || value.toDouble() == 1;
+    }
+    QJsonArray list(qsizetype at) const { return m_members.at(at).toArray(); }
+
+private:
+    QJsonArray m_members;
+};
+
+// The positions of the members of each kind of row.
+namespace form {
+enum { Path, Name, Id, Action };
+}
+namespace element {
+enum {
+    Path,
+    Tag,
+    Type,
+    Name,
+    Id,
+    FormIndex,
+    Cell,
+    Parent,
+    SelectedIndex,
+    Value,
+    Checked,
+    Options,
+    Src,
+    Alt,
+    Href,
+    HasOnclick,
+    TextBefore,
+    TextAfter
+};
+}
+namespace cell {
+enum { Text, HoldsField, Left, Index, Above, Html };
+}
+namespace ancestor {
+enum { Tag, Parent, Id, Name, Action, Href, HasOnclick };
+}
+namespace result {
+enum { Outcome, Value, Checked, SelectedIndex };
+}
+
+template <typename T, typename Read> QList<T> listOf(const QJsonArray& array, Read read) {
     QList<T> items;
-    const QJsonArray array = object.value(key).toArray();
     items.reserve(array.size());
     for (const QJsonValue& value : array)
-        items.append(read(value.toObject()));
+        items.append(read(value));
     return items;
 }
 
-PageOption optionFromJson(const QJsonObject& object) {
-    return {text(object, QLatin1String("text")), text(object, QLatin1String("value"))};
+template <typename T, typename Read> QList<T> listOf(const QJsonObject& object, QLatin1String key, Read read) {
+    return listOf<T>(object.value(key).toArray(), read);
 }
 
-PageCell cellFromJson(const QJsonObject& object) {
-    return {text(object, QLatin1String("text")), flag(object, QLatin1String("holdsField"))};
+PageOption optionFromJson(const QJsonValue& value) {
+    const Row row(value);
+    return {row.text(0), row.text(1)};
 }
 
-PageAncestor ancestorFromJson(const QJsonObject& object) {
+PageCell cellFromRow(const Row& row) {
+    return {row.text(cell::Text), row.flag(cell::HoldsField)};
+}
+
+PageAncestor ancestorFromRow(const Row& row) {
     PageAncestor ancestor;
-    ancestor.tag = text(object, QLatin1String("tag"));
-    ancestor.id = text(object, QLatin1String("id"));
-    ancestor.name = text(object, QLatin1String("name"));
-    ancestor.action = text(object, QLatin1String("action"));
-    ancestor.href = text(object, QLatin1String("href"));
-    ancestor.hasOnclick = flag(object, QLatin1String("hasOnclick"));
+    ancestor.tag = row.text(ancestor::Tag);
+    ancestor.id = row.text(ancestor::Id);
+    ancestor.name = row.text(ancestor::Name);
+    ancestor.action = row.text(ancestor::Action);
+    ancestor.href = row.text(ancestor::Href);
+    ancestor.hasOnclick = row.flag(ancestor::HasOnclick);
     return ancestor;
 }
 
@@ -64,41 +125,40 @@ public:
         : m_cells(owner.value(QLatin1String("cells")).toArray()),
           m_ancestors(owner.value(QLatin1String("ancestors")).toArray()) {}
 
-    std::optional<PageTableCell> tableCell(const QJsonObject& element) {
-        const int held = number(element, QLatin1String("cell"), -1);
+    std::optional<PageTableCell> tableCell(int held) {
         if (held < 0 || held >= m_cells.size())
             return std::nullopt;
         auto known = m_tableCells.constFind(held);
         if (known == m_tableCells.cend()) {
-            const QJsonObject row = m_cells.at(held).toObject();
-            PageTableCell cell;
-            cell.cellId = held;
-            cell.cellIndex = number(row, QLatin1String("index"), -1);
-            cell.text = text(row, QLatin1String("text"));
-            cell.html = text(row, QLatin1String("html"));
-            cell.toTheLeft = cellsLeftOf(held);
-            const int above = number(row, QLatin1String("above"), -1);
+            const Row row(m_cells.at(held));
+            PageTableCell tableCell;
+            tableCell.cellId = held;
+            tableCell.cellIndex = row.number(cell::Index);
+            tableCell.text = row.text(cell::Text);
+            tableCell.html = row.text(cell::Html);
+            tableCell.toTheLeft = cellsLeftOf(row, held);
+            const int above = row.number(cell::Above);
             if (above >= 0 && above < m_cells.size()) {
-                cell.above = cellFromJson(m_cells.at(above).toObject());
-                cell.leftOfAbove = cellsLeftOf(above);
+                const Row aboveRow(m_cells.at(above));
+                tableCell.above = cellFromRow(aboveRow);
+                tableCell.leftOfAbove = cellsLeftOf(aboveRow, above);
             }
-            known = m_tableCells.insert(held, cell);
+            known = m_tableCells.insert(held, tableCell);
         }
         return *known;
     }
 
-    // The element's ancestors, nearest first.
-    QList<PageAncestor> ancestors(const QJsonObject& element) {
-        const int held = number(element, QLatin1String("parent"), -1);
+    // The ancestors from that one up, nearest first.
+    QList<PageAncestor> ancestors(int held) {
         if (held < 0 || held >= m_ancestors.size())
             return {};
         auto known = m_chains.constFind(held);
         if (known == m_chains.cend()) {
             QList<PageAncestor> chain;
             for (int n = held; n >= 0 && n < m_ancestors.size();) {
-                const QJsonObject row = m_ancestors.at(n).toObject();
-                chain.append(ancestorFromJson(row));
-                n = nextOf(row, QLatin1String("parent"), n);
+                const Row row(m_ancestors.at(n));
+                chain.append(ancestorFromRow(row));
+                n = nextOf(row, ancestor::Parent, n);
             }
             known = m_chains.insert(held, chain);
         }
@@ -107,21 +167,21 @@ public:
 
 private:
     // A reference along a chain must name an earlier row; any other ends the chain.
-    static int nextOf(const QJsonObject& row, QLatin1String key, int current) {
-        const int next = number(row, key, -1);
+    static int nextOf(const Row& row, qsizetype at, int current) {
+        const int next = row.number(at);
         return next < current ? next : -1;
     }
 
     // A label never comes from beyond a cell that holds a field, so the walk ends there: a row of many fields
     // costs no more than many rows.
-    QList<PageCell> cellsLeftOf(int held) const {
+    QList<PageCell> cellsLeftOf(const Row& start, int held) const {
         QList<PageCell> cells;
-        for (int n = nextOf(m_cells.at(held).toObject(), QLatin1String("left"), held); n >= 0;) {
-            const QJsonObject row = m_cells.at(n).toObject();
-            cells.append(cellFromJson(row));
+        for (int n = nextOf(start, cell::Left, held); n >= 0;) {
+            const Row row(m_cells.at(n));
+            cells.append(cellFromRow(row));
             if (cells.last().holdsField)
                 break;
-            n = nextOf(row, QLatin1String("left"), n);
+            n = nextOf(row, cell::Left, n);
         }
         return cells;
     }
@@ -132,32 +192,33 @@ private:
     QHash<int, QList<PageAncestor>> m_chains;
 };
 
-PageElement elementFromJson(const QJsonObject& object, DescribedOnce& describedOnce) {
+PageElement elementFromJson(const QJsonValue& value, DescribedOnce& describedOnce) {
+    const Row row(value);
     PageElement element;
-    element.path = text(object, QLatin1String("path"));
-    element.tag = text(object, QLatin1String("tag"));
-    element.type = text(object, QLatin1String("type"));
-    element.name = text(object, QLatin1String("name"));
-    element.id = text(object, QLatin1String("id"));
-    element.value = text(object, QLatin1String("value"));
-    element.checked = flag(object, QLatin1String("checked"));
-    element.selectedIndex = number(object, QLatin1String("selectedIndex"), -1);
-    element.options = listOf<PageOption>(object, QLatin1String("options"), optionFromJson);
-    element.src = text(object, QLatin1String("src"));
-    element.alt = text(object, QLatin1String("alt"));
-    element.href = text(object, QLatin1String("href"));
-    element.hasOnclick = flag(object, QLatin1String("hasOnclick"));
-    element.formIndex = number(object, QLatin1String("formIndex"), -1);
-    element.textBefore = text(object, QLatin1String("textBefore"));
-    element.textAfter = text(object, QLatin1String("textAfter"));
-    element.cell = describedOnce.tableCell(object);
-    element.ancestors = describedOnce.ancestors(object);
+    element.path = row.text(element::Path);
+    element.tag = row.text(element::Tag);
+    element.type = row.text(element::Type);
+    element.name = row.text(element::Name);
+    element.id = row.text(element::Id);
+    element.value = row.text(element::Value);
+    element.checked = row.flag(element::Checked);
+    element.selectedIndex = row.number(element::SelectedIndex);
+    element.options = listOf<PageOption>(row.list(element::Options), optionFromJson);
+    element.src = row.text(element::Src);
+    element.alt = row.text(element::Alt);
+    element.href = row.text(element::Href);
+    element.hasOnclick = row.flag(element::HasOnclick);
+    element.formIndex = row.number(element::FormIndex);
+    element.textBefore = row.text(element::TextBefore);
+    element.textAfter = row.text(element::TextAfter);
+    element.cell = describedOnce.tableCell(row.number(element::Cell));
+    element.ancestors = describedOnce.ancestors(row.number(element::Parent));
     return element;
 }
 
-PageForm formFromJson(const QJsonObject& object) {
-    return {text(object, QLatin1String("path")), text(object, QLatin1String("name")), text(object, QLatin1String("id")),
-            text(object, QLatin1String("action"))};
+PageForm formFromJson(const QJsonValue& value) {
+    const Row row(value);
+    return {row.text(form::Path), row.text(form::Name), row.text(form::Id), row.text(form::Action)};
 }
 
 QJsonObject objectOf(const QByteArray& json) {
@@ -217,7 +278,7 @@ PageDocument PageDocument::fromJson(const QJsonObject& object) {
     document.title = text(object, QLatin1String("title"));
     document.forms = listOf<PageForm>(object, QLatin1String("forms"), formFromJson);
     DescribedOnce describedOnce(object);
-    document.elements = listOf<PageElement>(object, QLatin1String("elements"), [&](const QJsonObject& element) {
+    document.elements = listOf<PageElement>(object, QLatin1String("elements"), [&](const QJsonValue& element) {
         return elementFromJson(element, describedOnce);
     });
     return document;
@@ -233,15 +294,14 @@ const PageDocument* PageSnapshot::document(int frame) const {
 
 PageSnapshot PageSnapshot::fromJson(const QByteArray& json) {
     PageSnapshot snapshot;
-    snapshot.documents = listOf<PageDocument>(objectOf(json), QLatin1String("documents"), PageDocument::fromJson);
+    snapshot.documents =
+        listOf<PageDocument>(objectOf(json), QLatin1String("documents"),
+                             [](const QJsonValue& document) { return PageDocument::fromJson(document.toObject()); });
     return snapshot;
 }
 
-QJsonObject PageAction::toJson() const {
-    return QJsonObject{{QLatin1String("frame"), frame}, {QLatin1String("path"), path},
-                       {QLatin1String("tag"), tag},     {QLatin1String("kind"), QLatin1String(kindName(kind))},
-                       {QLatin1String("text"), text},   {QLatin1String("checked"), checked},
-                       {QLatin1String("index"), index}};
+QJsonArray PageAction::toJson() const {
+    return QJsonArray{frame, path, tag, QLatin1String(kindName(kind)), text, checked, index};
 }
 
 QJsonArray actionsToJson(const QList<PageAction>& actions) {
@@ -255,12 +315,12 @@ QList<PageActionResult> actionResultsFromJson(const QByteArray& json, qsizetype 
     const QJsonArray answers = objectOf(json).value(QLatin1String("results")).toArray();
     QList<PageActionResult> results(actionCount);
     for (qsizetype i = 0; i < actionCount && i < answers.size(); ++i) {
-        const QJsonObject answer = answers.at(i).toObject();
+        const Row answer(answers.at(i));
         PageActionResult& result = results[i];
-        result.outcome = outcomeFromText(text(answer, QLatin1String("outcome")));
-        result.value = text(answer, QLatin1String("value"));
-        result.checked = flag(answer, QLatin1String("checked"));
-        result.selectedIndex = number(answer, QLatin1String("selectedIndex"), -1);
+        result.outcome = outcomeFromText(answer.text(result::Outcome));
+        result.value = answer.text(result::Value);
+        result.checked = answer.flag(result::Checked);
+        result.selectedIndex = answer.number(result::SelectedIndex);
     }
     return results;
 }
@@ -279,6 +339,6 @@ std::optional<PageEvent> PageEvent::fromJson(const QJsonObject& object) {
     event.frame = number(object, QLatin1String("frame"), 0);
     event.address = text(object, QLatin1String("address"));
     DescribedOnce describedOnce(object);
-    event.element = elementFromJson(object.value(QLatin1String("element")).toObject(), describedOnce);
+    event.element = elementFromJson(object.value(QLatin1String("element")), describedOnce);
     return event;
 }

@@ -32,7 +32,7 @@ struct PageTableCell {
     int cellId = -1;    // the same number for every element of one cell, unique within the document
     int cellIndex = -1; // the cell's position in its row
     QString text;       // innerText
-    QString html;       // innerHTML
+    QString html;       // innerHTML of a cell that holds a SELECT (only a drop-down list takes its label from it)
     // The cells before it in its row, nearest first, up to and including the nearest that holds a field: a
     // label search goes no further.
     QList<PageCell> toTheLeft;
@@ -128,7 +128,8 @@ struct PageAction {
     bool checked = false;
     int index = -1;
 
-    QJsonObject toJson() const;
+    // A row of frame, path, tag, kind, text, checked and index, as the actions script reads it.
+    QJsonArray toJson() const;
 };
 
 QJsonArray actionsToJson(const QList<PageAction>& actions);

@@ -94,7 +94,7 @@ TEST_F(PageReading, EachElementCarriesWhatTheFormFillerAndTheRecorderRead) {
     EXPECT_EQ(day->textAfter, " dd ");
     EXPECT_EQ(month->textBefore, " dd ");
     EXPECT_EQ(month->textAfter, " mm");
-    EXPECT_TRUE(day->cell->html.contains("<input")) << day->cell->html.toStdString();
+    EXPECT_TRUE(day->cell->html.isEmpty()) << "the markup is read only for a drop-down list's label";
 
     const PageElement* title = element(top, "t");
     ASSERT_NE(title, nullptr);
@@ -104,6 +104,9 @@ TEST_F(PageReading, EachElementCarriesWhatTheFormFillerAndTheRecorderRead) {
     ASSERT_EQ(title->options.size(), 2);
     EXPECT_EQ(title->options[0].text, "Mr");
     EXPECT_EQ(title->options[0].value, "1");
+    ASSERT_TRUE(title->cell.has_value());
+    EXPECT_EQ(title->cell->html, "<select name=\"title\" id=\"t\" onchange=\"document.title = 'change'\"><option "
+                                 "value=\"1\">Mr</option><option value=\"2\" selected=\"\">Mrs</option></select>");
 
     const PageElement* keep = element(top, "keep");
     ASSERT_NE(keep, nullptr);

@@ -6,9 +6,9 @@ namespace {
 
 const char* const Described = R"json({"documents": [
   {"frame": 0, "readable": true, "address": "http://127.0.0.1/a", "title": "A", "id": "41",
-   "forms": [{"name": "login"}],
-   "elements": [{"path": "1/0", "tag": "INPUT", "name": "user", "value": "ann"},
-                {"path": "1/1", "tag": "SELECT", "name": "title", "selectedIndex": 1, "value": "2"}]},
+   "forms": [["", "login"]],
+   "elements": [["1/0", "INPUT", "", "user", "", -1, -1, -1, -1, "ann"],
+                ["1/1", "SELECT", "", "title", "", -1, -1, -1, 1, "2"]]},
   {"frame": 1, "readable": false}
 ]})json";
 

@@ -8,17 +8,12 @@ namespace {
 const char* const TwoDocuments = R"json({"documents": [
   {"frame": 0, "readable": true, "address": "http://127.0.0.1:8080/login", "domain": "127.0.0.1",
    "title": "Sign in",
-   "forms": [{"path": "1/0", "name": "login", "id": "f1", "action": "/go"}],
-   "cells": [{"holdsField": true}, {"text": "Head", "left": 0}, {"text": "User name"},
-             {"index": 1, "text": "x", "html": "<input>", "left": 2, "above": 1}],
-   "ancestors": [{"tag": "FORM", "name": "login", "id": "f1", "action": "/go"},
-                 {"tag": "A", "href": "http://x/", "hasOnclick": true, "parent": 0},
-                 {"tag": "TD", "parent": 1}],
+   "forms": [["1/0", "login", "f1", "/go"]],
+   "cells": [["", 1], ["Head", 0, 0], ["User name"], ["x", 0, 2, 1, 1, "<input>"]],
+   "ancestors": [["FORM", -1, "f1", "login", "/go"], ["A", 0, "", "", "", "http://x/", true], ["TD", 1]],
    "elements": [
-     {"path": "1/0/0/0/1/0", "tag": "INPUT", "type": "text", "name": "user", "id": "u", "value": "ann",
-      "formIndex": 0, "textBefore": "Name ", "textAfter": " (required)", "cell": 3, "parent": 2},
-     {"path": "1/0/2", "tag": "SELECT", "type": "select-one", "selectedIndex": 1,
-      "options": [{"text": "Mr", "value": "1"}, {"text": "Mrs", "value": "2"}]}
+     ["1/0/0/0/1/0", "INPUT", "text", "user", "u", 0, 3, 2, -1, "ann", 0, [], "", "", "", 0, "Name ", " (required)"],
+     ["1/0/2", "SELECT", "select-one", "", "", -1, -1, -1, 1, "", 0, [["Mr", "1"], ["Mrs", "2"]]]
    ]},
   {"frame": 1, "readable": false}
 ]})json";
@@ -83,7 +78,8 @@ TEST(PageSnapshot, BadInputGivesDefaultsInsteadOfFailing) {
         R"({"documents": 5})",
         R"({"documents": [7, "x", null]})",
         R"({"documents": [{"frame": "0", "readable": "yes", "elements": {"a": 1}}]})",
-        R"({"documents": [{"frame": 1e300, "elements": [{"selectedIndex": "2", "cell": [], "options": [3]}]}]})",
+        R"({"documents": [{"frame": 1e300, "elements": [["", "", "", "", "", -1, [], -1, "2", "", 0, [3]], 7]}]})",
+        R"({"documents": [{"frame": 0, "elements": [{"selectedIndex": 2, "cell": 0}], "cells": [["x"]]}]})",
     };
     for (const char* json : cases) {
         const PageSnapshot snapshot = PageSnapshot::fromJson(json);
@@ -104,13 +100,12 @@ TEST(PageSnapshot, BadInputGivesDefaultsInsteadOfFailing) {
 // loop or reach outside the tables.
 TEST(PageSnapshot, ElementsShareTheCellsAndAncestorsTheyReferTo) {
     const PageSnapshot snapshot = PageSnapshot::fromJson(R"json({"documents": [{"frame": 0, "readable": true,
-      "cells": [{"text": "Left"}, {"index": 1, "text": "both", "left": 0},
-                {"text": "loops", "left": 3}, {"text": "back", "left": 2}, {"text": "far", "above": 99},
-                {"holdsField": true, "left": 0}, {"text": "beyond", "left": 5, "above": 6}],
-      "ancestors": [{"tag": "BODY"}, {"tag": "TD", "parent": 0}, {"tag": "X", "parent": 3}, {"tag": "Y", "parent": 2}],
-      "elements": [{"tag": "INPUT", "cell": 1, "parent": 1}, {"tag": "INPUT", "cell": 1, "parent": 1},
-                   {"tag": "INPUT", "cell": 3, "parent": 3}, {"tag": "INPUT", "cell": 4, "parent": -1},
-                   {"tag": "INPUT", "cell": 99, "parent": 4}, {"tag": "INPUT", "cell": 6}]}]})json");
+      "cells": [["Left"], ["both", 0, 0, 1], ["loops", 0, 3], ["back", 0, 2], ["far", 0, -1, -1, 99], ["", 1, 0],
+                ["beyond", 0, 5, -1, 6]],
+      "ancestors": [["BODY"], ["TD", 0], ["X", 3], ["Y", 2]],
+      "elements": [["", "INPUT", "", "", "", -1, 1, 1], ["", "INPUT", "", "", "", -1, 1, 1],
+                   ["", "INPUT", "", "", "", -1, 3, 3], ["", "INPUT", "", "", "", -1, 4, -1],
+                   ["", "INPUT", "", "", "", -1, 99, 4], ["", "INPUT", "", "", "", -1, 6]]}]})json");
     const PageDocument* document = snapshot.document(0);
     ASSERT_NE(document, nullptr);
     ASSERT_EQ(document->elements.size(), 6);
@@ -148,9 +143,7 @@ TEST(PageSnapshot, ElementsShareTheCellsAndAncestorsTheyReferTo) {
 
 TEST(PageAction, ResultsFollowTheActionsAndMissingAnswersFail) {
     const QList<PageActionResult> results = actionResultsFromJson(
-        R"({"results": [{"outcome": "done"}, {"outcome": "noElement"}, {"outcome": "notApplicable"},
-                        {"outcome": "noDocument"}, {"outcome": "strange"}, 5]})",
-        7);
+        R"({"results": [["done", "ann", 1, 2], ["noElement"], ["notApplicable"], ["noDocument"], ["strange"], 5]})", 7);
     const PageActionOutcome expected[] = {PageActionOutcome::Done,          PageActionOutcome::NoElement,
                                           PageActionOutcome::NotApplicable, PageActionOutcome::NoDocument,
                                           PageActionOutcome::Failed,        PageActionOutcome::Failed,
@@ -158,6 +151,10 @@ TEST(PageAction, ResultsFollowTheActionsAndMissingAnswersFail) {
     ASSERT_EQ(results.size(), 7);
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(results[i].outcome, expected[i]) << i;
+    EXPECT_EQ(results[0].value, "ann");
+    EXPECT_TRUE(results[0].checked);
+    EXPECT_EQ(results[0].selectedIndex, 2);
+    EXPECT_EQ(results[1].selectedIndex, -1);
     EXPECT_EQ(actionResultsFromJson("garbage", 2).size(), 2);
 }
 
@@ -170,10 +167,10 @@ TEST(PageAction, TextTravelsAsDataEvenWhenItLooksLikeScript) {
     action.text = "\"); alert('x'); (\"\u2028</script>";
     const QJsonArray array = actionsToJson({action});
     const QByteArray json = QJsonDocument(array).toJson(QJsonDocument::Compact);
-    const QJsonObject back = QJsonDocument::fromJson(json).array().at(0).toObject();
-    EXPECT_EQ(back.value("text").toString(), action.text);
-    EXPECT_EQ(back.value("kind").toString(), "setValue");
-    EXPECT_EQ(back.value("frame").toInt(), 2);
+    const QJsonArray back = QJsonDocument::fromJson(json).array().at(0).toArray();
+    EXPECT_EQ(back.at(4).toString(), action.text);
+    EXPECT_EQ(back.at(3).toString(), "setValue");
+    EXPECT_EQ(back.at(0).toInt(), 2);
 }
 
 TEST(PageEvent, ReadsKnownKindsAndRefusesOthers) {
@@ -185,7 +182,7 @@ TEST(PageEvent, ReadsKnownKindsAndRefusesOthers) {
         const QJsonObject record{{"kind", kind},
                                  {"frame", 1},
                                  {"address", "http://127.0.0.1/f"},
-                                 {"element", QJsonObject{{"tag", "INPUT"}, {"checked", true}}}};
+                                 {"element", QJsonArray{"", "INPUT", "", "", "", -1, -1, -1, -1, "", 1}}};
         const std::optional<PageEvent> event = PageEvent::fromJson(record);
         ASSERT_EQ(event.has_value(), expected.has_value()) << kind;
         if (!event)

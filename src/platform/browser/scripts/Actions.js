@@ -1,6 +1,13 @@
 // Applies the actions in order and answers each one's outcome. Only a click raises events of the page.
 // Every element is found before the first change: a change of a value can make the page's child lists
 // slow to walk, and the paths are those of the page as it was read.
+// Each action comes as a row: frame, path, tag, kind, text, checked, index.
+function actionOf(row) {
+    return {frame: row[0], path: row[1], tag: row[2], kind: row[3], text: row[4], checked: row[5], index: row[6]};
+}
+
+var actions = request.actions.map(actionOf);
+
 function isChoice(element) {
     return tagOf(element) === 'INPUT' && (element.type === 'checkbox' || element.type === 'radio');
 }
@@ -18,13 +25,34 @@ function originOf(address) {
 var site = originOf(request.site);
 var finders = new Map();
 
+// The elements of the document's kept description (see Snapshot.js) by their paths, as long as nothing in
+// its markup changed since it was read: then each path still leads to the element it names there.
+function describedElements(doc) {
+    var kept = window.tarvikDescriptions;
+    var entry = kept ? kept.get(doc) : null;
+    if (!entry || entry.changed)
+        return null;
+    if (entry.observer.takeRecords().length > 0) {
+        entry.changed = true;
+        entry.observer.disconnect();
+        return null;
+    }
+    return entry.byPath;
+}
+
 function finderOf(frame) {
     var doc = documentOfFrame(frame);
     if (!doc)
         return 'noDocument';
     if (site === '' || site === 'null' || doc.location.origin !== site)
         return 'otherSite';
-    return elementFinder(doc);
+    var walk = elementFinder(doc);
+    var described = describedElements(doc);
+    if (!described)
+        return walk;
+    return function (path) {
+        return described.get(path) || walk(path);
+    };
 }
 
 function target(action) {
@@ -78,13 +106,15 @@ function apply(action, element) {
 }
 
 // What an element holds once every action is done: the program reads back what it wrote from this answer
-// instead of reading the whole page again.
-function stateOf(element) {
-    return compact({
-        value: String(element.value),
-        checked: element.checked === true,
-        selectedIndex: tagOf(element) === 'SELECT' ? element.selectedIndex : undefined
-    });
+// instead of reading the whole page again. Each result is a row of outcome, value, checked (1 or 0) and
+// selectedIndex, the members at the end that hold their defaults left out.
+var RESULT_DEFAULTS = ['', '', 0, -1];
+
+function resultOf(outcome, action, element) {
+    if (outcome !== 'done' || action.kind === 'click')
+        return [outcome];
+    return trimmed([outcome, String(element.value), element.checked === true ? 1 : 0,
+                    tagOf(element) === 'SELECT' ? element.selectedIndex : -1], RESULT_DEFAULTS);
 }
 
 var targets = actions.map(function (action) {
@@ -103,8 +133,6 @@ var outcomes = actions.map(function (action, i) {
 });
 return JSON.stringify({
     results: outcomes.map(function (outcome, i) {
-        var result = outcome === 'done' && actions[i].kind !== 'click' ? stateOf(targets[i]) : {};
-        result.outcome = outcome;
-        return result;
+        return resultOf(outcome, actions[i], targets[i]);
     })
 });

@@ -78,32 +78,37 @@ function enclosingCell(element) {
     return null;
 }
 
-function isOrHoldsField(element) {
-    return element.matches(FIELD_SELECTOR) || element.querySelector(FIELD_SELECTOR) !== null;
-}
+// Descriptions go as rows: arrays of members in a fixed order, which PageSnapshot.cpp reads by position.
+// The members at the end that hold their defaults are left out, which keeps the JSON of large pages small.
+// A flag is 1 or 0.
+var FORM_DEFAULTS = ['', '', '', '']; // path, name, id, action
+// path, tag, type, name, id, formIndex, cell, parent, selectedIndex, value, checked, options (text, value
+// pairs), src, alt, href, hasOnclick, textBefore, textAfter
+var ELEMENT_DEFAULTS = ['', '', '', '', '', -1, -1, -1, -1, '', 0, [], '', '', '', 0, '', ''];
+var CELL_DEFAULTS = ['', 0, -1, -1, -1, '']; // text, holdsField, left, index, above, html
+var ANCESTOR_DEFAULTS = ['', -1, '', '', '', '', 0]; // tag, parent, id, name, action, href, hasOnclick
 
-// The members that have a value (not empty text, false, nothing, undefined or no entries): the reader
-// takes the others for granted, which keeps the JSON of large pages small.
-function compact(object) {
-    var kept = {};
-    for (var key in object) {
-        var value = object[key];
-        if (value !== '' && value !== false && value !== null && value !== undefined &&
-            !(Array.isArray(value) && value.length === 0))
-            kept[key] = value;
+function trimmed(row, defaults) {
+    var n = row.length;
+    while (n > 0) {
+        var last = row[n - 1];
+        if (Array.isArray(last) ? last.length !== 0 : last !== defaults[n - 1])
+            break;
+        --n;
     }
-    return kept;
+    row.length = n;
+    return row;
 }
 
-// The cell at the same position in the row just above, or null.
-function cellAbove(cell) {
+// The cell at the given position (the cell's own) in the row just above the cell's row, or null.
+function cellAbove(cell, index) {
     for (var p = cell.parentElement; p; p = p.parentElement) {
         var tag = tagOf(p);
         if (tag === 'TR') {
             var previous = p.previousElementSibling;
             if (!previous || tagOf(previous) !== 'TR')
                 return null;
-            return previous.cells[cell.cellIndex] || null;
+            return previous.cells[index] || null;
         }
         if (tag === 'TABLE' || tag === 'BODY' || tag === 'HTML')
             return null;
@@ -117,38 +122,59 @@ function cellAbove(cell) {
 // reference to the cell on the left or to the parent always names an earlier row, so the rows can be read
 // in order and never refer round in a circle.
 function describer(doc) {
-    var childIndexes = new Map();
     var forms = Array.prototype.slice.call(doc.forms);
+    var formIndexes = new Map();
+    forms.forEach(function (form, i) {
+        formIndexes.set(form, i);
+    });
+    var root = doc.documentElement;
+    var childIndexes = new Map();
     var paths = new Map();
+    var fieldHolders = null;
     var cells = [];
     var cellNumbers = new Map();
     var tableCells = new Set();
     var ancestors = [];
     var ancestorNumbers = new Map();
 
-    function childIndex(parent, child) {
-        var indexes = childIndexes.get(parent);
-        if (!indexes) {
-            indexes = new Map();
-            for (var i = 0; i < parent.children.length; ++i)
-                indexes.set(parent.children[i], i);
-            childIndexes.set(parent, indexes);
-        }
-        return indexes.get(child);
+    // An element's position among its parent's element children. The siblings before it are numbered on
+    // the way from the nearest one already numbered, so the rows of a long table are each counted once.
+    function childIndex(element) {
+        var unknown = [];
+        var e = element;
+        for (; e && !childIndexes.has(e); e = e.previousElementSibling)
+            unknown.push(e);
+        var next = e ? childIndexes.get(e) + 1 : 0;
+        for (var i = unknown.length - 1; i >= 0; --i)
+            childIndexes.set(unknown[i], next++);
+        return childIndexes.get(element);
     }
 
     function path(element) {
-        if (element === doc.documentElement || !element.parentElement)
-            return '';
         var known = paths.get(element);
-        if (known === undefined) {
-            var parent = element.parentElement;
-            var above = path(parent);
-            var step = String(childIndex(parent, element));
-            known = parent === doc.documentElement ? step : above + '/' + step;
-            paths.set(element, known);
-        }
+        if (known !== undefined)
+            return known;
+        var parent = element.parentElement;
+        if (element === root || !parent)
+            return '';
+        var step = String(childIndex(element));
+        known = parent === root ? step : path(parent) + '/' + step;
+        paths.set(element, known);
         return known;
+    }
+
+    // Whether an element is, or holds, an INPUT, SELECT or TEXTAREA: the elements on the way up from each
+    // field are marked once, rather than each cell being searched.
+    function holdsField(element) {
+        if (!fieldHolders) {
+            fieldHolders = new Set();
+            var fields = doc.querySelectorAll(FIELD_SELECTOR);
+            for (var i = 0; i < fields.length; ++i) {
+                for (var e = fields[i]; e && !fieldHolders.has(e); e = e.parentElement)
+                    fieldHolders.add(e);
+            }
+        }
+        return fieldHolders.has(element);
     }
 
     // A cell as a label search sees it, after the cells to its left in its row.
@@ -159,27 +185,29 @@ function describer(doc) {
         var c = cell;
         for (; c && !cellNumbers.has(c); c = c.previousElementSibling)
             unknown.push(c);
-        var left = c ? cellNumbers.get(c) : undefined;
+        var left = c ? cellNumbers.get(c) : -1;
         for (var i = unknown.length - 1; i >= 0; --i) {
             cellNumbers.set(unknown[i], cells.length);
-            cells.push(compact({text: unknown[i].innerText, holdsField: isOrHoldsField(unknown[i]), left: left}));
+            cells.push([unknown[i].innerText, holdsField(unknown[i]) ? 1 : 0, left, -1, -1, '']);
             left = cells.length - 1;
         }
         return left;
     }
 
-    // The cell that holds an element, with its markup and the cell above it.
-    function tableCell(cell) {
+    // The cell that holds an element, with the cell above it. Its markup is read only for a drop-down list's
+    // label, so only a cell that holds a SELECT carries it.
+    function tableCell(cell, isSelect) {
         var number = cellNumber(cell);
+        var row = cells[number];
         if (!tableCells.has(cell)) {
             tableCells.add(cell);
-            var row = cells[number];
-            row.index = cell.cellIndex;
-            row.html = cell.innerHTML;
-            var above = cellAbove(cell);
+            row[3] = cell.cellIndex;
+            var above = cellAbove(cell, row[3]);
             if (above)
-                row.above = cellNumber(above);
+                row[4] = cellNumber(above);
         }
+        if (isSelect)
+            row[5] = cell.innerHTML;
         return number;
     }
 
@@ -188,85 +216,83 @@ function describer(doc) {
         if (ancestorNumbers.has(element))
             return ancestorNumbers.get(element);
         var unknown = [];
+        var tagNames = [];
         var p = element;
         for (; p && !ancestorNumbers.has(p); p = p.parentElement) {
+            var found = p.tagName;
             unknown.push(p);
-            var tag = tagOf(p);
-            if (tag === 'FORM' || tag === 'BODY') {
+            tagNames.push(found);
+            if (upper(found) === 'FORM' || upper(found) === 'BODY') {
                 p = null;
                 break;
             }
         }
-        var parent = p ? ancestorNumbers.get(p) : undefined;
+        var parent = p ? ancestorNumbers.get(p) : -1;
         for (var i = unknown.length - 1; i >= 0; --i) {
             var a = unknown[i];
-            var isForm = tagOf(a) === 'FORM';
+            var tagName = tagNames[i];
+            var tag = upper(tagName);
             ancestorNumbers.set(a, ancestors.length);
-            ancestors.push(compact({
-                tag: a.tagName,
-                id: attribute(a, 'id'),
-                name: attribute(a, 'name'),
-                action: isForm ? attribute(a, 'action') : '',
-                href: tagOf(a) === 'A' ? a.href : '',
-                hasOnclick: a.hasAttribute('onclick'),
-                parent: parent
-            }));
+            // Most ancestors (rows, cells, tables) have no attributes at all, which one question tells.
+            var row = [tagName, parent];
+            if (a.hasAttributes())
+                row.push(attribute(a, 'id'), attribute(a, 'name'), tag === 'FORM' ? attribute(a, 'action') : '',
+                         tag === 'A' ? a.href : '', a.hasAttribute('onclick') ? 1 : 0);
+            ancestors.push(trimmed(row, ANCESTOR_DEFAULTS));
             parent = ancestors.length - 1;
         }
         return parent;
     }
 
     function element(el) {
-        var tag = tagOf(el);
+        var tagName = el.tagName;
+        var tag = upper(tagName);
         var holdsValue = tag === 'INPUT' || tag === 'TEXTAREA' || tag === 'SELECT' || tag === 'BUTTON';
+        var isSelect = tag === 'SELECT';
+        var parent = el.parentElement;
         var cell = enclosingCell(el);
         // A field belongs to the form that owns it, which need not enclose it: a form opened inside a table
         // is moved out of the rows that hold its fields.
-        var form = holdsValue ? el.form : el.parentElement ? el.parentElement.closest('form') : null;
-        return compact({
-            path: path(el),
-            tag: el.tagName,
-            type: typeof el.type === 'string' ? el.type : '',
-            name: attribute(el, 'name'),
-            id: attribute(el, 'id'),
-            value: holdsValue ? String(el.value) : '',
-            checked: el.checked === true,
-            selectedIndex: tag === 'SELECT' ? el.selectedIndex : undefined,
-            options: tag === 'SELECT' ? Array.prototype.map.call(el.options, function (option) {
-                return {text: option.text, value: option.value};
-            }) : [],
-            src: (tag === 'IMG' || tag === 'INPUT') ? el.src : '',
-            alt: attribute(el, 'alt'),
-            href: tag === 'A' ? el.href : '',
-            hasOnclick: el.hasAttribute('onclick'),
-            formIndex: form ? forms.indexOf(form) : undefined,
-            textBefore: adjacentText(el, false),
-            textAfter: adjacentText(el, true),
-            cell: cell ? tableCell(cell) : undefined,
-            parent: el.parentElement ? ancestorNumber(el.parentElement) : undefined
-        });
+        var form = holdsValue ? el.form : parent ? parent.closest('form') : null;
+        var formIndex = form ? formIndexes.get(form) : undefined;
+        var options = [];
+        if (isSelect) {
+            var list = el.options;
+            for (var i = 0; i < list.length; ++i)
+                options.push([list[i].text, list[i].value]);
+        }
+        return trimmed([path(el), tagName, typeof el.type === 'string' ? el.type : '', attribute(el, 'name'),
+                        attribute(el, 'id'), formIndex === undefined ? -1 : formIndex,
+                        cell ? tableCell(cell, isSelect) : -1,
+                        parent ? ancestorNumber(parent) : -1, isSelect ? el.selectedIndex : -1,
+                        holdsValue ? String(el.value) : '', el.checked === true ? 1 : 0, options,
+                        tag === 'IMG' || tag === 'INPUT' ? el.src : '', attribute(el, 'alt'), tag === 'A' ? el.href : '',
+                        el.hasAttribute('onclick') ? 1 : 0, adjacentText(el, false), adjacentText(el, true)],
+                       ELEMENT_DEFAULTS);
     }
 
     return {
         element: element,
+        // The path of an element: its positions among element children from the root element down.
+        path: path,
         // The tables the described elements refer to.
-        cells: cells,
+        cells: function () {
+            return cells.map(function (row) {
+                return trimmed(row, CELL_DEFAULTS);
+            });
+        },
         ancestors: ancestors,
         // The cells whose rendered text went into the descriptions, with that text.
         readTexts: function () {
             var read = [];
             cellNumbers.forEach(function (number, cell) {
-                read.push({cell: cell, text: cells[number].text || ''});
+                read.push({cell: cell, text: cells[number][0] || ''});
             });
             return read;
         },
         form: function (form) {
-            return compact({
-                path: path(form),
-                name: attribute(form, 'name'),
-                id: attribute(form, 'id'),
-                action: attribute(form, 'action')
-            });
+            return trimmed([path(form), attribute(form, 'name'), attribute(form, 'id'), attribute(form, 'action')],
+                           FORM_DEFAULTS);
         },
         forms: forms
     };

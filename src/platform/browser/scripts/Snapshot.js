@@ -24,9 +24,14 @@ function forget(doc) {
 }
 
 function keep(doc, elements, describe) {
+    var byPath = new Map();
+    elements.forEach(function (element) {
+        byPath.set(describe.path(element), element);
+    });
     var entry = {
         id: String(Math.random()).slice(2),
         elements: elements,
+        byPath: byPath,
         texts: describe.readTexts(),
         address: doc.URL,
         base: doc.baseURI,
@@ -65,7 +70,7 @@ function documentEntry(frame, doc) {
     var elements = Array.prototype.slice.call(doc.querySelectorAll(READ_SELECTOR));
     entry.forms = describe.forms.map(describe.form);
     entry.elements = elements.map(describe.element);
-    entry.cells = describe.cells;
+    entry.cells = describe.cells();
     entry.ancestors = describe.ancestors;
     entry.id = keep(doc, elements, describe);
     return entry;

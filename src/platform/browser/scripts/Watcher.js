@@ -42,7 +42,7 @@ function onAction(event, frame, doc) {
         }, 0);
     }
     var describe = describer(doc);
-    send({kind: event.type, frame: frame, address: doc.URL, element: describe.element(element), cells: describe.cells,
+    send({kind: event.type, frame: frame, address: doc.URL, element: describe.element(element), cells: describe.cells(),
           ancestors: describe.ancestors});
 }
 
