@@ -5,6 +5,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <unistd.h>
@@ -185,12 +186,19 @@ void roundTripOfAThousandFields(benchmark::State& state) {
     }
 }
 
+// A person takes at least this long to see a page that has loaded and ask for it to be filled; meanwhile the
+// browser draws it.
+constexpr int SeeingThePage = 250;
+
 // The first fill of a page just loaded, as the user meets it: no round before it, the page new each time.
 void firstRoundTripOfAFreshPage(benchmark::State& state) {
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto page = std::make_unique<FormPageWindow>();
+        QEventLoop looking;
+        QTimer::singleShot(SeeingThePage, &looking, &QEventLoop::quit);
+        looking.exec();
         state.ResumeTiming();
         if (!roundTrip(*page->window, ++round))
             state.SkipWithError("the fields were not filled");
