@@ -1,9 +1,5 @@
-#include "autologin/AutoLoginForms.h"
+#include "app/ProgramWindows.h"
 #include "base/ProgramFolder.h"
-#include "formfill/FormFillerForms.h"
-#include "maintenance/MaintenanceForms.h"
-#include "records/RecordsForms.h"
-#include "shell/DefaultForms.h"
 #include "shell/frmLogin.h"
 #include "storage/modMasterDBDataAccess.h"
 #include "support/BenchCases.h"
@@ -35,14 +31,7 @@ protected:
 };
 
 void registerWindows() {
-    static const bool registered = [] {
-        RegisterDefaultForms();
-        RegisterRecordsForms();
-        RegisterFormFillerForms();
-        RegisterAutoLoginForms();
-        RegisterMaintenanceForms();
-        return true;
-    }();
+    static const bool registered = (RegisterProgramWindows(), true);
     (void)registered;
 }
 

@@ -1,12 +1,8 @@
-#include "autologin/AutoLoginForms.h"
+#include "app/ProgramWindows.h"
 #include "base/ProgramFolder.h"
-#include "formfill/FormFillerForms.h"
-#include "maintenance/MaintenanceForms.h"
 #include "maintenance/RecoverUnfinishedWork.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/MsgBox.h"
-#include "records/RecordsForms.h"
-#include "shell/DefaultForms.h"
 #include "shell/frmImages.h"
 #include "shell/frmLogin.h"
 #include "storage/basFileHandling.h"
@@ -41,11 +37,7 @@ int main(int argc, char** argv) {
     }
     if (newInstallation)
         markFirstUse();
-    RegisterDefaultForms();
-    RegisterRecordsForms();
-    RegisterFormFillerForms();
-    RegisterAutoLoginForms();
-    RegisterMaintenanceForms();
+    RegisterProgramWindows();
     // What a killed run left half done is settled by the one copy that runs, before anything uses it.
     if (!desktop().anotherInstanceRunning())
         RecoverUnfinishedWork();

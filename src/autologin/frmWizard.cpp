@@ -17,6 +17,7 @@
 #include "userdb/ServiceRecord.h"
 #include "userdb/UserPreferences.h"
 #include "widgets/DialogLayout.h"
+#include "widgets/KeepOnTopPin.h"
 #include "widgets/TwipsScale.h"
 
 #include <QCheckBox>
@@ -158,10 +159,7 @@ void frmWizard::createPages() {
     cmdNetworkDialogEncountered = button("Network Dialog");
     cmdHelpst6 = button("Help");
     cmdCancelSp6 = button("Cancel");
-    chkKeepFormOnTop = new QToolButton;
-    chkKeepFormOnTop->setCheckable(true);
-    chkKeepFormOnTop->setText(QStringLiteral("Keep on Top"));
-    chkKeepFormOnTop->setToolTip(QStringLiteral("Keep this panel above other windows"));
+    chkKeepFormOnTop = NewKeepOnTopPin(QStringLiteral("Keep this panel above other windows"));
     auto* panelLayout = new QHBoxLayout(panel);
     for (QWidget* control : std::initializer_list<QWidget*>{chkKeepFormOnTop, lblBrowserStatus})
         panelLayout->addWidget(control);

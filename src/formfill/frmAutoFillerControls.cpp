@@ -4,6 +4,7 @@
 #include "formfill/frmAutoFiller.h"
 #include "shell/frmImages.h"
 #include "widgets/AutoFillComboBox.h"
+#include "widgets/KeepOnTopPin.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -255,10 +256,8 @@ void frmAutoFiller::createButtons() {
     cmdHelp = pictureButton(QStringLiteral("Help"), 27, QStringLiteral("Displays Help Pages"));
     OpenTVKMainScreen = new QPushButton(QStringLiteral("Passwords"));
     OpenTVKMainScreen->setToolTip(QStringLiteral("Displays Main Password window"));
-    chkKeepFormOnTop = new QToolButton;
-    chkKeepFormOnTop->setCheckable(true);
-    chkKeepFormOnTop->setText(QStringLiteral("Keep on Top"));
-    chkKeepFormOnTop->setToolTip(QStringLiteral("With draw pin inserted, this window will stay above other windows"));
+    chkKeepFormOnTop =
+        NewKeepOnTopPin(QStringLiteral("With draw pin inserted, this window will stay above other windows"));
     for (QWidget* control : std::initializer_list<QWidget*>{cmdInsert, cmdEdit, cmdRemove, cmdOpenAutoFillForm,
                                                             cmdOptions, cmdHelp, OpenTVKMainScreen, chkKeepFormOnTop})
         line->addWidget(control);

@@ -6,6 +6,7 @@
 #include "shell/ShellRoutines.h"
 #include "shell/frmImages.h"
 #include "widgets/AutoFillComboBox.h"
+#include "widgets/KeepOnTopPin.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -87,10 +88,8 @@ void frmISPDetails::createNavigation() {
 }
 
 void frmISPDetails::createButtons() {
-    chkKeepFormOnTop = new QToolButton(this);
-    chkKeepFormOnTop->setCheckable(true);
-    chkKeepFormOnTop->setText(QStringLiteral("Keep on Top"));
-    chkKeepFormOnTop->setToolTip(QStringLiteral("With draw pin inserted, this window will stay above other windows"));
+    chkKeepFormOnTop =
+        NewKeepOnTopPin(QStringLiteral("With draw pin inserted, this window will stay above other windows"), this);
     connect(chkKeepFormOnTop, &QToolButton::clicked, this, &frmISPDetails::chkKeepFormOnTop_Click);
     const FormButton<frmISPDetails> buttons[] = {
         {&frmISPDetails::cmdUsernametoBuffer, "Copy Username", "Copy Username to Clipboard available for pasting",
