@@ -149,7 +149,9 @@ TEST_F(NetworkLoginReplay, ALogOutMakesTheSitesTheProgramAnsweredAskAgain) {
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(titleOf(window), "Area");
     user.answerNextBox(mb::OK, QStringLiteral("Are you sure you want to log out?"));
-    LoginWindow().LoggedInMenu_Click(6);
+    user.chooseNextMenuItem(QStringLiteral("Log Out"));
+    user.clickTray(DesktopBackend::TrayRightButtonUp);
+    settle();
     ASSERT_EQ(gUserDB, nullptr);
 
     NetworkDialogAnswerer nobody;

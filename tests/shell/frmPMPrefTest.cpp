@@ -516,7 +516,7 @@ TEST_F(AccountRemoval, TheAccountsBrowserDataGoesWithItSoANewAccountOfTheSameNam
     QPointer<frmPMPref> window = open();
     confirmRemoval(mb::No);
     user.answerNextBox(mb::OK, "The user account has been successfully deleted.");
-    window->cmdRemoveAccount_Click();
+    QTest::mouseClick(window->cmdRemoveAccount, Qt::LeftButton);
     EXPECT_EQ(ShellWindows::Count(), 0) << "its browser windows closed";
     EXPECT_EQ(browser.entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
 
