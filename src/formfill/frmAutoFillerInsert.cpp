@@ -357,11 +357,18 @@ void frmAutoFillerInsert::txtInfo_LostFocus(int Index) {
         sanitiseIdentifier(Index);
 }
 
-void frmAutoFillerInsert::refuseAt(const QString& message, qint16 page, int code) {
+void frmAutoFillerInsert::refuseAt(const QString& message, int code) {
     MsgBox(message, mb::Exclamation);
-    CurrentPage = page;
+    showControl(txtInfo.at(code));
+}
+
+void frmAutoFillerInsert::showControl(QWidget* control) {
+    for (qint16 page = 1; page <= CardPage; ++page) {
+        if (framepage[page]->isAncestorOf(control))
+            CurrentPage = page;
+    }
     ShowPage(CurrentPage);
-    txtInfo.at(code)->setFocus();
+    control->setFocus();
 }
 
 void frmAutoFillerInsert::cmdSaveExit_Click() {
@@ -369,7 +376,6 @@ void frmAutoFillerInsert::cmdSaveExit_Click() {
     try {
         const bool card = cardRecord();
         const int identifierBox = card ? CardIdentifierBox : IdentifierBox;
-        const qint16 identifierPage = card ? CardPage : 1;
         // Pasted text is held to the identifier rule here too, whether or not the box was left.
         sanitiseIdentifier(identifierBox);
         const QString identifier = txtInfo.at(identifierBox)->text();
@@ -378,7 +384,7 @@ void frmAutoFillerInsert::cmdSaveExit_Click() {
                                            "Card Identifier'.")
                           : QStringLiteral("You cannot enter an Identity record without a entering a unique 'Record "
                                            "Identifier'."),
-                     identifierPage, identifierBox);
+                     identifierBox);
             return;
         }
         if (gInsertEditMode == 1) {
@@ -388,7 +394,7 @@ void frmAutoFillerInsert::cmdSaveExit_Click() {
                               : QStringLiteral("An Identity record already exists with the same 'Record "
                                                "Identifier'.\r\nPlease enter a different, unique 'Record "
                                                "Identifier'."),
-                         identifierPage, identifierBox);
+                         identifierBox);
                 return;
             }
         } else if (gInsertEditMode == 0) {
@@ -407,7 +413,7 @@ void frmAutoFillerInsert::cmdSaveExit_Click() {
                               : QStringLiteral("You have edited the 'Record Identifier' field and your new name "
                                                "already exists for another record.\r\nPlease enter a different, "
                                                "unique 'Record Identifier'."),
-                         identifierPage, identifierBox);
+                         identifierBox);
                 return;
             }
         } else {
@@ -443,6 +449,8 @@ bool frmAutoFillerInsert::saveRecord() {
         MsgBox(UnableToInsert, mb::Critical);
         return false;
     }
+    if (!fieldsFitStorage(rec))
+        return false;
     qint32 status = 0;
     if (gInsertEditMode == 1)
         status = card ? InsertCreditCardRecord(rec) : InsertPersonalRecord(rec);

@@ -3,9 +3,12 @@
 #include "userdb/FormFillerRecord.h"
 
 #include <QDialog>
+#include <QList>
 #include <array>
 #include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QComboBox;
 class QGroupBox;
@@ -89,7 +92,18 @@ private:
     bool cardRecord() const { return CurrentPage == CardPage; }
     // The identifier rule on the identifier box of the record's kind; true when something was replaced.
     bool sanitiseIdentifier(int code);
-    void refuseAt(const QString& message, qint16 page, int code);
+    void refuseAt(const QString& message, int code);
+    // Turns to the page of control and gives it the focus.
+    void showControl(QWidget* control);
+    // The text columns the record of the page's kind stores from the controls, in the order of the pages, each with
+    // the controls whose texts make it up, in their stored order.
+    std::vector<std::pair<FormFillerFieldCode, QList<QWidget*>>> editedColumns() const;
+    QString controlText(const QWidget* control) const;
+    // The caption of the row that control starts.
+    QString captionOf(const QWidget* control) const;
+    // False, after naming every field too long for its column and turning to the first, when rec cannot be stored
+    // whole; rec holds the page's kind of record as the controls show it.
+    bool fieldsFitStorage(const FormFillerRecord& rec);
     // Writes the record; true when the database has it.
     bool saveRecord();
     std::optional<qint16> ageValue() const;

@@ -74,9 +74,12 @@ QStringList years(int from, int to) {
     return texts;
 }
 
-void addRow(QGridLayout* grid, const QString& caption, std::initializer_list<QWidget*> controls) {
+// A caption names the row's first control.
+void addRow(QGridLayout* grid, const QString& caption, const QList<QWidget*>& controls) {
     const int row = grid->rowCount();
-    grid->addWidget(new QLabel(caption), row, 0);
+    auto* label = new QLabel(caption);
+    label->setBuddy(controls.first());
+    grid->addWidget(label, row, 0);
     auto* line = new QHBoxLayout;
     for (QWidget* control : controls)
         line->addWidget(control);
@@ -112,12 +115,10 @@ namespace {
 void addRows(QGridLayout* grid, const BoxRow* first, const BoxRow* last,
              const std::function<QLineEdit*(int, int)>& newBox) {
     for (const BoxRow* row = first; row != last; ++row) {
-        const int rowIndex = grid->rowCount();
-        grid->addWidget(new QLabel(QString::fromUtf8(row->caption)), rowIndex, 0);
-        auto* line = new QHBoxLayout;
+        QList<QWidget*> boxes;
         for (const auto& [code, maxLength] : row->boxes)
-            line->addWidget(newBox(code, maxLength));
-        grid->addLayout(line, rowIndex, 1);
+            boxes.append(newBox(code, maxLength));
+        addRow(grid, QString::fromUtf8(row->caption), boxes);
     }
 }
 

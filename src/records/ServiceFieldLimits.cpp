@@ -1,14 +1,12 @@
 #include "records/ServiceFieldLimits.h"
 
+#include "storage/StoredTextRoom.h"
 #include "storage/UserDBTables.h"
-#include "storage/modEncryptionFunctions.h"
 #include "userdb/ServiceRecord.h"
 
 #include <array>
 
 namespace {
-
-constexpr int CipherBlockSize = 8;
 
 constexpr std::array<int, ServiceRecord::FieldCount> MaxLengths = {
     56, 200, 104, 56, 16, 16,  56,  56,  248, 56,  56,  56,  56,  56, 56, 56,  56, 50,
@@ -23,6 +21,11 @@ int columnSize(int fieldIndex) {
     return ISPDetails2TableDef().fields.at(fieldIndex - ServiceRecord::FirstSecondTableField + 1).size;
 }
 
+// Every field but the name is stored enciphered.
+bool enciphered(int fieldIndex) {
+    return fieldIndex != 0;
+}
+
 } // namespace
 
 int ServiceFieldMaxLength(int fieldIndex) {
@@ -30,12 +33,9 @@ int ServiceFieldMaxLength(int fieldIndex) {
 }
 
 int ServiceFieldCapacity(int fieldIndex) {
-    const int size = columnSize(fieldIndex);
-    // Cipher text comes in whole blocks.
-    return fieldIndex == 0 ? size : size - size % CipherBlockSize;
+    return StoredTextCapacity(columnSize(fieldIndex), enciphered(fieldIndex));
 }
 
 bool ServiceFieldFits(int fieldIndex, const QString& text) {
-    const QString stored = fieldIndex == 0 ? text : EncryptString(text, ENC_BLOWFISH);
-    return stored.size() <= columnSize(fieldIndex);
+    return StoredTextFits(text, columnSize(fieldIndex), enciphered(fieldIndex));
 }

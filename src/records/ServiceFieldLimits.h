@@ -4,8 +4,8 @@
 
 // How much text each field of a service record may hold: the most characters a user can type into its box
 // of the editor, and whether a text fits its column once stored (the name plain, every other field
-// enciphered, where a character beyond ASCII takes more than one byte). A stored value may be longer than the
-// typing limit; only the column decides whether it can be stored.
+// enciphered; see StoredTextRoom.h). A stored value may be longer than the typing limit; only the column decides
+// whether it can be stored.
 
 // The most characters the editor's box of the field (0 to 34) takes from the keyboard.
 int ServiceFieldMaxLength(int fieldIndex);

@@ -15,6 +15,7 @@
 #include "shell/frmImages.h"
 #include "shell/frmLogin.h"
 #include "storage/PasswordGenerator.h"
+#include "storage/StoredTextRoom.h"
 #include "storage/basErrorReporting.h"
 #include "storage/modEncryptionFunctions.h"
 #include "userdb/ListControl.h"
@@ -170,20 +171,16 @@ void frmInsertISP::takeComboTexts() {
 }
 
 bool frmInsertISP::fieldsFitStorage() {
+    QList<OverlongField> overlong;
     for (int index = 0; index < FieldCount; ++index) {
         const QString text = txtfields[index]->text();
-        if (ServiceFieldFits(index, text))
-            continue;
-        MsgBox(QStringLiteral("The \"%1\" field is too long to be stored: it holds %2 characters and can hold at most "
-                              "%3, fewer where it uses characters other than plain letters, digits and "
-                              "punctuation.\r\nPlease shorten it; nothing has been saved.")
-                   .arg(ServiceFieldCaption(index))
-                   .arg(text.size())
-                   .arg(ServiceFieldCapacity(index)),
-               mb::Exclamation);
-        return false;
+        if (!ServiceFieldFits(index, text))
+            overlong.append({ServiceFieldCaption(index), text.size(), ServiceFieldCapacity(index)});
     }
-    return true;
+    if (overlong.isEmpty())
+        return true;
+    ShowOverlongFields(overlong);
+    return false;
 }
 
 bool frmInsertISP::SaveServiceRecord() {

@@ -99,7 +99,7 @@ private:
     bool SaveServiceRecord();
     // The combo boxes' texts into the boxes under them.
     void takeComboTexts();
-    // False, after telling the user, when a box holds more than its field can store.
+    // False, after naming every such field to the user, when a box holds more than its field can store.
     bool fieldsFitStorage();
     void ClearForNewRecord();
     void ServiceRecordToForm();

@@ -51,6 +51,20 @@ protected:
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
     }
 
+    // Letters of any script typed into the focused box, one key each, as a keyboard of that script sends them.
+    static void typeLetters(const QString& letters) {
+        for (const QChar letter : letters)
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key(letter.toUpper().unicode()),
+                                QString(letter), Qt::NoModifier);
+    }
+
+    // Replaces the text of the focused box as a user does: all of it selected and typed over.
+    static void retypeLetters(const QString& letters) {
+        pressKey(Qt::Key_End);
+        pressKey(Qt::Key_Home, Qt::ShiftModifier);
+        typeLetters(letters);
+    }
+
     // Clicks the save button; the box it shows must hold message.
     void clickSave(frmAutoFillerInsert& editor, const QString& message) {
         user.answerNextBox(mb::OK, message);
@@ -473,6 +487,60 @@ TEST_F(IdentityEditorTest, CommentsTakeSeveralLinesAndKeepTheirLineBreaks) {
         EXPECT_EQ(comments->document()->blockCount(), text.count(QLatin1Char('\n')) + 1);
         clickSave(*editor, QStringLiteral("There are no changed details to save!"));
         EXPECT_TRUE(editor->close());
+    }
+}
+
+TEST_F(IdentityEditorTest, TextTooLongForItsColumnsIsRefusedNamingEachFieldBeforeAnythingIsWritten) {
+    // Cyrillic letters take two bytes each once stored: 60 fill Address Line 1's box but not its 104-byte column,
+    // 40 fill the Town box but not its 56-byte column.
+    const QString address(60, QChar(0x0434));
+    const QString town(40, QChar(0x0436));
+    for (const bool insert : {false, true}) {
+        SCOPED_TRACE(insert ? "insert" : "edit");
+        const FormFillerRecord before = stored(QStringLiteral("id1"));
+        auto editor = openActiveEditor(insert, 1);
+        if (insert) {
+            typeLetters(QStringLiteral("kyiv"));
+            QTest::mouseClick(editor->cmdForward, Qt::LeftButton);
+        }
+        QTest::mouseClick(editor->txtInfo.at(6), Qt::LeftButton, {}, QPoint(5, 5));
+        retypeLetters(address);
+        pressKey(Qt::Key_Tab);
+        pressKey(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), editor->txtInfo.at(8));
+        retypeLetters(town);
+        ASSERT_EQ(editor->txtInfo.at(6)->text(), address);
+        ASSERT_EQ(editor->txtInfo.at(8)->text(), town);
+
+        clickSave(*editor, QStringLiteral("too long to be stored"));
+        const QString message = user.boxes().last().prompt;
+        EXPECT_TRUE(
+            message.contains(QStringLiteral("\"Address Line 1\": it holds 60 characters and can hold at most 104")))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("\"Town\": it holds 40 characters and can hold at most 56")))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("nothing has been saved"))) << message.toStdString();
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_FALSE(editor->Saved);
+        // The user is taken to the first field to shorten.
+        EXPECT_EQ(editor->CurrentPage, 2);
+        EXPECT_EQ(QApplication::focusWidget(), editor->txtInfo.at(6));
+        EXPECT_EQ(storedIdentities(), QStringList({QStringLiteral("id1"), QStringLiteral("id2")}));
+        const FormFillerRecord after = stored(QStringLiteral("id1"));
+        EXPECT_EQ(after.PersonalDetails.Address1, before.PersonalDetails.Address1);
+        EXPECT_EQ(after.PersonalDetails.Town, before.PersonalDetails.Town);
+
+        // Shortened to what the columns hold, the non-Latin text is stored whole.
+        retypeLetters(address.left(52));
+        pressKey(Qt::Key_Tab);
+        pressKey(Qt::Key_Tab);
+        retypeLetters(town.left(28));
+        clickSave(*editor, insert ? QStringLiteral("Record Inserted!") : QStringLiteral("Record Amended!"));
+        EXPECT_FALSE(editor->isVisible());
+        const FormFillerRecord saved = stored(insert ? QStringLiteral("kyiv") : QStringLiteral("id1"));
+        EXPECT_EQ(saved.PersonalDetails.Address1, address.left(52));
+        EXPECT_EQ(saved.PersonalDetails.Town, town.left(28));
+        reloadWindow();
     }
 }
 

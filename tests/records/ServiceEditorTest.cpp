@@ -345,6 +345,25 @@ TEST_F(ServiceEditorTest, TooLongForItsColumnIsRefusedWholeBeforeTheSave) {
     }
 }
 
+TEST_F(ServiceEditorTest, EveryFieldTooLongForItsColumnIsNamedInOneMessage) {
+    addServices({QStringLiteral("Alpha")});
+    user.answerNextBox(mb::OK, QStringLiteral("These fields are too long to be stored:"));
+    const bool stayedOpen = withEditor(InsertForm, [](frmInsertISP& editor) {
+        editor.cmbServiceName->setEditText(QStringLiteral("Beta"));
+        editor.txtfields[3]->setText(QString(56, QChar(0xE9)));
+        editor.txtfields[8]->setText(QString(200, QChar(0x0436)));
+        editor.cmdConfirm_Click();
+    });
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(user.allAnswersUsed());
+    const QString message = user.boxes().last().prompt;
+    EXPECT_TRUE(message.contains(QStringLiteral("\"Password\": it holds 56 characters and can hold at most 56")))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("\"Comments\": it holds 200 characters and can hold at most 248")))
+        << message.toStdString();
+    EXPECT_EQ(serviceList(), QStringList{QStringLiteral("Alpha")});
+}
+
 TEST_F(ServiceEditorTest, AStoredValueBeyondTheTypingLimitIsEditedWhole) {
     addServices({QStringLiteral("Alpha")});
     // The FTP address column holds more than its box lets a user type.
