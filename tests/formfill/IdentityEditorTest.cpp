@@ -544,4 +544,34 @@ TEST_F(IdentityEditorTest, TextTooLongForItsColumnsIsRefusedNamingEachFieldBefor
     }
 }
 
+TEST_F(IdentityEditorTest, TypingAtTheEndOfTheCommentsKeepsEveryOtherCharacterAsStored) {
+    const QChar nbsp(0x00A0);
+    const struct {
+        const char* name;
+        QString comments;
+    } cases[] = {
+        {"no-break spaces", QStringLiteral("Flat%1B,%1%1door%1code").arg(nbsp)},
+        {"line feeds", QStringLiteral("one\ntwo\n")},
+        {"carriage return and line feed", QStringLiteral("one\r\ntwo\r\n")},
+        {"lone carriage returns", QStringLiteral("one\rtwo\r")},
+        {"mixed line breaks", QStringLiteral("a\r\nb\nc\rd\n\re\r\n")},
+        {"no-break spaces among mixed line breaks", QStringLiteral("%1a\r\r\n%1\nb%1").arg(nbsp)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormFillerRecord rec = stored(QStringLiteral("id1"));
+        rec.MiscDeatils.Comments = c.comments;
+        ASSERT_EQ(UpdatePersonalRecord(rec), 0);
+        reloadWindow();
+        auto editor = openActiveEditor(false, 2);
+        auto* comments = qobject_cast<QPlainTextEdit*>(commentsBox(*editor));
+        ASSERT_NE(comments, nullptr);
+        QTest::mouseClick(comments->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        pressKey(Qt::Key_End, Qt::ControlModifier);
+        typeLetters(QStringLiteral("zz"));
+        clickSave(*editor, QStringLiteral("Record Amended!"));
+        EXPECT_EQ(stored(QStringLiteral("id1")).MiscDeatils.Comments, c.comments + QStringLiteral("zz"));
+    }
+}
+
 } // namespace
