@@ -7,7 +7,6 @@
 #include "widgets/MultiLineBox.h"
 
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -16,6 +15,7 @@ namespace {
 constexpr FormFillerFieldCode CardColumns = 100;
 constexpr FormFillerFieldCode MiscColumns = 200;
 
+// A column code is the column's ordinal plus its table's first code.
 int columnSize(FormFillerFieldCode column) {
     const jet::TableDef table = column >= MiscColumns   ? MiscDetailsTableDef()
                                 : column >= CardColumns ? CreditCardTableDef()
