@@ -2,6 +2,7 @@
 
 #include "formfill/clsAutoFormFill.h"
 #include "formfill/frmAutoFiller.h"
+#include "platform/browser/BrowserAddress.h"
 #include "platform/desktop/MsgBox.h"
 #include "shell/SessionState.h"
 #include "shell/ShellRoutines.h"
@@ -30,9 +31,16 @@ const QString FillErrorMessage = QStringLiteral("Error while Auto Filling forms.
 
 } // namespace
 
+// A window chosen for a fill, with what the list showed of it: the values go to the site it was listed at.
+struct frmSelectBrowserToAutoFill::ChosenWindow {
+    BrowserRef browser;
+    QString entry;
+    QUrl site;
+};
+
 // One fill: the windows still to fill, in list order, and the identity as it was when the fill began.
 struct frmSelectBrowserToAutoFill::FillRun {
-    QList<BrowserRef> windows;
+    QList<ChosenWindow> windows;
     clsFormFillerDataItem identity;
     clsAutoFormFill engine;
     std::function<void(bool)> done;
@@ -173,8 +181,10 @@ void frmSelectBrowserToAutoFill::AutoFillSelectedBrowsers(qint32 mode, std::func
     run->identity = currentIdentity();
     run->done = std::move(done);
     for (int i : entries) {
-        const qint16 n = qint16(lsbListOfBRowsersWithForms->item(i)->data(Qt::UserRole).toInt());
-        run->windows << BrowserList->AFFGetReferenceToBrowser(n);
+        const QListWidgetItem* entry = lsbListOfBRowsersWithForms->item(i);
+        const auto n = qint16(entry->data(Qt::UserRole).toInt());
+        run->windows.append(
+            {BrowserList->AFFGetReferenceToBrowser(n), entry->text(), QUrl(BrowserList->AFFGetListedAddress(n))});
     }
     m_run = run;
     setEnabled(false);
@@ -187,9 +197,9 @@ void frmSelectBrowserToAutoFill::fillNext() {
         finishRun(true);
         return;
     }
-    const BrowserRef browser = run->windows.takeFirst();
+    const ChosenWindow chosen = run->windows.takeFirst();
     const QPointer<frmSelectBrowserToAutoFill> self(this);
-    browser.readPage([self, run, browser](PageReadStatus status, const PageSnapshot& page) {
+    chosen.browser.readPage([self, run, chosen](PageReadStatus status, const PageSnapshot& page) {
         if (!self || self->m_run != run)
             return;
         if (status != PageReadStatus::Ok) {
@@ -197,27 +207,56 @@ void frmSelectBrowserToAutoFill::fillNext() {
             return;
         }
         const PageDocument* document = page.document(0);
+        if (document && !sameOrigin(QUrl(document->address), chosen.site)) {
+            self->windowMoved(chosen);
+            return;
+        }
         const QList<PageAction> actions =
             document ? run->engine.AutoFillWebForm(*document, run->identity) : QList<PageAction>();
-        const QUrl site = document ? QUrl(document->address) : QUrl();
-        browser.applyActions(actions, site,
-                             [self, run](PageReadStatus applied, const QList<PageActionResult>& results) {
-                                 if (!self || self->m_run != run)
-                                     return;
-                                 if (applied != PageReadStatus::Ok)
-                                     self->pageFailed(applied);
-                                 else
-                                     self->pageFilled(results);
-                             });
+        if (actions.isEmpty()) {
+            self->nothingFilled();
+            return;
+        }
+        // The page refuses the values should its document have left the listed site since it was read.
+        chosen.browser.applyActions(
+            actions, chosen.site, [self, run, chosen](PageReadStatus applied, const QList<PageActionResult>& results) {
+                if (!self || self->m_run != run)
+                    return;
+                if (applied != PageReadStatus::Ok)
+                    self->pageFailed(applied);
+                else if (anyRefused(results))
+                    self->windowMoved(chosen);
+                else
+                    self->pageFilled(results);
+            });
     });
 }
 
 void frmSelectBrowserToAutoFill::pageFailed(PageReadStatus status) {
+    // A page whose process ended has been told of by its window.
     if (status == PageReadStatus::WindowClosed)
         MsgBox(QStringLiteral("Selected Browser no longer open."), mb::Exclamation);
-    else
+    else if (status != PageReadStatus::PageEnded)
         MsgBox(FillErrorMessage, mb::Critical);
     finishRun(false);
+}
+
+void frmSelectBrowserToAutoFill::nothingFilled() {
+    MsgBox(FillErrorMessage, mb::Critical);
+    finishRun(false);
+}
+
+void frmSelectBrowserToAutoFill::windowMoved(const ChosenWindow& window) {
+    MsgBox(QStringLiteral("The window listed as %1 has gone on to another site since the list was made, so nothing "
+                          "was filled there. The list now shows the pages open at this moment.")
+               .arg(window.entry),
+           mb::Exclamation);
+    finishRun(false);
+    setEnabled(false);
+    BrowserList->AFFCheckOpenBrowsersForForms(lsbListOfBRowsersWithForms, [this] {
+        setEnabled(true);
+        listBuilt();
+    });
 }
 
 // A page that changed after it was read keeps some fields, or all, from being filled; the user is told,

@@ -38,8 +38,9 @@ public:
     QTimer TimerUnload;
 
     // Fills the chosen entries' windows one after the other; a window that closed, a page that fails or
-    // fields that could not be written end the run with a message, the windows already filled staying
-    // filled. done(true) when every chosen window was filled, false otherwise; never called when nothing
+    // has nothing to fill, or fields that could not be written end the run with a message, the windows
+    // already filled staying filled. A window that went on to another site than the one it was listed at
+    // is not filled: the run ends with a message that names it, and the list is made again. done(true) when every chosen window was filled, false otherwise; never called when nothing
     // was chosen.
     void AutoFillSelectedBrowsers(qint32 mode, std::function<void(bool)> done);
     // True while a fill runs.
@@ -56,6 +57,7 @@ public:
     void TimerUnload_Timer();
 
 private:
+    struct ChosenWindow;
     struct FillRun;
 
     void createControls();
@@ -66,6 +68,11 @@ private:
     void fillAndClose(qint32 mode);
     void fillNext();
     void pageFailed(PageReadStatus status);
+    // The engine recognised nothing to fill on the page.
+    void nothingFilled();
+    // The window shows another site than the one it was listed at: it is not filled, and the list is
+    // made again.
+    void windowMoved(const ChosenWindow& window);
     // The page's fields were written: the run goes on, or ends with a message when some were not.
     void pageFilled(const QList<PageActionResult>& results);
     void finishRun(bool filled);

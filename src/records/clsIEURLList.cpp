@@ -43,6 +43,11 @@ BrowserRef clsIEURLList::AFFGetReferenceToBrowser(qint16 intITemReference) const
     return intITemReference >= 0 && intITemReference < table.size() ? table[intITemReference].browser : BrowserRef();
 }
 
+QString clsIEURLList::AFFGetListedAddress(qint16 intITemReference) const {
+    const QList<BrowserWithForms>& table = m_forms->table;
+    return intITemReference >= 0 && intITemReference < table.size() ? table[intITemReference].address : QString();
+}
+
 // One forms check going through the windows one page at a time.
 struct clsIEURLList::FormsWalk : std::enable_shared_from_this<FormsWalk> {
     std::weak_ptr<FormsCheck> check;
@@ -80,7 +85,7 @@ struct clsIEURLList::FormsWalk : std::enable_shared_from_this<FormsWalk> {
         QList<BrowserWithForms>& table = check.lock()->table;
         const auto n = static_cast<qint16>(table.size());
         const QString url = withoutWebScheme(Trim(window.LocationURL));
-        table.append({top->title, url, top->domain, window.browser, n});
+        table.append({top->title, url, top->domain, window.browser, n, top->address});
         auto* entry = new QListWidgetItem(url, list);
         entry->setData(Qt::UserRole, n);
         entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);

@@ -37,6 +37,9 @@ public:
     // The window of an entry of the last forms check (the list box entry's item data); an empty reference
     // when there is no such entry.
     BrowserRef AFFGetReferenceToBrowser(qint16 intITemReference) const;
+    // The address of the top document an entry of the last forms check showed when it was listed; "" when
+    // there is no such entry.
+    QString AFFGetListedAddress(qint16 intITemReference) const;
     // Lists, in the list box and the table behind it, every window whose page holds a form; the list box
     // is emptied first and done is called when every window has been looked at. A window that closes
     // before its page has been read is left out.
@@ -58,6 +61,7 @@ private:
         QString domain;
         BrowserRef browser;
         qint16 index = 0;
+        QString address; // the top document's, as read
     };
     // What a forms check still running needs; a new check or the end of this object ends the old one.
     struct FormsCheck {

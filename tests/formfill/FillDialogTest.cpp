@@ -215,4 +215,90 @@ TEST_F(FillDialogBrowserTest, FieldsThePageLostBeforeTheyWereWrittenAreReportedA
     }
 }
 
+// The window listed at one site is sent on to another before the fill: nothing of the identity goes there,
+// the user is told which window it was, and the list is made again from the pages open now.
+TEST_F(FillDialogBrowserTest, AWindowThatWentToAnotherSiteSinceItWasListedIsNotFilled) {
+    addIdentities(1);
+    TestHttpServer otherSite;
+    otherSite.addPage(QStringLiteral("/one"), SignUpPage);
+    BrowserWindow* page = openWindow(server.url(QStringLiteral("/one")));
+    QTest::mouseClick(window().cmdOpenAutoFillForm, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([] { return fillDialog() && fillDialog()->isVisible(); }));
+    const QPointer<frmSelectBrowserToAutoFill> dialog = fillDialog();
+    ASSERT_EQ(dialog->lsbListOfBRowsersWithForms->count(), 1);
+    const QString listed = dialog->lsbListOfBRowsersWithForms->item(0)->text();
+
+    bool moved = false;
+    QObject::connect(page, &BrowserWindow::DocumentComplete,
+                     [&moved](const QString&, int frame) { moved |= frame == 0; });
+    runAsPage(page, QStringLiteral("location.href = '%1'").arg(otherSite.url(QStringLiteral("/one"))));
+    ASSERT_TRUE(waitFor([&moved] { return moved; }));
+
+    user.answerNextBox(mb::OK, QStringLiteral("The window listed as %1 has gone on to another site").arg(listed));
+    QTest::mouseClick(dialog->cmdFillAll, Qt::LeftButton);
+    const QString otherPort = QStringLiteral(":%1/").arg(otherSite.port());
+    ASSERT_TRUE(waitFor([&] {
+        return !dialog || (dialog->isEnabled() && dialog->lsbListOfBRowsersWithForms->count() == 1 &&
+                           dialog->lsbListOfBRowsersWithForms->item(0)->text().contains(otherPort));
+    }));
+    ASSERT_TRUE(dialog) << "the dialog stays";
+    EXPECT_TRUE(user.allAnswersUsed());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(valueIn(page, "first"), QString());
+    EXPECT_EQ(valueIn(page, "email"), QString());
+
+    // The page the list shows now is the one the user chooses: it is filled.
+    QTest::mouseClick(dialog->cmdFillAll, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&dialog] { return !dialog; }));
+    EXPECT_EQ(valueIn(page, "first"), QStringLiteral("First1"));
+}
+
+TEST_F(FillDialogBrowserTest, APageWithNothingToRecogniseIsReportedAndTheDialogStays) {
+    addIdentities(1);
+    server.addPage(QStringLiteral("/unknown"), "<!DOCTYPE html><html><head><title>Unknown</title></head><body>"
+                                               "<form><input name=\"zq\"></form></body></html>");
+    BrowserWindow* page = openWindow(server.url(QStringLiteral("/unknown")));
+    QTest::mouseClick(window().cmdOpenAutoFillForm, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([] { return fillDialog() && fillDialog()->isVisible(); }));
+    const QPointer<frmSelectBrowserToAutoFill> dialog = fillDialog();
+
+    user.answerNextBox(mb::OK, QStringLiteral("Error while Auto Filling forms. AF5423430e."));
+    QTest::mouseClick(dialog->cmdFillAll, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&dialog] { return !dialog || !dialog->filling(); }));
+    settle();
+    ASSERT_TRUE(dialog) << "the dialog stays";
+    EXPECT_TRUE(user.allAnswersUsed());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->isEnabled());
+    EXPECT_EQ(valueIn(page, "zq"), QString());
+}
+
+// The page's process ends while the fill waits for it: the user hears of it once, and the dialog is usable
+// again for the page loaded afresh.
+TEST_F(FillDialogBrowserTest, AFillOfAPageWhoseProcessEndsLeavesTheDialogUsable) {
+    addIdentities(1);
+    server.addPage(QStringLiteral("/deep"), CrashingPage);
+    BrowserWindow* page = openWindow(server.url(QStringLiteral("/deep")));
+    QTest::mouseClick(window().cmdOpenAutoFillForm, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([] { return fillDialog() && fillDialog()->isVisible(); }));
+    const QPointer<frmSelectBrowserToAutoFill> dialog = fillDialog();
+    clickOn(page, QString::fromLatin1(CrashButton));
+    ASSERT_TRUE(waitFor([this] { return server.requests().contains(QString::fromLatin1(CrashStarted)); }));
+
+    user.answerNextBox(mb::OK, QStringLiteral("stopped working"));
+    QTest::mouseClick(dialog->cmdFillAll, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&dialog] { return !dialog || !dialog->filling(); }));
+    ASSERT_TRUE(waitFor([this] { return user.allAnswersUsed(); }));
+    settle();
+    EXPECT_EQ(user.boxes().size(), 1) << "told once";
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->isEnabled());
+
+    ASSERT_TRUE(navigateAndWait(page, server.url(QStringLiteral("/one"))));
+    QTest::mouseClick(dialog->cmdFillAll, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&dialog] { return !dialog; }));
+    EXPECT_EQ(valueIn(page, "first"), QStringLiteral("First1"));
+}
+
 } // namespace

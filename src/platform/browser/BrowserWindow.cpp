@@ -8,6 +8,7 @@
 #include "platform/browser/PageScripts.h"
 #include "platform/browser/PageSnapshotCache.h"
 #include "platform/browser/ShellWindows.h"
+#include "platform/desktop/MsgBox.h"
 
 #include <QAuthenticator>
 #include <QCloseEvent>
@@ -97,6 +98,7 @@ BrowserWindow::BrowserWindow() {
     connect(m_page, &QWebEnginePage::titleChanged, this, [this](const QString& title) { setWindowTitle(title); });
     connect(m_page, &QWebEnginePage::windowCloseRequested, this, &QWidget::close);
     connect(m_page, &QWebEnginePage::authenticationRequired, this, &BrowserWindow::answerNetworkLogin);
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &BrowserWindow::pageProcessEnded);
     connect(m_bridge, &PageBridge::frameLoaded, this,
             [this](int frame, const QString& address) { emit DocumentComplete(address, frame); });
     connect(m_bridge, &PageBridge::pageEvent, this, &BrowserWindow::UserHasActioned);
@@ -233,10 +235,31 @@ void BrowserWindow::leave() {
     m_bridge->setWatching(false);
     disarmNetworkLogin();
     ShellWindows::remove(this);
-    for (ScriptAnswer& answer : m_pending)
-        answerLater([answer = std::move(answer)] { answer(PageReadStatus::WindowClosed, QVariant()); });
-    m_pending.clear();
+    answerPending(PageReadStatus::WindowClosed);
     emit OnQuit();
+}
+
+void BrowserWindow::answerPending(PageReadStatus status) {
+    for (ScriptAnswer& answer : m_pending)
+        answerLater([status, answer = std::move(answer)] { answer(status, QVariant()); });
+    m_pending.clear();
+}
+
+void BrowserWindow::pageProcessEnded() {
+    if (m_closed)
+        return;
+    // A new process knows none of the descriptions the old one made.
+    m_snapshots->clear();
+    m_readyState = READYSTATE_COMPLETE;
+    showLoading(false);
+    answerPending(PageReadStatus::PageEnded);
+    answerLater([window = QPointer<BrowserWindow>(this), address = LocationURL()] {
+        if (window && !window->isClosed())
+            MsgBox(QStringLiteral("The page %1 stopped working and was closed. What the program was reading from it "
+                                  "or filling into it was not done. Reload the page or open another one to go on.")
+                       .arg(address),
+                   mb::Exclamation);
+    });
 }
 
 void BrowserWindow::answerNetworkLogin(const QUrl& site, QAuthenticator* authenticator) {

@@ -24,6 +24,7 @@ enum class PageReadStatus {
     Ok,
     WindowClosed, // the window closed before the page answered, or was closed already
     Failed,       // the page gave no answer (no document, a page the program's scripts cannot run in)
+    PageEnded,    // the page's process ended (a crash) before it answered; the window has told the user
 };
 
 // A browser window of the program: a top-level window with the page, an address box, back, forward,
@@ -106,6 +107,10 @@ private:
     void runScript(const QString& script, ScriptAnswer answer);
     void scriptAnswered(quint64 request, const QVariant& result);
     void leave();
+    void answerPending(PageReadStatus status);
+    // The page's process ended: what it was asked is answered, the user is told, and the window can load
+    // a page again.
+    void pageProcessEnded();
     void answerNetworkLogin(const QUrl& site, QAuthenticator* authenticator);
     void showLoading(bool loading);
 

@@ -34,6 +34,33 @@ inline bool waitFor(const std::function<bool()>& condition) {
     return QTest::qWaitFor(condition, PatienceMs);
 }
 
+// A page with a form whose button, once clicked, tells the server CrashStarted and then nests elements
+// deeper than the page's process can lay out: the process crashes a few seconds later. Until then it
+// answers nothing.
+inline constexpr char CrashButton[] = "deep";
+inline constexpr char CrashStarted[] = "/building";
+inline constexpr char CrashingPage[] = R"page(<!DOCTYPE html>
+<html><head><title>Deep</title></head><body>
+<form><table><tr><td>First name</td><td><input name="first"></td></tr></table></form>
+<button id="deep" onclick="deep()">Deep</button>
+<script>
+function deep() {
+  var started = new XMLHttpRequest();
+  started.open('GET', '/building', false);
+  started.send();
+  var parent = document.body;
+  for (var i = 0; i < 10000; i++) {
+    var child = document.createElement('div');
+    parent.appendChild(child);
+    parent = child;
+  }
+  parent.textContent = 'deep';
+  return document.body.offsetHeight;
+}
+</script>
+</body></html>
+)page";
+
 // Closes every browser window and lets them go, so that no test sees another's windows.
 inline void closeAllWindows() {
     ShellWindows::CloseAll();

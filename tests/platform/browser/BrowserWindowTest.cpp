@@ -1,6 +1,8 @@
 #include "base/ProgramFolder.h"
 #include "platform/browser/BrowserProfile.h"
 #include "platform/browser/BrowserTesting.h"
+#include "platform/desktop/MsgBox.h"
+#include "support/ScriptedDesktop.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -315,6 +317,32 @@ TEST_F(BrowserWindows, PagesKeepTheirDataInTheirOwnersFolderInTheProgramFolder) 
     EXPECT_FALSE(QFileInfo::exists(folders[1]));
     EXPECT_TRUE(QFileInfo::exists(folders[0])) << "another owner's data stays";
     EXPECT_TRUE(browserProfile()->isOffTheRecord()) << "the removed owner's folder is not made again";
+}
+
+// The user's click sets the page building elements nested too deep to lay out: its process ends while a
+// read and a fill wait for it.
+TEST_F(BrowserWindows, APageWhoseProcessEndsAnswersWhatWasAskedTellsTheUserOnceAndLoadsAgain) {
+    ScriptedDesktop user;
+    server.addPage("/deep", CrashingPage);
+    BrowserWindow* window = openWindow(server.url("/deep"));
+    clickOn(window, CrashButton);
+    ASSERT_TRUE(waitFor([&] { return server.requests().contains(CrashStarted); }));
+
+    user.answerNextBox(mb::OK, "stopped working");
+    std::optional<PageReadStatus> read;
+    std::optional<PageReadStatus> filled;
+    window->readPage([&](PageReadStatus status, const PageSnapshot&) { read = status; });
+    window->applyActions({PageAction()}, QUrl(server.url("/deep")),
+                         [&](PageReadStatus status, const QList<PageActionResult>&) { filled = status; });
+    ASSERT_TRUE(waitFor([&] { return read && filled; }));
+    EXPECT_EQ(*read, PageReadStatus::PageEnded);
+    EXPECT_EQ(*filled, PageReadStatus::PageEnded);
+    ASSERT_TRUE(waitFor([&] { return user.allAnswersUsed(); }));
+    EXPECT_EQ(window->cmdReloadStop->text(), "Reload");
+
+    ASSERT_TRUE(navigateAndWait(window, server.url("/one")));
+    EXPECT_EQ(snapshotOf(window).documents.value(0).title, "One");
+    EXPECT_EQ(user.boxes().size(), 1) << "told once";
 }
 
 } // namespace
