@@ -230,9 +230,10 @@ void readIdentity(const V1Row& row, FormFillerRecord& rec) {
     p.Address2 = row.text("Address2");
     p.Town = row.text("Town");
     p.City = row.text("City");
-    const RightSplitText postcode = RightSplit(row.text("Postcode"), PartLength);
-    p.Postcode_2 = postcode.main;
-    p.Postcode = postcode.prefix;
+    // Postcode_2 is the post code's first part: the characters keep their order.
+    const QString postcode = row.text("Postcode");
+    p.Postcode_2 = postcode.left(PartLength);
+    p.Postcode = postcode.mid(PartLength);
     p.Country = row.text("Country");
     p.Company_Name = row.text("Company_Name");
     const RightSplitText year = RightSplit(row.text("Date_of_Birth").left(DateOfBirthLength), PartLength);
@@ -358,7 +359,6 @@ bool insertIdentity(FormFillerRecord& rec, QString comments, bool valuesMoved) {
         movedValues().append(QStringLiteral("identity ") + identifier);
     while (!comments.isEmpty()) {
         FormFillerRecord continued;
-        BlankFFStructure(continued);
         continued.PersonalDetails.Personal_Record_Identifier =
             uniqueName(identifier, NameLength, PersonalRecordIdentifierExists);
         continued.MiscDeatils.Comments = takeFitting(comments, size);
@@ -491,9 +491,9 @@ qint16 ImportV1FormFillerRecords() {
                 return 4;
         }
         // Tables of unequal length are copied as far as each goes: every identity, every card and every
-        // miscellaneous row.
+        // miscellaneous row. The record starts empty, not blanked as the windows' is (that gives the fax
+        // number "0 0 0"): an identity holds only what its version-1 rows held.
         FormFillerRecord rec;
-        BlankFFStructure(rec);
         personal.MoveFirst();
         cards.MoveFirst();
         misc.MoveFirst();

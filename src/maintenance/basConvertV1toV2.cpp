@@ -8,6 +8,7 @@
 #include "platform/desktop/MsgBox.h"
 #include "platform/jet/EngineErrors.h"
 #include "platform/jet/JetError.h"
+#include "shell/AccountPassword.h"
 #include "shell/MaintenanceServices.h"
 #include "shell/ShellRoutines.h"
 #include "storage/AccountName.h"
@@ -139,9 +140,17 @@ void reportImport(qint16 result, const V1UserRecord& record, const QString& newN
             message += QStringLiteral("\r\nDue to this username already existing in the Version 2 Master Database, "
                                       "this user has now been renamed too\r\n>") +
                        newName + QStringLiteral("<.");
-        if (record.PASSWORD.isEmpty())
+        const qsizetype passwordLength = record.PASSWORD.size();
+        if (passwordLength == 0)
             message += QStringLiteral("\r\nThis user had no password in Version 1: the account logs in with an "
                                       "empty password.");
+        else if (passwordLength < MinPasswordLength || passwordLength > MaxPasswordLength)
+            message += QStringLiteral("\r\nThis user's Version 1 password is %1 characters long: the account logs in "
+                                      "with it as it is, but a new password chosen for it must be %2 to %3 "
+                                      "characters long.")
+                           .arg(passwordLength)
+                           .arg(MinPasswordLength)
+                           .arg(MaxPasswordLength);
         MsgBox(message, mb::Information);
     } else if (result != 1) {
         MsgBox(QStringLiteral("Problem Importing User >") + v1Name +
@@ -224,6 +233,15 @@ qint16 ImportV1User(QString folder, const V1UserRecord& record, QString& newName
     if (!problem.isEmpty()) {
         MsgBox(problem + QStringLiteral("\r\nThe import of user >") + record.USERNAME +
                    QStringLiteral("< will be abandoned."),
+               mb::Critical);
+        return 1;
+    }
+    if (record.PASSWORD.size() > MaxAccountPasswordLength) {
+        MsgBox(QStringLiteral("The Version 1 password of user >") + record.USERNAME +
+                   QStringLiteral("< is longer than the %1 characters the login window takes, so the account could "
+                                  "never be opened.\r\nThe import of this user will be abandoned: give the user a "
+                                  "shorter password in Version 1 and import again.")
+                       .arg(MaxAccountPasswordLength),
                mb::Critical);
         return 1;
     }

@@ -81,7 +81,7 @@ frmLogin::frmLogin() {
     cmbUsername->setObjectName(QStringLiteral("cmbUsername"));
     txtPassword = new QLineEdit;
     txtPassword->setEchoMode(QLineEdit::Password);
-    txtPassword->setMaxLength(MaxPasswordLength);
+    txtPassword->setMaxLength(MaxAccountPasswordLength);
     lblLabels[0] = new QLabel(QStringLiteral("&User Name"));
     lblLabels[1] = new QLabel(QStringLiteral("&Password"));
     lblLabels[0]->setBuddy(cmbUsername);

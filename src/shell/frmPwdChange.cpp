@@ -141,7 +141,7 @@ frmPwdChange::frmPwdChange(QWidget* parent) : QDialog(parent) {
     txtConfirmPassword = new QLineEdit;
     for (QLineEdit* box : {txtOldPassword, txtNewPassword, txtConfirmPassword}) {
         box->setEchoMode(QLineEdit::Password);
-        box->setMaxLength(MaxPasswordLength);
+        box->setMaxLength(box == txtOldPassword ? MaxAccountPasswordLength : MaxPasswordLength);
     }
     cmdOK = new QPushButton(QStringLiteral("OK"));
     cmdOK->setToolTip(QStringLiteral("Confirm Password Change"));

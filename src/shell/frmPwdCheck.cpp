@@ -2,6 +2,7 @@
 
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/MsgBox.h"
+#include "shell/AccountPassword.h"
 #include "shell/CheckUserPassword.h"
 #include "shell/MainWindows.h"
 #include "shell/SessionState.h"
@@ -77,7 +78,7 @@ frmPwdCheck::frmPwdCheck(QWidget* parent) : QDialog(parent) {
     Label3 = new QLabel(QStringLiteral("Password:"));
     txtPassword = new QLineEdit;
     txtPassword->setEchoMode(QLineEdit::Password);
-    txtPassword->setMaxLength(255);
+    txtPassword->setMaxLength(MaxAccountPasswordLength);
     Label3->setBuddy(txtPassword);
     txtReason = new QPlainTextEdit;
     txtReason->setReadOnly(true);

@@ -1,10 +1,14 @@
 #include "V1Fixtures.h"
 
 #include "base/ProgramFolder.h"
+#include "formfill/FieldValues.h"
+#include "formfill/FormFillerForms.h"
+#include "formfill/frmAutoFiller.h"
 #include "maintenance/basConvertV1toV2.h"
 #include "platform/desktop/MsgBox.h"
 #include "shell/MaintenanceServices.h"
 #include "shell/SessionState.h"
+#include "shell/ShellFixture.h"
 #include "shell/VerifyLogin.h"
 #include "storage/basFileHandling.h"
 #include "storage/modEncryptionFunctions.h"
@@ -83,6 +87,8 @@ protected:
     }
     void TearDown() override {
         RegisterConvertV1DatabasesToV2(nullptr);
+        RegisterMainFormFactory(MainWindowId::FormFiller, nullptr);
+        delete LoginWindowIfLoaded();
         ResetSessionState(false);
         ConversionTest::TearDown();
     }
@@ -152,6 +158,73 @@ TEST_F(ConversionEndToEndTest, ConvertedAccountsLogInWithTheirOldPasswordsAndSho
         CloseFormFillerRecordsets();
         CloseServiceRecordsets();
         CloseUserDatabase();
+        ResetSessionState(false);
+    }
+}
+
+// What a page's field of that kind receives from the identity the form filler shows.
+QString pageValue(FieldTypeCode code) {
+    clsFormFillerDataItem item;
+    static_cast<FormFillerPersonalDetails&>(item.PersonalDetails) = gFormFillerRecord.PersonalDetails;
+    return GetFieldValue(code, item, {});
+}
+
+TEST_F(ConversionEndToEndTest, ConvertedAccountsOpenWithTheirWholePasswordAndHoldTheirValuesInOrder) {
+    const struct {
+        QString name;
+        QString password;
+        QString postcode;
+    } cases[] = {
+        {QStringLiteral("fifteen"), QStringLiteral("fifteen \u00e9\u00a3 char"), QStringLiteral("AB1 2CD")},
+        {QStringLiteral("sixteen"), QStringLiteral("sixteen \u00e9\u00a3 chars"), QStringLiteral("SW1A 1AA")},
+        {QStringLiteral("twentyone"), QStringLiteral("twenty-one \u00e9\u00a3 letters"), QStringLiteral("12345-6789")},
+        {QStringLiteral("fifty"), QStringLiteral("Fifty characters: \u00e9 and \u00a3 both typed, all kept ok!"),
+         QStringLiteral("1234 AB-5678")},
+    };
+    constexpr int PwdReqLevel = 6;
+    QList<jet3::Row> users;
+    for (const auto& c : cases) {
+        jet3::Row row = v1::userRow(c.name, c.password, c.name + QStringLiteral(".mdb"), QStringLiteral("fp"));
+        row[PwdReqLevel] = 3; // the form filler alone at start-up
+        users.append(row);
+        // An identity with a post code and no fax number.
+        const jet3::Row identity{1, QStringLiteral("Holder"), {}, {}, {}, {}, {}, {}, {}, {}, c.postcode};
+        const jet3::File file{v1::userDatabase({}, {identity}, {{1, QStringLiteral("Bank")}}, {{1}}),
+                              QStringLiteral("fp"), false};
+        ASSERT_TRUE(jet3::write(localSetFile(c.name + QStringLiteral(".mdb")), file));
+    }
+    ASSERT_TRUE(jet3::write(localSetFile(QString::fromLatin1(V1MasterFileName)),
+                            {{v1::usersTable(users)}, QString::fromLatin1(V1MasterPassword), true}));
+    expectStart();
+    for (const auto& c : cases)
+        user.answerNextBox(mb::OK,
+                           QStringLiteral("User >%1< from Version 1 Database successfully imported").arg(c.name));
+    expectCompletion();
+    QString folder = setFolder();
+    ASSERT_EQ(ConvertV1DatabasesToV2(folder), 0);
+    // The user is told that a password longer than new ones may be still opens the account.
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const QString& prompt = user.boxes()[qsizetype(i) + 1].prompt;
+        const bool told =
+            prompt.contains(QStringLiteral("password is %1 characters long").arg(cases[i].password.size()));
+        EXPECT_EQ(told, cases[i].password.size() > 15) << prompt.toStdString();
+    }
+
+    RegisterFormFillerForms();
+    LoginWindow().RefreshLoginScreen();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        ShellTest::logInThroughTheWindow(c.name, c.password);
+        ASSERT_EQ(gLoggedInUserName, c.name);
+        auto& formFiller = dynamic_cast<frmAutoFiller&>(MainWindow(MainWindowId::FormFiller));
+        ASSERT_TRUE(formFiller.isVisible());
+
+        EXPECT_EQ(pageValue(ffc::Postcode), c.postcode);
+        QString shown = formFiller.txtInfo.at(10)->text();
+        EXPECT_EQ(shown.remove(u' '), QString(c.postcode).remove(u' ')) << "the post code's parts out of order";
+        EXPECT_EQ(pageValue(ffc::FaxPhone), QString());
+        EXPECT_EQ(formFiller.txtInfo.at(20)->text().trimmed(), QString()) << "a fax number it never had";
+        ShellTest::closeSession();
         ResetSessionState(false);
     }
 }

@@ -206,6 +206,26 @@ TEST_F(ConversionTest, AnAccountWhoseFilesFailIsAbandonedAndTheOthersGoOn) {
     EXPECT_EQ(databaseFiles(), QStringList({QStringLiteral("TVKV200good.eud")}));
 }
 
+TEST_F(ConversionTest, APasswordLongerThanTheLoginWindowTakesIsRefusedWithItsReason) {
+    FakeV1Files files;
+    files.add(Master, MasterPassword,
+              {v1::usersTable({v1::userRow("long", QString(256, u'p'), "long.mdb", "l"),
+                               v1::userRow("whole", QString(255, u'p'), "whole.mdb", "w")})});
+    files.add(QStringLiteral("long.mdb"), QStringLiteral("l"), v1::userDatabase({}));
+    files.add(QStringLiteral("whole.mdb"), QStringLiteral("w"), v1::userDatabase({}));
+    expectStart();
+    user.answerNextBox(mb::OK, QStringLiteral("The Version 1 password of user >long< is longer than the 255 characters "
+                                              "the login window takes"));
+    user.answerNextBox(mb::OK, QStringLiteral("User >whole< from Version 1 Database successfully imported"));
+    expectCompletion();
+    QString folder = setFolder();
+    ASSERT_EQ(ConvertV1DatabasesToV2(folder), 0);
+    EXPECT_TRUE(user.boxes()[1].prompt.contains(QStringLiteral("give the user a shorter password in Version 1")));
+    EXPECT_TRUE(user.boxes()[2].prompt.contains(QStringLiteral("password is 255 characters long")));
+    EXPECT_EQ(accountNames(), QStringList({QStringLiteral("whole")}));
+    EXPECT_EQ(databaseFiles(), QStringList({QStringLiteral("TVKV200whole.eud")}));
+}
+
 TEST_F(ConversionTest, AnOverLongDateIsKeptAndTheClosingMessageNamesItsService) {
     FakeV1Files files;
     files.add(

@@ -20,7 +20,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTimer>
 #include <sys/stat.h>
 
 namespace {
@@ -134,10 +133,6 @@ bool MaintenanceTest::hasAccount(const QString& name) {
 
 void MaintenanceTest::restart() {
     reopenMasterDBAsAtStart();
-}
-
-void whenModal(std::function<void()> action) {
-    QTimer::singleShot(0, std::move(action));
 }
 
 void settle() {

@@ -56,7 +56,8 @@ protected:
     ScriptedDesktop user;
 };
 
-// Runs action on the next pass of the event loop, from inside the modal loop the next call opens.
+// Runs action on the next pass of the event loop, from inside the modal loop the next call opens (the shell
+// fixture's).
 void whenModal(std::function<void()> action);
 // Runs what the event loop has queued.
 void settle();

@@ -2,17 +2,13 @@
 
 #include "platform/jetv1/V1Database.h"
 #include "support/Jet3Writer.h"
+#include "support/QStringPrinting.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TempProgramFolder.h"
 
 #include <QMap>
 #include <QString>
 #include <gtest/gtest.h>
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 // Version-1 tables with the columns the first version wrote. A row gives values in column order; missing
 // trailing values are Null.

@@ -213,8 +213,8 @@ TEST_F(MappingTest, IdentityValuesAreCutAsTheNewFieldsHoldThem) {
     const FormFillerPersonalDetails second = identity(2).PersonalDetails;
     EXPECT_EQ(second.First_Name, QString(152, u'f'));
     EXPECT_EQ(second.Last_Name, QString(48, u'l'));
-    EXPECT_EQ(second.Postcode, QStringLiteral("AB"));
-    EXPECT_EQ(second.Postcode_2, QStringLiteral("12345678"));
+    EXPECT_EQ(second.Postcode_2, QStringLiteral("AB123456"));
+    EXPECT_EQ(second.Postcode, QStringLiteral("78"));
     EXPECT_EQ(second.Date_of_Birth_D, QStringLiteral("DDDD"));
     EXPECT_EQ(second.Date_of_Birth_M, QStringLiteral("mmmmmmmm"));
     EXPECT_EQ(second.Date_of_Birth_Y, QStringLiteral("YYYYYYYY"));
@@ -226,6 +226,43 @@ TEST_F(MappingTest, IdentityValuesAreCutAsTheNewFieldsHoldThem) {
     EXPECT_EQ(third.Date_of_Birth_D, QStringLiteral("dddddddd"));
     EXPECT_EQ(third.Date_of_Birth_M, QStringLiteral("mmmmmmmm"));
     EXPECT_EQ(third.Date_of_Birth_Y, QStringLiteral("yyyyyyyy"));
+}
+
+TEST_F(MappingTest, PostCodesKeepTheirOrderAndIdentitiesHoldNoValueTheyNeverHad) {
+    const struct {
+        QString v1;
+        QString firstPart;
+        QString rest;
+    } postcodes[] = {
+        {QStringLiteral("AB1 2CD"), QStringLiteral("AB1 2CD"), QString()},
+        {QStringLiteral("SW1A 1AA"), QStringLiteral("SW1A 1AA"), QString()},
+        {QStringLiteral("12345-6789"), QStringLiteral("12345-67"), QStringLiteral("89")},
+        {QStringLiteral("1234 AB-5678"), QStringLiteral("1234 AB-"), QStringLiteral("5678")},
+    };
+    QList<jet3::Row> identities;
+    QList<jet3::Row> cards;
+    QList<jet3::Row> misc;
+    for (int n = 1; n <= int(std::size(postcodes)); ++n) {
+        identities.append({n, QStringLiteral("Name%1").arg(n), {}, {}, {}, {}, {}, {}, {}, {}, postcodes[n - 1].v1});
+        cards.append({n, QStringLiteral("Bank%1").arg(n)});
+        misc.append(jet3::Row{n});
+    }
+    // Comments longer than their field go on in an identity of their own.
+    misc.last().append(QString(300, u'c'));
+    useV1Tables(v1::userDatabase({}, identities, cards, misc));
+    ASSERT_EQ(ImportV1FormFillerRecords(), 0);
+    ASSERT_EQ(GetPersonalRecordCount(), int(std::size(postcodes)) + 1);
+
+    for (int n = 1; n <= int(std::size(postcodes)); ++n) {
+        const FormFillerPersonalDetails p = identity(n).PersonalDetails;
+        EXPECT_EQ(p.Postcode_2, postcodes[n - 1].firstPart) << n;
+        EXPECT_EQ(p.Postcode, postcodes[n - 1].rest) << n;
+    }
+    for (int n = 1; n <= GetPersonalRecordCount(); ++n) {
+        const FormFillerPersonalDetails p = identity(n).PersonalDetails;
+        EXPECT_EQ(p.Fax_Number_AreaCode2 + p.Fax_Number_AreaCode1 + p.Fax_Number_Main, QString()) << n;
+        EXPECT_EQ(p.Age, 0) << n;
+    }
 }
 
 TEST_F(MappingTest, CardsAndMiscellaneousParts) {

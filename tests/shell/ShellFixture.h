@@ -4,6 +4,7 @@
 #include "shell/MainWindows.h"
 #include "shell/frmLogin.h"
 #include "storage/GlobalPrefsRecord.h"
+#include "support/QStringPrinting.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TempProgramFolder.h"
 #include "userdb/UserPreferences.h"
@@ -12,11 +13,6 @@
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 // A program folder with its data file and an empty master database, the shell's windows registered, and a
 // scripted user who fails the test on any box nobody expected. Every session global starts afresh.

@@ -1,14 +1,18 @@
 #include "PrefsSession.h"
 
 #include "platform/desktop/MsgBox.h"
+#include "shell/AccountPassword.h"
 #include "shell/CheckUserPassword.h"
 #include "shell/SessionState.h"
 #include "shell/frmPwdChange.h"
 #include "storage/modEncryptionFunctions.h"
 #include "storage/modMasterDBDataAccess.h"
+#include "support/UserInput.h"
 #include "userdb/HeaderAccess.h"
 #include "userdb/UserDatabaseSession.h"
 
+#include <QApplication>
+#include <QTest>
 #include <functional>
 #include <memory>
 
@@ -207,5 +211,36 @@ INSTANTIATE_TEST_SUITE_P(
                                         "password."),
                          NotChanged}}),
     [](const testing::TestParamInfo<InjectedFault>& info) { return info.param.name; });
+
+// An account converted from the first version keeps that version's password, which may be longer than new
+// passwords are: its owner types it whole to log in and to change it.
+class LongAccountPassword : public ShellTest {};
+
+TEST_F(LongAccountPassword, IsTypedWholeToLogInAndToChangeIt) {
+    const QString vera = QStringLiteral("vera");
+    const QString longPassword = QStringLiteral("from version 1: \u00e9 and \u00a3");
+    ASSERT_GT(longPassword.size(), MaxPasswordLength);
+    createAccount(vera, longPassword);
+    startUp();
+    logInThroughTheWindow(vera, longPassword);
+    ASSERT_EQ(gLoggedInUserName, vera);
+
+    frmPwdChange window;
+    activateWindow(window);
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                      window.txtOldPassword->mapTo(&window, window.txtOldPassword->rect().center()));
+    ASSERT_EQ(QApplication::focusWidget(), window.txtOldPassword);
+    userinput::type(longPassword);
+    userinput::press(Qt::Key_Tab);
+    userinput::type(NewPassword);
+    userinput::press(Qt::Key_Tab);
+    userinput::type(NewPassword);
+    user.answerNextBox(mb::OK, "Password Change Confirmed!");
+    userinput::press(Qt::Key_Return);
+
+    closeSession();
+    logInThroughTheWindow(vera, NewPassword);
+    EXPECT_EQ(gLoggedInUserName, vera);
+}
 
 } // namespace

@@ -25,8 +25,16 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
 }
 
 void type(const QString& keys) {
-    if (QWidget* widget = focused())
-        QTest::keyClicks(widget, keys);
+    QWidget* widget = focused();
+    if (!widget)
+        return;
+    for (const QChar key : keys) {
+        // A letter beyond ASCII comes as a keyboard gives it: the key of its capital, with the letter as text.
+        if (key.unicode() < 0x80)
+            QTest::keyClick(widget, key.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(key.toUpper().unicode()), QString(key), Qt::NoModifier);
+    }
 }
 
 void retype(const QString& keys) {
