@@ -2,6 +2,7 @@
 
 #include "formfill/frmAutoFillerInsert.h"
 #include "shell/SessionState.h"
+#include "support/UserInput.h"
 #include "userdb/FormFillerNavigation.h"
 #include "userdb/UserDatabaseSession.h"
 
@@ -49,20 +50,6 @@ protected:
 
     static void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-    }
-
-    // Letters of any script typed into the focused box, one key each, as a keyboard of that script sends them.
-    static void typeLetters(const QString& letters) {
-        for (const QChar letter : letters)
-            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key(letter.toUpper().unicode()),
-                                QString(letter), Qt::NoModifier);
-    }
-
-    // Replaces the text of the focused box as a user does: all of it selected and typed over.
-    static void retypeLetters(const QString& letters) {
-        pressKey(Qt::Key_End);
-        pressKey(Qt::Key_Home, Qt::ShiftModifier);
-        typeLetters(letters);
     }
 
     // Clicks the save button; the box it shows must hold message.
@@ -500,15 +487,15 @@ TEST_F(IdentityEditorTest, TextTooLongForItsColumnsIsRefusedNamingEachFieldBefor
         const FormFillerRecord before = stored(QStringLiteral("id1"));
         auto editor = openActiveEditor(insert, 1);
         if (insert) {
-            typeLetters(QStringLiteral("kyiv"));
+            userinput::type(QStringLiteral("kyiv"));
             QTest::mouseClick(editor->cmdForward, Qt::LeftButton);
         }
         QTest::mouseClick(editor->txtInfo.at(6), Qt::LeftButton, {}, QPoint(5, 5));
-        retypeLetters(address);
+        userinput::retype(address);
         pressKey(Qt::Key_Tab);
         pressKey(Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), editor->txtInfo.at(8));
-        retypeLetters(town);
+        userinput::retype(town);
         ASSERT_EQ(editor->txtInfo.at(6)->text(), address);
         ASSERT_EQ(editor->txtInfo.at(8)->text(), town);
 
@@ -531,10 +518,10 @@ TEST_F(IdentityEditorTest, TextTooLongForItsColumnsIsRefusedNamingEachFieldBefor
         EXPECT_EQ(after.PersonalDetails.Town, before.PersonalDetails.Town);
 
         // Shortened to what the columns hold, the non-Latin text is stored whole.
-        retypeLetters(address.left(52));
+        userinput::retype(address.left(52));
         pressKey(Qt::Key_Tab);
         pressKey(Qt::Key_Tab);
-        retypeLetters(town.left(28));
+        userinput::retype(town.left(28));
         clickSave(*editor, insert ? QStringLiteral("Record Inserted!") : QStringLiteral("Record Amended!"));
         EXPECT_FALSE(editor->isVisible());
         const FormFillerRecord saved = stored(insert ? QStringLiteral("kyiv") : QStringLiteral("id1"));
@@ -568,7 +555,7 @@ TEST_F(IdentityEditorTest, TypingAtTheEndOfTheCommentsKeepsEveryOtherCharacterAs
         ASSERT_NE(comments, nullptr);
         QTest::mouseClick(comments->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
         pressKey(Qt::Key_End, Qt::ControlModifier);
-        typeLetters(QStringLiteral("zz"));
+        userinput::type(QStringLiteral("zz"));
         clickSave(*editor, QStringLiteral("Record Amended!"));
         EXPECT_EQ(stored(QStringLiteral("id1")).MiscDeatils.Comments, c.comments + QStringLiteral("zz"));
     }
