@@ -191,7 +191,7 @@ QString unsettledText(const UnfinishedJournal& journal, const QString& why, cons
     if (settler)
         text += QString::fromLatin1(settler->work) + journal.details.value(Account).toString();
     else if (journal.reading == UnfinishedJournal::Reading::Read)
-        text += QStringLiteral("Work that this version of Tarvik does not know");
+        text += QStringLiteral("Work of the kind \"") + journal.kind + u'"';
     else
         text += QStringLiteral("Unfinished work");
     text += QStringLiteral(": ") + why + QStringLiteral("\r\n");
@@ -212,7 +212,7 @@ QString settleJournal(const UnfinishedJournal& journal) {
         return QStringLiteral("its record cannot be read");
     const Settler* settler = settlerOf(journal.kind);
     if (!settler)
-        return QStringLiteral("its record is of a kind this version does not know");
+        return QStringLiteral("this version of Tarvik does not know it");
     try {
         settler->settle(journal.details);
     } catch (const RuntimeError& e) {
@@ -279,7 +279,7 @@ void RecoverUnfinishedWork() {
     if (!unsettled.isEmpty())
         MsgBox(QStringLiteral("Tarvik could not finish or undo work that was interrupted when it last ended:\r\n\r\n") +
                    unsettled +
-                   QStringLiteral("\r\nThese files have been left as they are; Tarvik tries again at every start."),
+                   QStringLiteral("\r\nWhat is listed has been left as it is; Tarvik tries again at every start."),
                mb::Exclamation);
 }
 

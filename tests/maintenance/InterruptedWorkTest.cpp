@@ -225,7 +225,8 @@ TEST_F(InterruptedWorkTest, AJournalThatCannotBeSettledIsKeptAndTheUserToldOnce)
     writeFile(garbled, "\x01\x02 this is no journal }");
     // One that cannot be opened at all.
     ASSERT_TRUE(QFile::link(local(QStringLiteral("gone")), local(QStringLiteral("Unfinished-Ij56Kl.journal"))));
-    user.answerNextBox(mb::OK, QStringLiteral("Work that this version of Tarvik does not know"));
+    user.answerNextBox(mb::OK,
+                       QStringLiteral("Work of the kind \"copy-to-cloud\": this version of Tarvik does not know it"));
     RecoverUnfinishedWork();
     const QString told = user.boxes().isEmpty() ? QString() : user.boxes().constLast().prompt;
     EXPECT_TRUE(told.contains(QStringLiteral("Unfinished work: its record cannot be read"))) << told.toStdString();

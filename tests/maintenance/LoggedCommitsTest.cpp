@@ -9,9 +9,12 @@
 #include "platform/desktop/MsgBox.h"
 #include "platform/jet/Database.h"
 #include "storage/modMasterDBDataAccess.h"
+#include "support/UserInput.h"
 #include "userdb/UserDatabaseSession.h"
 
+#include <QComboBox>
 #include <QFileInfo>
+#include <QTest>
 
 // A user database keeps its commits in a write-ahead log beside its file while it is open, and a process
 // killed meanwhile leaves them there. Every copy and move of the file holds them all the same.
@@ -41,6 +44,17 @@ protected:
         }
     }
 
+    // Shows the dialog active, then chooses Alice in its account box as the user does: a click into the box and
+    // the Down key to her name, the only one listed.
+    void chooseAlice(QWidget& dialog, QComboBox& accounts) {
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        accounts.setFocus(Qt::MouseFocusReason);
+        userinput::press(Qt::Key_Down);
+        ASSERT_EQ(accounts.currentText(), Alice.name);
+    }
+
     static bool hasLog(const QString& file) {
         return QFileInfo::exists(file + QStringLiteral("-wal")) || QFileInfo::exists(file + QStringLiteral("-journal"));
     }
@@ -66,8 +80,7 @@ protected:
 
     void exportAlice() {
         frmExportUserDB dialog;
-        dialog.show();
-        dialog.cmbUsername->setEditText(Alice.name);
+        chooseAlice(dialog, *dialog.cmbUsername);
         dialog.chkAutoSelectFilename->setChecked(false);
         dialog.chkCreateExportFolder->setChecked(false);
         dialog.txtExportLocation->setText(local(QStringLiteral("exports")));
@@ -79,9 +92,7 @@ protected:
     // Moves Alice's database into newhome; the answer the move ends with is expected.
     void moveAlice(const QString& lastMessage) {
         frmMoveUserDB dialog;
-        dialog.show();
-        dialog.cmbUsername->setEditText(Alice.name);
-        dialog.cmbUsername_Click();
+        chooseAlice(dialog, *dialog.cmbUsername);
         dialog.txtNewUserDBLocation->setText(local(QStringLiteral("newhome")));
         user.answerNextBox(mb::Yes, QStringLiteral("Are you sure?"));
         user.answerNextBox(mb::OK, lastMessage);
@@ -118,6 +129,7 @@ TEST_F(LoggedCommitsTest, CommitsAKilledSessionLeftInTheLogAreInEveryCopyAndMove
     }));
     ASSERT_GT(QFileInfo(file + QStringLiteral("-wal")).size(), 0) << "the commits are not in a log";
     RecoverUnfinishedWork();
+    EXPECT_FALSE(hasLog(file)) << "the start left the log beside the file";
     reopenMasterDBAsAtStart();
 
     backUp();
