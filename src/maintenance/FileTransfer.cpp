@@ -3,6 +3,7 @@
 #include "base/FileIdentity.h"
 #include "base/ProgramFolder.h"
 #include "base/RuntimeError.h"
+#include "platform/jet/Database.h"
 #include "storage/basFileHandling.h"
 
 #include <QDir>
@@ -91,6 +92,15 @@ QString writeTemporaryCopy(const QString& source, const QString& destination) {
     }
 }
 
+// The files the database engine keeps beside a database file while it writes to it.
+const QString LogSuffixes[] = {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
+
+// Removes the logs beside a database file: those of a file that is gone, or that hold nothing.
+void removeLogsOf(const QString& local) noexcept {
+    for (const QString& suffix : LogSuffixes)
+        ::unlink(QFile::encodeName(local + suffix).constData());
+}
+
 // Renames a file set aside back to its own name; when that fails it stays under the aside name, not lost.
 void putBack(const QString& aside, const QString& original) noexcept {
     try {
@@ -113,6 +123,12 @@ PlacedCopy PlacedCopy::place(const QString& source, const QString& destination, 
     if (replacing && !replace)
         throw RuntimeError(rterr::FileAlreadyExists, QStringLiteral("File already exists: ") + destination);
 
+    // The main file alone is copied, so it must hold every commit; a file replaced is set aside whole.
+    jet::Database::WriteLogIntoFile(from);
+    if (replacing)
+        jet::Database::WriteLogIntoFile(to);
+    // A log left beside a file that is gone would be rolled into the copy the next time it is opened.
+    removeLogsOf(to);
     const QString temporary = writeTemporaryCopy(from, to);
     QString aside;
     try {
@@ -154,7 +170,7 @@ void PlacedCopy::undo() noexcept {
     if (!m_open)
         return;
     m_open = false;
-    ::unlink(QFile::encodeName(m_destination).constData());
+    RemoveDatabaseCopy(m_destination);
     if (!m_replaced.isEmpty())
         putBack(m_replaced, m_destination);
 }
@@ -180,10 +196,10 @@ void SettleInterruptedCopy(const QString& destination, bool replacing, bool keep
         return;
     }
     if (!aside.isEmpty()) {
-        ::unlink(QFile::encodeName(placed).constData());
+        RemoveDatabaseCopy(placed);
         RenameFileNoReplace(aside, placed);
     } else if (!replacing && !keep) {
-        ::unlink(QFile::encodeName(placed).constData());
+        RemoveDatabaseCopy(placed);
     }
 }
 
@@ -193,8 +209,15 @@ void CreateNewFolder(const QString& path) {
         throw errnoError(errno, path);
 }
 
-void DeleteFileAt(const QString& path) {
+void DeleteDatabaseFile(const QString& path) {
     const QString local = toLocalPath(path);
+    jet::Database::WriteLogIntoFile(local);
     if (::unlink(QFile::encodeName(local).constData()) != 0)
         throw errnoError(errno, path);
+    removeLogsOf(local);
+}
+
+void RemoveDatabaseCopy(const QString& localPath) noexcept {
+    ::unlink(QFile::encodeName(localPath).constData());
+    removeLogsOf(localPath);
 }

@@ -12,11 +12,9 @@
 #include "storage/modCreateDBs.h"
 #include "storage/modMasterDBDataAccess.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <optional>
-#include <unistd.h>
 
 namespace {
 
@@ -108,14 +106,14 @@ qint16 MoveMasterDatabase(const QString& folder) {
         CloseMasterDatabase();
         ReopenMasterDB(livePath);
         recordMasterDB(livePath);
-        ::unlink(QFile::encodeName(destination).constData());
+        RemoveDatabaseCopy(destination);
         MsgBox(QStringLiteral("The Master Database could not be opened at its new place, so it stays where it was:") +
                    CRLF + livePath,
                mb::Critical);
         return MasterMoveFailed;
     }
     try {
-        DeleteFileAt(livePath);
+        DeleteDatabaseFile(livePath);
     } catch (const RuntimeError& e) {
         ShowApplicationWarningWithError(
             QStringLiteral("The Master Database was moved, but its old file could not be deleted:") + CRLF + livePath,

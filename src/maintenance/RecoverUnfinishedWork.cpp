@@ -5,6 +5,7 @@
 #include "base/RuntimeError.h"
 #include "maintenance/FileTransfer.h"
 #include "maintenance/PathText.h"
+#include "platform/desktop/MsgBox.h"
 #include "platform/jet/Database.h"
 #include "storage/basFileHandling.h"
 #include "storage/modCreateDBs.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <algorithm>
 #include <memory>
 #include <unistd.h>
 
@@ -67,12 +69,19 @@ QString databaseFileOf(jet::Database& db, const QString& masterFolder, const QSt
     return toLocalPath(ResolveLocation(location, masterFolder) + rs->Field(1).toText());
 }
 
-bool usedByAnAccount(jet::Database& db, const QString& masterFolder, const QString& localPath) {
+// The database files of every account of db, local paths.
+QStringList accountFiles(jet::Database& db, const QString& masterFolder) {
+    QStringList files;
     auto rs = db.OpenRecordset(QStringLiteral("SELECT USERNAME FROM Users"), jet::RecordsetType::Snapshot);
     for (; !rs->IsEOF(); rs->MoveNext())
-        if (isSameFile(databaseFileOf(db, masterFolder, rs->Field(0).toText(), nullptr), localPath))
-            return true;
-    return false;
+        files.append(databaseFileOf(db, masterFolder, rs->Field(0).toText(), nullptr));
+    return files;
+}
+
+bool usedByAnAccount(jet::Database& db, const QString& masterFolder, const QString& localPath) {
+    const QStringList files = accountFiles(db, masterFolder);
+    return std::any_of(files.begin(), files.end(),
+                       [&localPath](const QString& file) { return isSameFile(file, localPath); });
 }
 
 // A backup or master export: the folder still under its unfinished name goes, contents and all.
@@ -92,7 +101,7 @@ void settleMasterMove(const QJsonObject& details) {
     SettleInterruptedCopy(to, false, moved);
     if (moved) {
         if (QFileInfo::exists(from) && !isSameFile(from, to))
-            removeFile(from);
+            DeleteDatabaseFile(from);
         return;
     }
     if (!isSameFile(recorded, from)) {
@@ -114,7 +123,7 @@ void settleUserDBMove(const QJsonObject& details) {
     SettleInterruptedCopy(target, details.value(Replacing).toBool(), moved);
     if (moved && QFileInfo::exists(source) && !isSameFile(source, target) &&
         !usedByAnAccount(*db, masterFolder, source))
-        removeFile(source);
+        DeleteDatabaseFile(source);
     db->Close();
 }
 
@@ -153,17 +162,90 @@ void settleAccountConversion(const QJsonObject& details) {
             removeFile(folder + entry);
 }
 
-void settle(const UnfinishedJournal& journal) {
-    if (journal.kind == QLatin1String(UnfinishedWork::Backup))
-        settleBackup(journal.details);
-    else if (journal.kind == QLatin1String(UnfinishedWork::MasterMove))
-        settleMasterMove(journal.details);
-    else if (journal.kind == QLatin1String(UnfinishedWork::UserDBMove))
-        settleUserDBMove(journal.details);
-    else if (journal.kind == QLatin1String(UnfinishedWork::UserDBExport))
-        settleUserDBExport(journal.details);
-    else if (journal.kind == QLatin1String(UnfinishedWork::AccountConversion))
-        settleAccountConversion(journal.details);
+struct Settler {
+    const char* kind;
+    void (*settle)(const QJsonObject& details);
+    const char* work; // what the user is told the work was
+};
+
+const Settler Settlers[] = {
+    {UnfinishedWork::Backup, settleBackup, "A backup or export of the Master Database"},
+    {UnfinishedWork::MasterMove, settleMasterMove, "A move of the Master Database"},
+    {UnfinishedWork::UserDBMove, settleUserDBMove, "A move of the User Database of the account "},
+    {UnfinishedWork::UserDBExport, settleUserDBExport, "An export of a User Database"},
+    {UnfinishedWork::AccountConversion, settleAccountConversion, "The conversion of the version 1 account "},
+};
+
+const Settler* settlerOf(const QString& kind) {
+    for (const Settler& settler : Settlers)
+        if (kind == QLatin1String(settler.kind))
+            return &settler;
+    return nullptr;
+}
+
+// What the user is told of a journal whose work could not be settled: the work, why, and the files it
+// names that are still there.
+QString unsettledText(const UnfinishedJournal& journal, const QString& why, const QString& journalPath) {
+    const Settler* settler = settlerOf(journal.kind);
+    QString text = QStringLiteral("- ");
+    if (settler)
+        text += QString::fromLatin1(settler->work) + journal.details.value(Account).toString();
+    else if (journal.reading == UnfinishedJournal::Reading::Read)
+        text += QStringLiteral("Work of the kind \"") + journal.kind + u'"';
+    else
+        text += QStringLiteral("Unfinished work");
+    text += QStringLiteral(": ") + why + QStringLiteral("\r\n");
+    QStringList remaining;
+    for (const QString& key : {From, To, Source, Target, Folder}) {
+        const QString path = journal.details.value(key).toString();
+        if (!path.isEmpty() && !remaining.contains(path) && QFileInfo::exists(path))
+            remaining.append(path);
+    }
+    if (!remaining.isEmpty())
+        text += QStringLiteral("  Left as they are: ") + remaining.join(QStringLiteral(", ")) + QStringLiteral("\r\n");
+    return text + QStringLiteral("  Its record: ") + journalPath + QStringLiteral("\r\n");
+}
+
+// Settles the journal's work and removes it; why it could not be, "" when it was.
+QString settleJournal(const UnfinishedJournal& journal) {
+    if (journal.reading == UnfinishedJournal::Reading::Unreadable)
+        return QStringLiteral("its record cannot be read");
+    const Settler* settler = settlerOf(journal.kind);
+    if (!settler)
+        return QStringLiteral("this version of Tarvik does not know it");
+    try {
+        settler->settle(journal.details);
+    } catch (const RuntimeError& e) {
+        return e.description();
+    }
+    removeFile(journal.path);
+    return QString();
+}
+
+// Writes into their files the logs a process that ended without closing left beside the master database and
+// the accounts' databases, so that each main file holds every commit before anything copies or moves it. The
+// master database's journal is rolled back by opening it. A file whose log stays is tried again by whatever
+// copies it, which then reports it.
+void writeBackLeftLogs() {
+    if (!QFileInfo(recordedMasterDB()).isFile())
+        return;
+    QStringList files;
+    try {
+        QString masterFolder;
+        auto db = openRecordedMasterDB(masterFolder);
+        files = accountFiles(*db, masterFolder);
+        db->Close();
+    } catch (const RuntimeError&) {
+        // The start-up's own open of the master database reports what is wrong with it.
+        return;
+    }
+    for (const QString& file : files) {
+        try {
+            if (QFileInfo(file).isFile())
+                jet::Database::WriteLogIntoFile(file);
+        } catch (const RuntimeError&) {
+        }
+    }
 }
 
 // The data file is written whole under a hidden temporary name and renamed into place; one still there was
@@ -181,14 +263,24 @@ void removeDataFileLeftovers() {
 
 void RecoverUnfinishedWork() {
     removeDataFileLeftovers();
+    QString unsettled;
     for (const UnfinishedJournal& journal : UnfinishedJournals()) {
-        try {
-            settle(journal);
-        } catch (const RuntimeError&) {
+        if (journal.reading == UnfinishedJournal::Reading::CutShort) {
+            removeFile(journal.path);
             continue;
         }
-        removeFile(journal.path);
+        const QString why = settleJournal(journal);
+        if (why.isEmpty() || journal.told)
+            continue;
+        const QString kept = MarkJournalTold(journal);
+        unsettled += unsettledText(journal, why, kept.isEmpty() ? journal.path : kept);
     }
+    writeBackLeftLogs();
+    if (!unsettled.isEmpty())
+        MsgBox(QStringLiteral("Tarvik could not finish or undo work that was interrupted when it last ended:\r\n\r\n") +
+                   unsettled +
+                   QStringLiteral("\r\nWhat is listed has been left as it is; Tarvik tries again at every start."),
+               mb::Exclamation);
 }
 
 UnfinishedWork AccountCreationWork(const QString& name, const QString& subFolder) {

@@ -6,7 +6,10 @@
 
 // Settles, at start-up and before the master database is opened, what every maintenance operation killed in
 // the middle left: each is taken to its finished state when its last step was made, else back to the state
-// before it. A journal whose work cannot be settled now (its files out of reach) stays for the next start.
+// before it. Only a journal cut short while it was written is removed unread. One whose work cannot be settled
+// now (its files out of reach, its record unreadable or of an unknown kind) stays for the next start, and the
+// user is told once what could not be finished and what remains. Then the logs a process that ended without
+// closing left beside the master database and the accounts' databases are written into their files.
 void RecoverUnfinishedWork();
 
 // The journal of the account the version-1 conversion is about to create under name, its database in the

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
@@ -15,12 +16,51 @@ namespace {
 
 const QString JournalPrefix = QStringLiteral("Unfinished-");
 const QString JournalSuffix = QStringLiteral(".journal");
+// Put before the suffix of a journal whose unsettled work the user has been told about.
+const QString ToldMark = QStringLiteral(".told");
+// A text cut short stops at most this many characters into a value (as in "fals").
+constexpr qsizetype kLongestLiteral = 5;
 
 RuntimeError journalError(const QString& path) {
     return RuntimeError(rterr::PathFileAccessError, QStringLiteral("The journal of the operation could not be "
                                                                    "written: ") +
                                                         QString::fromLocal8Bit(std::strerror(errno)) +
                                                         QStringLiteral(": ") + path);
+}
+
+// A journal is written whole by one write: a text that is the start of one was cut short there. The parser
+// stops at the end of such a text, or within its last value.
+bool cutShort(const QByteArray& text, const QJsonParseError& error) {
+    if (text.isEmpty())
+        return true;
+    return text.startsWith('{') && error.error != QJsonParseError::GarbageAtEnd &&
+           error.offset >= text.size() - kLongestLiteral;
+}
+
+UnfinishedJournal readJournal(const QString& path) {
+    UnfinishedJournal journal;
+    journal.path = path;
+    journal.told = path.endsWith(ToldMark + JournalSuffix);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return journal;
+    const QByteArray text = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return journal;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError) {
+        if (cutShort(text, error))
+            journal.reading = UnfinishedJournal::Reading::CutShort;
+        return journal;
+    }
+    const QJsonValue kind = document.object().value(QStringLiteral("kind"));
+    if (!document.isObject() || !kind.isString())
+        return journal;
+    journal.reading = UnfinishedJournal::Reading::Read;
+    journal.kind = kind.toString();
+    journal.details = document.object();
+    return journal;
 }
 
 } // namespace
@@ -50,18 +90,19 @@ UnfinishedWork::~UnfinishedWork() {
 
 QList<UnfinishedJournal> UnfinishedJournals() {
     QList<UnfinishedJournal> journals;
+    // System entries too, so that one that cannot be opened (a broken link) is not passed over.
     const QStringList names =
-        QDir(programFolder()).entryList({JournalPrefix + u'*' + JournalSuffix}, QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString& name : names) {
-        UnfinishedJournal journal;
-        journal.path = programFolder() + u'/' + name;
-        QFile file(journal.path);
-        if (file.open(QIODevice::ReadOnly)) {
-            const QJsonObject details = QJsonDocument::fromJson(file.readAll()).object();
-            journal.kind = details.value(QStringLiteral("kind")).toString();
-            journal.details = details;
-        }
-        journals.append(journal);
-    }
+        QDir(programFolder())
+            .entryList({JournalPrefix + u'*' + JournalSuffix}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& name : names)
+        journals.append(readJournal(programFolder() + u'/' + name));
     return journals;
+}
+
+QString MarkJournalTold(const UnfinishedJournal& journal) {
+    if (journal.told)
+        return journal.path;
+    const QString told = journal.path.chopped(JournalSuffix.size()) + ToldMark + JournalSuffix;
+    return ::rename(QFile::encodeName(journal.path).constData(), QFile::encodeName(told).constData()) == 0 ? told
+                                                                                                           : QString();
 }

@@ -41,10 +41,21 @@ private:
 
 // A journal left by a killed run.
 struct UnfinishedJournal {
+    enum class Reading {
+        Read,
+        CutShort,   // cut short while it was written: nothing was made yet
+        Unreadable, // it cannot be opened, or holds something that is no journal
+    };
     QString path;
-    QString kind; // "" when the journal was cut short while it was written: nothing was made yet
+    Reading reading = Reading::Unreadable;
+    QString kind; // "" unless read
     QJsonObject details;
+    bool told = false; // the user has been told that its work could not be settled
 };
 
 // The journals in the program folder, oldest name first.
 QList<UnfinishedJournal> UnfinishedJournals();
+
+// Marks a journal whose work could not be settled as told to the user; its new path ("" when it could not be
+// marked).
+QString MarkJournalTold(const UnfinishedJournal& journal);

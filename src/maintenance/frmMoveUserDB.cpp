@@ -9,6 +9,7 @@
 #include "maintenance/PathText.h"
 #include "maintenance/UnfinishedWork.h"
 #include "platform/desktop/MsgBox.h"
+#include "platform/jet/Database.h"
 #include "storage/basErrorReporting.h"
 #include "storage/basFileHandling.h"
 #include "storage/modMasterDBDataAccess.h"
@@ -138,6 +139,12 @@ QString frmMoveUserDB::destinationOf(const UsernameLocationEntry& entry, const Q
 bool frmMoveUserDB::moveFile(const UsernameLocationEntry& entry, const QString& newLocation) {
     const QString source = sourceOf(entry);
     const QString target = destinationOf(entry, newLocation);
+    // The session would go on writing to the old file once the copy stands for it.
+    if (jet::Database::IsOpenHere(toLocalPath(source))) {
+        MsgBox(QStringLiteral("This User Database is open, as its user is logged in. Log out before moving it."),
+               mb::Exclamation);
+        return false;
+    }
     std::optional<UnfinishedWork> work;
     std::optional<PlacedCopy> copy;
     try {
@@ -172,7 +179,7 @@ bool frmMoveUserDB::moveFile(const UsernameLocationEntry& entry, const QString& 
         return true;
     }
     try {
-        DeleteFileAt(source);
+        DeleteDatabaseFile(source);
     } catch (const RuntimeError& e) {
         ShowApplicationWarningWithError(QStringLiteral("The User Database was moved, but its old file could not be "
                                                        "deleted:") +

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,6 +60,13 @@ template <typename Call> int around(const char* name, const char* path, Call cal
     return result;
 }
 
+std::string pathOf(int fd) {
+    char path[4096] = {};
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t length = ::readlink(link.c_str(), path, sizeof path - 1);
+    return length > 0 ? std::string(path, size_t(length)) : std::string();
+}
+
 } // namespace
 
 extern "C" {
@@ -96,18 +104,32 @@ int open64(const char* path, int flags, ...) {
     return around("open", path, [&] { return real(path, flags, mode); });
 }
 
+// A sync names no path: the path of its descriptor stands for it.
+int fsync(int fd) {
+    static const auto real = next<int (*)(int)>("fsync");
+    return around("fsync", pathOf(fd).c_str(), [&] { return real(fd); });
+}
+
+int fdatasync(int fd) {
+    static const auto real = next<int (*)(int)>("fdatasync");
+    return around("fsync", pathOf(fd).c_str(), [&] { return real(fd); });
+}
+
 } // extern "C"
 
 void onFileCall(const FileCallPoint& point, std::function<void()> action) {
     hook() = Hook{point, std::move(action)};
 }
 
-bool runKilledAt(const FileCallPoint& point, const std::function<void()>& operation) {
+namespace {
+
+// Runs operation in a child process that kills itself at the end unless it is killed before; true when it
+// was killed.
+bool runInChild(const std::function<void()>& operation) {
     const pid_t child = ::fork();
     if (child < 0)
         return false;
     if (child == 0) {
-        onFileCall(point, [] { ::raise(SIGKILL); });
         try {
             operation();
         } catch (...) {
@@ -117,4 +139,20 @@ bool runKilledAt(const FileCallPoint& point, const std::function<void()>& operat
     int status = 0;
     ::waitpid(child, &status, 0);
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+} // namespace
+
+bool runKilledAt(const FileCallPoint& point, const std::function<void()>& operation) {
+    return runInChild([&] {
+        onFileCall(point, [] { ::raise(SIGKILL); });
+        operation();
+    });
+}
+
+bool runThenKilled(const std::function<void()>& operation) {
+    return runInChild([&] {
+        operation();
+        ::raise(SIGKILL);
+    });
 }

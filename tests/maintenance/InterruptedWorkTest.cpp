@@ -12,6 +12,7 @@
 #include "storage/modMasterDBDataAccess.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 // A maintenance operation killed at any of its steps leaves, once the program has started again, the state
 // before it or the finished one, nothing half made and no file of its own lying about.
@@ -74,6 +75,32 @@ TEST_F(InterruptedWorkTest, AKilledMoveOfTheMasterDatabaseLeavesOneMasterAndDoes
         EXPECT_EQ(entriesOf(local(QStringLiteral("new"))),
                   c.finished ? QStringList{QStringLiteral("TVKV2MasterDB.emd")} : QStringList());
     }
+}
+
+// Killed between the sync of the moved copy's journal and the end of its commit: the journal of a copy that is
+// gone must not be rolled into the next move's copy, which then lacks what was written in between.
+TEST_F(InterruptedWorkTest, AKilledMoveOfTheMasterDatabaseLeavesNoJournalForTheNextMove) {
+    const QString moved = local(QStringLiteral("new/TVKV2MasterDB.emd"));
+    makeFolder(local(QStringLiteral("new")));
+    const auto moveMaster = [this](int boxes) {
+        frmMoveMasterDB dialog;
+        dialog.txtImportLocation->setText(local(QStringLiteral("new")));
+        user.answerNextBox(mb::Yes, QStringLiteral("The Master Database will be moved from,"));
+        if (boxes > 1)
+            user.answerNextBox(mb::OK, QStringLiteral("Master Database moved to:"));
+        dialog.cmdImport->click();
+    };
+    ASSERT_TRUE(killedRunThenNextStart({"fsync", "/new/TVKV2MasterDB.emd", false}, [&] { moveMaster(1); }))
+        << "the move never wrote its copy";
+    EXPECT_EQ(entriesOf(local(QStringLiteral("new"))), QStringList());
+
+    const TestAccount carol{QStringLiteral("carol"), QStringLiteral("Carol-pw3"), {QStringLiteral("shop")}};
+    createAccount(carol);
+    moveMaster(2);
+    restart();
+    EXPECT_EQ(OpenMasterDBPath(), moved);
+    EXPECT_EQ(entriesOf(local(QStringLiteral("new"))), QStringList{QStringLiteral("TVKV2MasterDB.emd")});
+    expectAccountsRead({Alice, Bob, carol});
 }
 
 TEST_F(InterruptedWorkTest, AKilledMoveOfAUserDatabaseLeavesItsFileInOnePlace) {
@@ -183,6 +210,38 @@ TEST_F(InterruptedWorkTest, AJournalCutShortWhileItWasWrittenIsRemovedAndNothing
     writeFile(local(QStringLiteral("Unfinished-Ab12Cd.journal")), R"({"from":"/somewhere/TVKV2MasterDB.e)");
     RecoverUnfinishedWork();
     EXPECT_EQ(entriesOf(folder.path()), before);
+    reopenMasterDBAsAtStart();
+    expectAccountsRead({Alice, Bob});
+}
+
+// A journal that was written whole but cannot be read, or whose work this version does not know, describes
+// work that may have been left half done: it is kept, and the user told once what it names.
+TEST_F(InterruptedWorkTest, AJournalThatCannotBeSettledIsKeptAndTheUserToldOnce) {
+    const QString stray = local(QStringLiteral("stray-folder"));
+    makeFolder(stray);
+    const QString unknown = local(QStringLiteral("Unfinished-Ab12Cd.journal"));
+    const QString garbled = local(QStringLiteral("Unfinished-Ef34Gh.journal"));
+    writeFile(unknown, R"({"folder":")" + stray.toUtf8() + R"(","kind":"copy-to-cloud"})");
+    writeFile(garbled, "\x01\x02 this is no journal }");
+    // One that cannot be opened at all.
+    ASSERT_TRUE(QFile::link(local(QStringLiteral("gone")), local(QStringLiteral("Unfinished-Ij56Kl.journal"))));
+    user.answerNextBox(mb::OK,
+                       QStringLiteral("Work of the kind \"copy-to-cloud\": this version of Tarvik does not know it"));
+    RecoverUnfinishedWork();
+    const QString told = user.boxes().isEmpty() ? QString() : user.boxes().constLast().prompt;
+    EXPECT_TRUE(told.contains(QStringLiteral("Unfinished work: its record cannot be read"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(stray)) << told.toStdString();
+    const QStringList kept{QStringLiteral("Unfinished-Ab12Cd.told.journal"),
+                           QStringLiteral("Unfinished-Ef34Gh.told.journal")};
+    const QString keptLink = local(QStringLiteral("Unfinished-Ij56Kl.told.journal"));
+    EXPECT_EQ(entriesOf(folder.path()).filter(QStringLiteral(".journal")), kept);
+    EXPECT_TRUE(QFileInfo(keptLink).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(stray));
+
+    // Tried again at the next start, without telling again.
+    RecoverUnfinishedWork();
+    EXPECT_EQ(entriesOf(folder.path()).filter(QStringLiteral(".journal")), kept);
+    EXPECT_TRUE(QFileInfo(keptLink).isSymLink());
     reopenMasterDBAsAtStart();
     expectAccountsRead({Alice, Bob});
 }

@@ -43,14 +43,14 @@ bool logIn(const QString& name, const QString& password) {
     return VerifyLoginAndOpenUserDB(user, typed) == LoginDone && OpenServiceRecordsets() == 0;
 }
 
-void logOut() {
+} // namespace
+
+void MaintenanceTest::logOut() {
     CloseServiceRecordsets();
     CloseUserDatabase();
     ClearEncryptionKey(ENC_BLOWFISH);
     ResetSessionState(false);
 }
-
-} // namespace
 
 void MaintenanceTest::SetUp() {
     resetState();
@@ -68,8 +68,13 @@ void MaintenanceTest::createAccount(const TestAccount& account, const QString& s
     QString fileName;
     ASSERT_EQ(CreateNewUserAccount(account.name, account.password, location, fileName, true, subFolder),
               AccountCreated);
+    logInAndAddServices(account, account.services);
+    logOut();
+}
+
+void MaintenanceTest::logInAndAddServices(const TestAccount& account, const QStringList& services) {
     ASSERT_TRUE(logIn(account.name, account.password));
-    for (const QString& service : account.services) {
+    for (const QString& service : services) {
         ServiceRecord rec;
         for (qint16 index = 0; index < ServiceRecord::FieldCount; ++index)
             SetServiceFieldEncrypted(rec, index, QString(), ENC_BLOWFISH);
@@ -78,7 +83,6 @@ void MaintenanceTest::createAccount(const TestAccount& account, const QString& s
         SetServiceFieldEncrypted(rec, 3, service + QStringLiteral("-pw"), ENC_BLOWFISH);
         InsertServiceRecord(rec);
     }
-    logOut();
 }
 
 void MaintenanceTest::addUnreachableAccount(const QString& name) {
@@ -103,13 +107,16 @@ QStringList MaintenanceTest::readServices(const QString& name, const QString& pa
     return services;
 }
 
+QStringList MaintenanceTest::servicesOf(const TestAccount& account) {
+    QStringList lines;
+    for (const QString& service : account.services)
+        lines.append(serviceLine(account.name, service));
+    return lines;
+}
+
 void MaintenanceTest::expectAccountsRead(const QList<TestAccount>& accounts) {
-    for (const TestAccount& account : accounts) {
-        QStringList expected;
-        for (const QString& service : account.services)
-            expected.append(serviceLine(account.name, service));
-        EXPECT_EQ(readServices(account.name, account.password), expected) << account.name.toStdString();
-    }
+    for (const TestAccount& account : accounts)
+        EXPECT_EQ(readServices(account.name, account.password), servicesOf(account)) << account.name.toStdString();
 }
 
 QString MaintenanceTest::databaseFileOf(const QString& name) {

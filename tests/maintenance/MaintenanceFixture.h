@@ -31,12 +31,17 @@ protected:
     // Creates the account with its database in subFolder of the program folder (stored relative to the
     // master database's folder), holding one service record per name of account.services.
     void createAccount(const TestAccount& account, const QString& subFolder = QStringLiteral("\\databasesV2\\"));
+    // Logs in to the account and adds one service record per name; the account stays logged in.
+    static void logInAndAddServices(const TestAccount& account, const QStringList& services);
+    static void logOut();
     // A Users row pointing at a database file that does not exist.
     void addUnreachableAccount(const QString& name);
 
     // Logs in to the account and reads its services as "name/user/password", decrypted; empty when the login
     // failed.
     static QStringList readServices(const QString& name, const QString& password);
+    // The services of account, as readServices gives them.
+    static QStringList servicesOf(const TestAccount& account);
     // Logs in to every account and checks that it reads the services it was made with.
     static void expectAccountsRead(const QList<TestAccount>& accounts);
 

@@ -1,5 +1,6 @@
 #include "platform/jet/Database.h"
 
+#include "base/FileIdentity.h"
 #include "base/PrivateFiles.h"
 #include "base/SecretText.h"
 #include "platform/jet/DatabaseState.h"
@@ -12,7 +13,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <cerrno>
+#include <set>
 #include <sqlite3.h>
 
 namespace jet {
@@ -126,11 +129,70 @@ std::shared_ptr<DatabaseState> connectFile(const QString& path, const QString& p
     return state;
 }
 
+// The databases of this process, open or closed.
+std::set<Database*>& databases() {
+    static std::set<Database*> all;
+    return all;
+}
+
+// The page size a write-ahead log records in its header; 0 when it has none.
+int logPageSize(const QString& logPath) {
+    QFile log(logPath);
+    if (!log.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray header = log.read(12);
+    if (header.size() < 12)
+        return 0;
+    const auto byte = [&header](int i) { return quint32(quint8(header[i])); };
+    const quint32 size = byte(8) << 24 | byte(9) << 16 | byte(10) << 8 | byte(11);
+    return size >= 512 && size <= 65536 && (size & (size - 1)) == 0 ? int(size) : 0;
+}
+
+// Writes back a log, or rolls back a journal, that a process left beside path when it ended without closing.
+// The engine copies logged pages as they are, still encrypted, so no key is needed: the open without one fails
+// to read the file, but only after it has rolled a journal back, and the checkpoint copies the log's pages.
+void settleLeftLog(const QString& path) {
+    const QString logPath = path + QStringLiteral("-wal");
+    sqlite3* db = nullptr;
+    const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const auto closing = qScopeGuard([db] { sqlite3_close_v2(db); });
+    if (opened != SQLITE_OK)
+        raise(err::CannotOpenFile, path);
+    // Kept exclusive from the first read on, so no other connection comes in and the log needs no shared memory.
+    execute(db, QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+    if (const int pageSize = logPageSize(logPath))
+        execute(db, QStringLiteral("PRAGMA page_size = %1").arg(pageSize));
+    const int read = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) & 0xFF;
+    if (read == SQLITE_BUSY || read == SQLITE_LOCKED)
+        raise(err::InUseExclusively, path);
+    if (QFileInfo::exists(logPath)) {
+        const int checkpoint =
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) & 0xFF;
+        if (checkpoint == SQLITE_BUSY || checkpoint == SQLITE_LOCKED)
+            raise(err::InUseExclusively, path);
+        if (checkpoint != SQLITE_OK)
+            raiseSqlite(db, checkpoint);
+    }
+}
+
+// A log beside path that holds what the file lacks, or a journal the engine would roll back (one whose header
+// was zeroed at its commit holds nothing).
+bool hasLog(const QString& path) {
+    if (QFileInfo(path + QStringLiteral("-wal")).size() > 0)
+        return true;
+    QFile journal(path + QStringLiteral("-journal"));
+    char first = 0;
+    return journal.open(QIODevice::ReadOnly) && journal.getChar(&first) && first != 0;
+}
+
 } // namespace
 
-Database::Database(std::shared_ptr<DatabaseState> state) : d(std::move(state)) {}
+Database::Database(std::shared_ptr<DatabaseState> state) : d(std::move(state)) {
+    databases().insert(this);
+}
 
 Database::~Database() {
+    databases().erase(this);
     d->close();
 }
 
@@ -259,6 +321,28 @@ bool Database::InTransaction() const {
 void Database::UseWriteAheadLog() {
     d->handle();
     d->writeAheadLogWanted = d->exclusive && !d->readOnly;
+}
+
+void Database::WriteLogIntoFile(const QString& path) {
+    for (Database* open : databases()) {
+        if (!open->d->isOpen() || !isSameFile(open->d->path, path))
+            continue;
+        if (open->d->transactionDepth > 0 || !open->d->leaveWriteAheadLog())
+            raise(err::CurrentlyLocked, path);
+        return;
+    }
+    if (!hasLog(path))
+        return;
+    settleLeftLog(path);
+    if (hasLog(path))
+        raise(err::CurrentlyLocked, path);
+}
+
+bool Database::IsOpenHere(const QString& path) {
+    for (Database* open : databases())
+        if (open->d->isOpen() && isSameFile(open->d->path, path))
+            return true;
+    return false;
 }
 
 void Database::NewPassword(const QString& oldPassword, const QString& newPassword) {

@@ -71,6 +71,15 @@ public:
     // exclusive writable open, which the log needs; ignored otherwise.
     void UseWriteAheadLog();
 
+    // Makes the file at path hold every commit made to it, so that the main file alone can be copied: the
+    // write-ahead log of a connection of this process that has it open is written into it (the connection goes
+    // on logging from its next write), and a log or journal a process left when it ended without closing is
+    // written into the file or rolled back, which needs no password. 3218 when a transaction of this process
+    // is under way on it or its log stays, 3356 when another process holds it.
+    static void WriteLogIntoFile(const QString& path);
+    // Whether a connection of this process has the file at path open.
+    static bool IsOpenHere(const QString& path);
+
     // Re-keys the open file; oldPassword must be the current one (error 3031 otherwise). Needs an
     // exclusive (3621) writable (3027) open outside a transaction (3001).
     void NewPassword(const QString& oldPassword, const QString& newPassword);

@@ -4,6 +4,8 @@
 #include "support/DiskSyncCounter.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -136,4 +138,73 @@ TEST_F(JetTest, AProgramEndingWithTheDatabaseOpenLeavesOneFile) {
     EXPECT_THAT(QDir(m_dir.path()).entryList(QDir::Files), testing::ElementsAre("left.db"));
     auto db = Database::Open(file, true, false, QStringLiteral(";PWD=pw"));
     EXPECT_THAT(namesIn(*db), testing::ElementsAre("last"));
+}
+
+// The log a killed process left is written into the file without the password, so that the main file alone,
+// copied, holds every commit.
+TEST_F(JetTest, TheLogAKilledProcessLeftIsWrittenIntoTheFileWithoutThePassword) {
+    const QString file = path(QStringLiteral("left.db"));
+    createPeople(QStringLiteral("left.db"))->Close();
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        try {
+            auto db = Database::Open(file, true, false, QStringLiteral(";PWD=pw"));
+            db->UseWriteAheadLog();
+            auto people = db->OpenRecordset(QStringLiteral("People"));
+            for (int n = 0; n < 300; ++n)
+                addPerson(*db, *people, QStringLiteral("p%1").arg(n), n);
+            raise(SIGKILL);
+        } catch (...) {
+        }
+        _exit(3);
+    }
+    int status = 0;
+    waitpid(writer, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_GT(QFileInfo(file + QStringLiteral("-wal")).size(), 0);
+
+    Database::WriteLogIntoFile(file);
+    EXPECT_THAT(QDir(m_dir.path()).entryList(QDir::Files), testing::ElementsAre("left.db"));
+    const QString copy = path(QStringLiteral("copy.db"));
+    ASSERT_TRUE(QFile::copy(file, copy));
+    auto db = Database::Open(copy, true, false, QStringLiteral(";PWD=pw"));
+    EXPECT_EQ(namesIn(*db).size(), 300);
+}
+
+// A file another process holds is left to it.
+TEST_F(JetTest, TheLogOfAFileAnotherProcessHoldsIsLeftToIt) {
+    const QString file = path(QStringLiteral("held.db"));
+    createPeople(QStringLiteral("held.db"))->Close();
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        close(ready[0]);
+        try {
+            auto db = Database::Open(file, true, false, QStringLiteral(";PWD=pw"));
+            db->UseWriteAheadLog();
+            auto people = db->OpenRecordset(QStringLiteral("People"));
+            addPerson(*db, *people, QStringLiteral("held"), 1);
+            if (write(ready[1], "r", 1) != 1)
+                _exit(2);
+            pause();
+        } catch (...) {
+            _exit(3);
+        }
+    }
+    close(ready[1]);
+    char done = 0;
+    ASSERT_EQ(read(ready[0], &done, 1), 1);
+    close(ready[0]);
+    try {
+        Database::WriteLogIntoFile(file);
+        ADD_FAILURE() << "the log of a file in use was written back";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), err::InUseExclusively);
+    }
+    EXPECT_GT(QFileInfo(file + QStringLiteral("-wal")).size(), 0);
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
 }
