@@ -107,7 +107,8 @@ void frmISPDetails::applyLayout() {
     }
     // The list box lies over the service-name box it stands for.
     cmbService->raise();
-    cmdPasswordtoBuffer->setEnabled(gCurrentUser.BUFFER_KEYS_DIS);
+    // The copy preference decides over the layout whether the password's copy button shows.
+    cmdPasswordtoBuffer->setVisible(gCurrentUser.BUFFER_KEYS_DIS);
 }
 
 void frmISPDetails::moveToSavedRecord() {
@@ -162,8 +163,8 @@ void frmISPDetails::setServicePredictiveText(bool on) {
     cmbService->setPredictiveText(on);
 }
 
-void frmISPDetails::setPasswordCopyEnabled(bool enabled) {
-    cmdPasswordtoBuffer->setEnabled(enabled);
+void frmISPDetails::setPasswordCopyShown(bool shown) {
+    cmdPasswordtoBuffer->setVisible(shown);
 }
 
 bool frmISPDetails::Form_QueryUnload(bool sessionEnding) {

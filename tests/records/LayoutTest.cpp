@@ -283,8 +283,9 @@ TEST_F(ScreenLayouts, TheSizeButtonKeepsThePasswordCopyChoice) {
 
     screen().cmdMinimise->click();
 
-    EXPECT_TRUE(shows(screen().cmdPasswordtoBuffer));
-    EXPECT_FALSE(screen().cmdPasswordtoBuffer->isEnabled());
+    // The Large layout lists the button as shown; the preference hides it.
+    EXPECT_EQ(gPasswordWindowLayout, 3);
+    EXPECT_FALSE(shows(screen().cmdPasswordtoBuffer));
 }
 
 // The tab places of the controls a layout lists, in the order the window now has them.
