@@ -6,12 +6,16 @@
 
 QString DisplayPath(const QString& location) {
     const QString local = toLocalPath(location);
+    if (local.isEmpty())
+        return local;
+    // "." and ".." steps, left by relative locations, are resolved; a folder keeps its trailing separator.
+    QString clean = QDir::cleanPath(local);
+    if (local.endsWith(u'/') && !clean.endsWith(u'/'))
+        clean += u'/';
     const QString home = QDir::homePath();
-    if (local == home)
-        return QStringLiteral("~");
-    if (local.startsWith(home + u'/'))
-        return u'~' + local.mid(home.size());
-    return local;
+    if (clean == home || clean.startsWith(home + u'/'))
+        return u'~' + clean.mid(home.size());
+    return clean;
 }
 
 QString LocationFromBox(const QString& shown, const QString& stored) {

@@ -7,6 +7,7 @@
 #include "shell/frmLogin.h"
 #include "storage/modMasterDBDataAccess.h"
 #include "storage/modextra.h"
+#include "widgets/BoxText.h"
 
 namespace {
 
@@ -49,7 +50,8 @@ QHBoxLayout* browseRow(QLineEdit* box, QPushButton* browse) {
 }
 
 QLineEdit* readOnlyBox(const QString& text) {
-    auto* box = new QLineEdit(text);
+    auto* box = new QLineEdit;
+    SetBoxText(*box, text);
     box->setReadOnly(true);
     return box;
 }
@@ -57,7 +59,7 @@ QLineEdit* readOnlyBox(const QString& text) {
 void chooseFolderInto(QLineEdit& box) {
     const QString folder = BrowseForFolder();
     if (!folder.isEmpty())
-        box.setText(DisplayPath(folder));
+        SetBoxText(box, DisplayPath(folder));
 }
 
 QLabel* explanation(const QString& text) {

@@ -1,6 +1,7 @@
 #include "maintenance/frmExportUserDB.h"
 
 #include "base/FileIdentity.h"
+#include "base/PathDisplay.h"
 #include "base/ProgramFolder.h"
 #include "maintenance/FileTransfer.h"
 #include "maintenance/FolderNames.h"
@@ -10,6 +11,7 @@
 #include "platform/desktop/MsgBox.h"
 #include "storage/basErrorReporting.h"
 #include "storage/basFileHandling.h"
+#include "widgets/BoxText.h"
 #include "widgets/DialogLayout.h"
 
 #include <QDir>
@@ -94,7 +96,7 @@ void frmExportUserDB::cmbUsername_Change() {
 
 void frmExportUserDB::ShowUserExportFilename() {
     const UsernameLocationEntry* entry = FindAccountEntry(m_accounts, cmbUsername->currentText());
-    txtExportedFilename->setText(entry ? entry->Main_File_Name : QStringLiteral("No Matching User Found."));
+    SetBoxText(*txtExportedFilename, entry ? entry->Main_File_Name : QStringLiteral("No Matching User Found."));
 }
 
 void frmExportUserDB::chkCreateExportFolder_Click() {
@@ -109,7 +111,7 @@ void frmExportUserDB::cmdBrowse_Click() {
 }
 
 void frmExportUserDB::cmdDefaultExpFolderName_Click() {
-    txtExportFolderFileName->setText(SuggestedUserExportFolderName(cmbUsername->currentText()));
+    SetBoxText(*txtExportFolderFileName, SuggestedUserExportFolderName(cmbUsername->currentText()));
 }
 
 void frmExportUserDB::txtExportFolderFileName_KeyDown() {
@@ -132,8 +134,9 @@ bool frmExportUserDB::checkEntries(const QString& name, QString& destination) {
     }
     destination = EnsureTrailingSeparator(txtExportLocation->text());
     if (!FolderExists(destination)) {
-        MsgBox(QStringLiteral("The Export Folder Location you have selected,") + CRLF + CRLF + destination + CRLF +
-                   CRLF + QStringLiteral("is invalid. Please select a different folder."),
+        MsgBox(QStringLiteral("The Export Folder Location you have selected,") + CRLF + CRLF +
+                   DisplayPath(destination) + CRLF + CRLF +
+                   QStringLiteral("is invalid. Please select a different folder."),
                mb::Exclamation);
         return false;
     }
@@ -169,7 +172,7 @@ bool frmExportUserDB::exportFile(const QString& name, const QString& destination
         ResolveUserDBLocation(EnsureTrailingSeparator(account.Main_File_Location)) + account.Main_File_Name;
     if (!FileExists(source)) {
         MsgBox(QStringLiteral("Cannot find / access the User Database file for user:") + name + CRLF +
-                   QStringLiteral("This should be located at,") + CRLF + CRLF + source + CRLF + CRLF +
+                   QStringLiteral("This should be located at,") + CRLF + CRLF + DisplayPath(source) + CRLF + CRLF +
                    QStringLiteral("Please check this file is currently accessible. Export will be aborted!"),
                mb::Exclamation);
         return false;
@@ -183,19 +186,20 @@ bool frmExportUserDB::exportFile(const QString& name, const QString& destination
         return false;
     }
     if (MsgBox(QStringLiteral("You are about to export the User Database of User:") + name +
-                   QStringLiteral(" to the following folder,") + CRLF + CRLF + destination + CRLF + CRLF +
+                   QStringLiteral(" to the following folder,") + CRLF + CRLF + DisplayPath(destination) + CRLF + CRLF +
                    QStringLiteral("Do you wish to proceed?"),
                mb::YesNo + mb::Question + mb::DefaultButton2) != mb::Yes)
         return false;
     if (!createFolder && FileExists(target)) {
         if (!AccountsUsingFile(target).isEmpty()) {
             MsgBox(QStringLiteral("The file at the export location is a database this Master Database uses:") + CRLF +
-                       target + CRLF + QStringLiteral("It cannot be replaced. Please select a different folder."),
+                       DisplayPath(target) + CRLF +
+                       QStringLiteral("It cannot be replaced. Please select a different folder."),
                    mb::Exclamation);
             return false;
         }
-        if (MsgBox(QStringLiteral("A file of the same name already exists at the export location:") + CRLF + target +
-                       CRLF + QStringLiteral("Do you want to replace it with the exported file?"),
+        if (MsgBox(QStringLiteral("A file of the same name already exists at the export location:") + CRLF +
+                       DisplayPath(target) + CRLF + QStringLiteral("Do you want to replace it with the exported file?"),
                    mb::YesNo + mb::Exclamation + mb::DefaultButton2) != mb::Yes)
             return false;
     }

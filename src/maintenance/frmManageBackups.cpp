@@ -17,6 +17,7 @@
 #include "shell/frmLogin.h"
 #include "storage/basFileHandling.h"
 #include "storage/modMasterDBDataAccess.h"
+#include "widgets/BoxText.h"
 #include "widgets/DialogLayout.h"
 
 #include <QLocale>
@@ -148,16 +149,16 @@ qint32 frmManageBackups::helpTopic() const {
 }
 
 void frmManageBackups::ShowBackupDetails() {
-    txtLastBackupDate->setText(
-        gGlobalPrefs.Last_Full_Backup_Date == NoBackupYet
-            ? QStringLiteral("None.")
-            : QLocale::system().toString(fromDayCount(gGlobalPrefs.Last_Full_Backup_Date), QLocale::ShortFormat));
-    txtLastBackupLocation->setText(gGlobalPrefs.Complete_Backup_File_Location.isEmpty()
-                                       ? QStringLiteral("No known backup location.")
-                                       : DisplayPath(gGlobalPrefs.Complete_Backup_File_Location));
-    txtNewBackupLocation->setText(gGlobalPrefs.Default_Backup_UserDB_Location.isEmpty()
-                                      ? QStringLiteral("Not Specified.")
-                                      : DisplayPath(gGlobalPrefs.Default_Backup_UserDB_Location));
+    SetBoxText(*txtLastBackupDate, gGlobalPrefs.Last_Full_Backup_Date == NoBackupYet
+                                       ? QStringLiteral("None.")
+                                       : QLocale::system().toString(fromDayCount(gGlobalPrefs.Last_Full_Backup_Date),
+                                                                    QLocale::ShortFormat));
+    SetBoxText(*txtLastBackupLocation, gGlobalPrefs.Complete_Backup_File_Location.isEmpty()
+                                           ? QStringLiteral("No known backup location.")
+                                           : DisplayPath(gGlobalPrefs.Complete_Backup_File_Location));
+    SetBoxText(*txtNewBackupLocation, gGlobalPrefs.Default_Backup_UserDB_Location.isEmpty()
+                                          ? QStringLiteral("Not Specified.")
+                                          : DisplayPath(gGlobalPrefs.Default_Backup_UserDB_Location));
     cmdSuggestBackupFolderName_Click();
 }
 
@@ -166,7 +167,7 @@ void frmManageBackups::cmdBrowse_Click() {
 }
 
 void frmManageBackups::cmdSuggestBackupFolderName_Click() {
-    txtBackupFolderName->setText(SuggestedBackupFolderName());
+    SetBoxText(*txtBackupFolderName, SuggestedBackupFolderName());
 }
 
 void frmManageBackups::cmdOneButtonBackupOpts_Click() {

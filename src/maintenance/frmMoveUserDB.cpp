@@ -13,6 +13,7 @@
 #include "storage/basErrorReporting.h"
 #include "storage/basFileHandling.h"
 #include "storage/modMasterDBDataAccess.h"
+#include "widgets/BoxText.h"
 #include "widgets/DialogLayout.h"
 
 #include <QEvent>
@@ -91,11 +92,13 @@ void frmMoveUserDB::cmbUsername_Click() {
 }
 
 void frmMoveUserDB::ShowSelectedUserLocation() {
-    txtCurrentUserDBLocation->setText(QStringLiteral("No Matching User Found."));
-    if (const UsernameLocationEntry* entry = FindAccountEntry(m_accounts, cmbUsername->currentText())) {
-        txtCurrentUserDBLocation->setText(DisplayPath(ResolveUserDBLocation(entry->Main_File_Location)));
-        txtCurrentUserDBFilename->setText(entry->Main_File_Name);
+    const UsernameLocationEntry* entry = FindAccountEntry(m_accounts, cmbUsername->currentText());
+    if (!entry) {
+        SetBoxText(*txtCurrentUserDBLocation, QStringLiteral("No Matching User Found."));
+        return;
     }
+    SetBoxText(*txtCurrentUserDBLocation, DisplayPath(ResolveUserDBLocation(entry->Main_File_Location)));
+    SetBoxText(*txtCurrentUserDBFilename, entry->Main_File_Name);
 }
 
 QString frmMoveUserDB::selectedStoredLocation() const {
@@ -124,7 +127,7 @@ QString frmMoveUserDB::moveProblem(const UsernameLocationEntry* entry, const QSt
         return QStringLiteral("The new location is the same as the old location. Move not necessary.");
     if (FileExists(destination) && !AccountsUsingFile(destination).isEmpty())
         return QStringLiteral("The file at the desired location is a database this Master Database uses:") + CRLF +
-               destination + CRLF + QStringLiteral("It cannot be replaced.");
+               DisplayPath(destination) + CRLF + QStringLiteral("It cannot be replaced.");
     return QString();
 }
 
@@ -174,7 +177,7 @@ bool frmMoveUserDB::moveFile(const UsernameLocationEntry& entry, const QString& 
     }
     copy->keep();
     if (const QStringList others = AccountsUsingFile(source); !others.isEmpty()) {
-        MsgBox(QStringLiteral("The old file has been kept, as other accounts use it too:") + CRLF + source,
+        MsgBox(QStringLiteral("The old file has been kept, as other accounts use it too:") + CRLF + DisplayPath(source),
                mb::Information);
         return true;
     }
@@ -183,7 +186,7 @@ bool frmMoveUserDB::moveFile(const UsernameLocationEntry& entry, const QString& 
     } catch (const RuntimeError& e) {
         ShowApplicationWarningWithError(QStringLiteral("The User Database was moved, but its old file could not be "
                                                        "deleted:") +
-                                            CRLF + source,
+                                            CRLF + DisplayPath(source),
                                         e, 9997, mb::Exclamation);
     }
     return true;
@@ -203,7 +206,7 @@ void frmMoveUserDB::cmdMove_Click() {
             return;
         }
         if (MsgBox(QStringLiteral("About to move Database for User:") + name +
-                       QStringLiteral(", to the following location:") + CRLF + newLocation + CRLF + CRLF +
+                       QStringLiteral(", to the following location:") + CRLF + DisplayPath(newLocation) + CRLF + CRLF +
                        QStringLiteral("Are you sure?"),
                    mb::YesNo + mb::Question) != mb::Yes)
             return;

@@ -61,7 +61,7 @@ void DefineISPDetailsLayout1() {
         " TextBox,txtfields,33, 960, 1410, 285, 1500,True,True, frmISPDetails",
         " CheckBox,Check1,, 2520, 1410, 285, 1380,True,True, frmISPDetails",
         " Line,Line5, , 0, 3945, 1770, 1770,True, , frmISPDetails",
-        " Frame,Frame1,, 60, 1830, 420, 1680,True,True, frmISPDetails",
+        " Frame,Frame1,, 60, 1785, 390, 1680,True,True, frmISPDetails",
         " Label,Label2,, 60, 135, 225, 540,True,True, Frame1",
         " TextBox,txtCurrentRecord,, 615, 90, 285, 435,True,True, Frame1",
         " Label,Label3,, 1065, 135, 225, 165,True,True, Frame1",

@@ -107,7 +107,8 @@ void frmISPDetails::applyLayout() {
     }
     // The list box lies over the service-name box it stands for.
     cmbService->raise();
-    cmdPasswordtoBuffer->setEnabled(gCurrentUser.BUFFER_KEYS_DIS);
+    // The copy preference decides over the layout whether the password's copy button shows.
+    cmdPasswordtoBuffer->setVisible(gCurrentUser.BUFFER_KEYS_DIS);
 }
 
 void frmISPDetails::moveToSavedRecord() {
@@ -162,8 +163,8 @@ void frmISPDetails::setServicePredictiveText(bool on) {
     cmbService->setPredictiveText(on);
 }
 
-void frmISPDetails::setPasswordCopyEnabled(bool enabled) {
-    cmdPasswordtoBuffer->setEnabled(enabled);
+void frmISPDetails::setPasswordCopyShown(bool shown) {
+    cmdPasswordtoBuffer->setVisible(shown);
 }
 
 bool frmISPDetails::Form_QueryUnload(bool sessionEnding) {
@@ -364,17 +365,12 @@ void frmISPDetails::cmdMinimise_Click() {
             break;
         }
     }
+    // The layout keeps the window on the screen.
     applyLayout();
     SetScreenTabOrder(gPasswordWindowLayout);
-    const QRect screen = PrimaryScreenGeometry();
-    QRect frame = frameGeometry();
-    if (frame.right() >= screen.right())
-        frame.moveRight(screen.right());
-    if (frame.bottom() >= screen.bottom())
-        frame.moveBottom(screen.bottom());
-    move(frame.topLeft());
     if (gCurrentUser.MOVE_MOUSE_ON_RESIZE) {
         // The pointer stays on the size button for the next click.
+        const QRect screen = PrimaryScreenGeometry();
         const QPoint centre = cmdMinimise->mapToGlobal(cmdMinimise->rect().center());
         if (centre.x() >= 1 && centre.x() < screen.width() && centre.y() >= 1 && centre.y() < screen.height())
             QCursor::setPos(centre);

@@ -40,7 +40,7 @@ public:
 
     void Form_Unload() override;
     void setServicePredictiveText(bool on) override;
-    void setPasswordCopyEnabled(bool enabled) override;
+    void setPasswordCopyShown(bool shown) override;
 
     // The controls a layout places, by name and index.
     ControlRegistry& controls() { return m_controls; }

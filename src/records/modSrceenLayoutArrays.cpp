@@ -7,6 +7,7 @@
 #include "records/LayoutLine.h"
 #include "records/LayoutTables.h"
 #include "shell/frmImages.h"
+#include "widgets/ScreenFit.h"
 #include "widgets/TwipsScale.h"
 
 #include <QAbstractButton>
@@ -21,6 +22,8 @@ namespace {
 enum Field { Type, Name, Index, Left, Top, Height, Width, Visible, Enabled, Container };
 // The fields of the form row.
 enum FormField { InnerHeight = 4, InnerWidth = 5 };
+// The height the design font gives a combo box.
+constexpr int ComboHeight = 315;
 // The fields of a Line row.
 enum LineField { X1 = 3, X2 = 4, Y1 = 5, Y2 = 6, LineVisible = 7 };
 
@@ -105,12 +108,18 @@ QStringList fieldsOf(const QString& row) {
     return fields;
 }
 
-// Lengths in the window's font, grown further where a caption the table shows would not fit its control.
+// Lengths in the window's font, grown further where a caption the table shows would not fit its control, but
+// never so far that the window leaves its screen.
 TwipsScale scaleFor(const ControlRegistry& frm) {
     TwipsScale scale(frm.form().font());
+    QSize innerSize;
     for (const QString& row : std::as_const(FormLayoutArray)) {
         const QStringList fields = fieldsOf(row);
         const QString type = fields.at(Type).toUpper();
+        if (type == QLatin1String("FORM")) {
+            innerSize = QSize(fieldOf(fields, InnerWidth).toInt(), fieldOf(fields, InnerHeight).toInt());
+            continue;
+        }
         if (type != QLatin1String("LABEL") && type != QLatin1String("COMMANDBUTTON") &&
             type != QLatin1String("CHECKBOX"))
             continue;
@@ -127,6 +136,7 @@ TwipsScale scaleFor(const ControlRegistry& frm) {
             continue;
         }
     }
+    scale.fitWithin(innerSize, RoomOnScreen(frm.form()));
     return scale;
 }
 
@@ -137,6 +147,7 @@ void applyRow(ControlRegistry& frm, const TwipsScale& scale, const QString& row)
         return;
     if (type == QLatin1String("FORM")) {
         frm.form().resize(scale.size(twips(fields, InnerWidth), twips(fields, InnerHeight)));
+        KeepOnScreen(frm.form());
         return;
     }
     if (type == QLatin1String("LINE")) {
@@ -150,10 +161,11 @@ void applyRow(ControlRegistry& frm, const TwipsScale& scale, const QString& row)
         return;
     }
     if (type == QLatin1String("COMBOBOX")) {
-        // A combo box keeps the height its font gives it.
+        // A combo box keeps the height its font gives it, whatever its row says: the design font's, grown with
+        // every other length, or more where the style needs it.
         QWidget& combo = rowControl(frm, fields);
         QRect geometry = placement(scale, fields);
-        geometry.setHeight(combo.sizeHint().height());
+        geometry.setHeight(qMax(combo.sizeHint().height(), scale.rect(0, twips(fields, Top), 0, ComboHeight).height()));
         combo.setGeometry(geometry);
         combo.setVisible(truth(fields, Visible));
         combo.setEnabled(truth(fields, Enabled));

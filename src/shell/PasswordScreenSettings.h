@@ -8,6 +8,6 @@ public:
 
     // Predictive text (auto-complete) of the service-name box cmbService.
     virtual void setServicePredictiveText(bool on) = 0;
-    // Whether the copy-password button cmdPasswordtoBuffer is enabled.
-    virtual void setPasswordCopyEnabled(bool enabled) = 0;
+    // Whether the copy-password button cmdPasswordtoBuffer shows.
+    virtual void setPasswordCopyShown(bool shown) = 0;
 };

@@ -452,7 +452,7 @@ void frmPMPref::applyToPasswordScreen(bool predictiveTextChanged) {
         return;
     if (predictiveTextChanged)
         screen->setServicePredictiveText(WorkingPrefs.PREDICTIVETEXT);
-    screen->setPasswordCopyEnabled(WorkingPrefs.BUFFER_KEYS_DIS);
+    screen->setPasswordCopyShown(WorkingPrefs.BUFFER_KEYS_DIS);
 }
 
 void frmPMPref::OKButton_Click() {

@@ -41,6 +41,13 @@ void TwipsScale::fitHeight(int twips, int pixels) {
         m_pixelsPerTwipY = qMax(m_pixelsPerTwipY, (pixels + 1.0) / twips);
 }
 
+void TwipsScale::fitWithin(QSize twips, QSize pixels) {
+    if (twips.width() > 0)
+        m_pixelsPerTwipX = qMin(m_pixelsPerTwipX, qreal(pixels.width()) / twips.width());
+    if (twips.height() > 0)
+        m_pixelsPerTwipY = qMin(m_pixelsPerTwipY, qreal(pixels.height()) / twips.height());
+}
+
 QSize TwipsScale::size(int widthTwips, int heightTwips) const {
     return {x(widthTwips), y(heightTwips)};
 }

@@ -20,6 +20,9 @@ public:
     // Widens or heightens every length as far as needed for a length of twips to give at least pixels.
     void fitWidth(int twips, int pixels);
     void fitHeight(int twips, int pixels);
+    // Narrows or flattens every length as far as needed for a size in twips to take at most pixels. Called
+    // after fitWidth and fitHeight it wins over them: a window on its screen comes before whole captions.
+    void fitWithin(QSize twips, QSize pixels);
 
 private:
     qreal m_pixelsPerTwipX;

@@ -32,6 +32,7 @@ TEST_F(AutoLoginLooks, EveryWizardPageAndSettingsWindowShowsItsCaptionsWhole) {
     QTest::mouseClick(screen().cmdAutoFillLogon, Qt::LeftButton);
     auto* wizard = qobject_cast<frmWizard*>(gSubForms[13].data());
     ASSERT_NE(wizard, nullptr);
+    MoveToLargeScreen(*wizard);
     for (const TextScale& scale : TextScales) {
         ScaleText(*wizard, scale.factor);
         for (int page = 0; page < wizardpage::Count; ++page) {

@@ -167,11 +167,14 @@ TEST(PathDisplay, LocationsShowInTheDesktopsFormAndAreTakenBackInEither) {
         {home, QStringLiteral("~")},
         {QStringLiteral("/srv/tarvik\\data.mdb"), QStringLiteral("/srv/tarvik/data.mdb")},
         {home + QStringLiteral("-other/x"), home + QStringLiteral("-other/x")},
+        {programFolder() + QStringLiteral("/databasesV2/.\\"), QStringLiteral("~/.local/share/Tarvik/databasesV2/")},
+        {home + QStringLiteral("/a/../b/./c"), QStringLiteral("~/b/c")},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DisplayPath(c.location), c.shown) << c.location.toStdString();
         // What the box shows leads to the same place as what is stored.
-        EXPECT_EQ(toLocalPath(c.shown), toLocalPath(c.location)) << c.location.toStdString();
+        EXPECT_EQ(QDir::cleanPath(toLocalPath(c.shown)), QDir::cleanPath(toLocalPath(c.location)))
+            << c.location.toStdString();
     }
     EXPECT_EQ(toLocalPath(QStringLiteral("~\\DBV2Backup\\")), home + QStringLiteral("/DBV2Backup/"));
     setProgramFolder(QString());

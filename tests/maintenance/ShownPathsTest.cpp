@@ -1,10 +1,15 @@
 #include "MaintenanceFixture.h"
 
+#include "maintenance/frmExportUserDB.h"
 #include "maintenance/frmManageBackups.h"
+#include "maintenance/frmMoveUserDB.h"
 #include "platform/desktop/MsgBox.h"
 #include "storage/modMasterDBDataAccess.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -66,6 +71,61 @@ TEST_F(ShownPaths, BackupLocationsShowInTheDesktopsFormAndEitherFormIsTaken) {
         EXPECT_EQ(window.txtLastBackupLocation->text(), run.folder);
         EXPECT_EQ(window.txtNewBackupLocation->text(), run.box);
     }
+}
+
+// The folders the export window names in its messages, each as the desktop writes it.
+TEST_F(ShownPaths, TheExportWindowNamesItsFoldersInTheDesktopsForm) {
+    createAccount({QStringLiteral("alice"), QStringLiteral("Alice-pw1"), {QStringLiteral("bank")}});
+    addUnreachableAccount(QStringLiteral("ghost"));
+    makeFolder(home.filePath(QStringLiteral("exports")));
+    struct Case {
+        QString account;
+        QString location;
+        QString message;
+        int answer;
+    };
+    const Case cases[] = {
+        {QStringLiteral("alice"), QStringLiteral("~/nowhere"),
+         QStringLiteral("selected,\r\n\r\n~/nowhere/\r\n\r\nis invalid."), mb::OK},
+        {QStringLiteral("alice"), QStringLiteral("~/exports"),
+         QStringLiteral("folder,\r\n\r\n~/exports/TVKUDExport-alice/\r\n\r\nDo you wish"), mb::No},
+        {QStringLiteral("ghost"), QStringLiteral("~/exports"),
+         QStringLiteral("located at,\r\n\r\n") + QDir::cleanPath(databaseFileOf(QStringLiteral("ghost"))) +
+             QStringLiteral("\r\n\r\nPlease check"),
+         mb::OK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.location.toStdString());
+        frmExportUserDB dialog;
+        dialog.cmbUsername->setEditText(c.account);
+        dialog.chkAutoSelectFilename->setChecked(false);
+        dialog.txtExportFolderFileName->setText(QStringLiteral("TVKUDExport-alice"));
+        dialog.txtExportLocation->setText(c.location);
+        user.answerNextBox(c.answer, c.message);
+
+        QTest::mouseClick(dialog.cmdExport, Qt::LeftButton);
+
+        EXPECT_TRUE(user.allAnswersUsed());
+    }
+    EXPECT_EQ(entriesOf(home.filePath(QStringLiteral("exports"))), QStringList());
+}
+
+// The move window shows the account's folder and names the new one as the desktop writes them, "." steps
+// of a location kept relative to the master database resolved.
+TEST_F(ShownPaths, TheMoveWindowShowsItsFoldersInTheDesktopsForm) {
+    createAccount({QStringLiteral("alice"), QStringLiteral("Alice-pw1"), {QStringLiteral("bank")}});
+    const QString databases = QFileInfo(QDir::cleanPath(databaseFileOf(QStringLiteral("alice")))).path();
+    frmMoveUserDB dialog;
+    dialog.cmbUsername->setEditText(QStringLiteral("alice"));
+    dialog.cmbUsername_Click();
+
+    EXPECT_EQ(dialog.txtCurrentUserDBLocation->text(), databases + u'/');
+
+    makeFolder(home.filePath(QStringLiteral("moved")));
+    dialog.txtNewUserDBLocation->setText(QStringLiteral("~/moved/./"));
+    user.answerNextBox(mb::No, QStringLiteral("to the following location:\r\n~/moved/\r\n"));
+    QTest::mouseClick(dialog.cmdMove, Qt::LeftButton);
+    EXPECT_TRUE(user.allAnswersUsed());
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // Every layout of the two record windows, at the desktop's font size and at one and a half and twice
-// that size: every caption whole, no control over another, no blank button; a screenshot of each is kept.
+// that size: every caption whole, no control over another, no blank button, no value hidden; a screenshot of
+// each is kept. On a screen too small for a layout at a text size the window still lies on the screen with
+// every button in reach.
 
 #include "RecordsFixture.h"
 
@@ -10,25 +12,61 @@
 #include "support/WindowLooks.h"
 #include "widgets/AutoFillComboBox.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 
 namespace {
 
-using PlacedPairs = QList<QPair<const QWidget*, const QWidget*>>;
-using LayoutLooks = PasswordScreenTest;
+class LayoutLooks : public PasswordScreenTest {
+protected:
+    // The editor the password screen's insert or edit button opens, handed to check while it is open.
+    static void withEditor(bool editMode, const std::function<void(frmInsertISP&)>& check) {
+        gInsertEditMode = editMode ? 0 : 1;
+        whenModal([&] {
+            auto* editor = qobject_cast<frmInsertISP*>(gSubForms[editMode ? 1 : 0].data());
+            ASSERT_NE(editor, nullptr);
+            check(*editor);
+            editor->ConfirmOnClose = false;
+            editor->close();
+        });
+        QTest::mouseClick(editMode ? screen().cmdUpdate : screen().cmdInsert, Qt::LeftButton);
+    }
+};
+
+// The faults of a window the user cannot reach in full on the first screen: the window off it, or a button.
+QStringList outOfReach(const QWidget& window) {
+    if (window.screen() != QGuiApplication::primaryScreen())
+        return {QStringLiteral("the window went to another screen")};
+    QStringList faults = OffScreen(window);
+    const QRect area = window.screen()->availableGeometry();
+    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        if (!button->isVisible())
+            continue;
+        const QRect onScreen(button->mapToGlobal(QPoint()), button->size());
+        if (!area.contains(onScreen))
+            faults.append(QStringLiteral("button \"%1\" lies off the screen").arg(button->toolTip()));
+    }
+    return faults;
+}
 
 TEST_F(LayoutLooks, EveryPasswordScreenLayoutShowsItsCaptionsWhole) {
     frmISPDetails& window = screen();
+    MoveToLargeScreen(window);
     // The service list lies over the service-name box it stands for.
     const PlacedPairs placed{{window.cmbService, window.txtfields[0]}};
+    // Each layout as the size button shows it, the password's copy button with it.
+    gCurrentUser.AVAIL_SCREENS_ON_RESIZE.clear();
+    gCurrentUser.BUFFER_KEYS_DIS = true;
+    gPasswordWindowLayout = 4;
     for (const TextScale& scale : TextScales) {
         ScaleText(window, scale.factor);
-        for (ScreenLayoutId id : {0, 1, 2, 3, 4}) {
-            gPasswordWindowLayout = id;
-            ApplyScreenLayout(id, window.controls(), false);
-            const QString name = QStringLiteral("frmISPDetails-layout%1-%2").arg(id).arg(scale.name);
+        for (int click = 0; click < 5; ++click) {
+            QTest::mouseClick(window.cmdMinimise, Qt::LeftButton);
+            const QString name = QStringLiteral("frmISPDetails-layout%1-%2").arg(gPasswordWindowLayout).arg(scale.name);
             ExpectLooksRight(window, name, placed);
         }
     }
@@ -36,34 +74,64 @@ TEST_F(LayoutLooks, EveryPasswordScreenLayoutShowsItsCaptionsWhole) {
 
 TEST_F(LayoutLooks, EveryEditorLayoutShowsItsCaptionsWhole) {
     addServices({QStringLiteral("Example")});
-    for (const qint32 mode : {1, 0}) {
-        gInsertEditMode = mode;
-        const bool editMode = mode == 0;
-        whenModal([&] {
-            auto* editor = qobject_cast<frmInsertISP*>(gSubForms[editMode ? 1 : 0].data());
-            ASSERT_NE(editor, nullptr);
+    for (const bool editMode : {false, true}) {
+        withEditor(editMode, [editMode](frmInsertISP& editor) {
+            MoveToLargeScreen(editor);
             // The combo boxes lie over the boxes that keep their text.
-            const PlacedPairs placed{{editor->cmbServiceName, editor->txtfields[0]},
-                                     {editor->cmbURL, editor->txtfields[1]},
-                                     {editor->cmbUsername, editor->txtfields[2]}};
+            const PlacedPairs placed{{editor.cmbServiceName, editor.txtfields[0]},
+                                     {editor.cmbURL, editor.txtfields[1]},
+                                     {editor.cmbUsername, editor.txtfields[2]}};
             for (const TextScale& scale : TextScales) {
-                ScaleText(*editor, scale.factor);
+                ScaleText(editor, scale.factor);
                 for (ScreenLayoutId id : {1, 2, 3, 4}) {
-                    ApplyScreenLayout(id, editor->controls(), editMode);
+                    ApplyScreenLayout(id, editor.controls(), editMode);
                     const QString name = QStringLiteral("frmInsertISP-%1-layout%2-%3")
                                              .arg(editMode ? QStringLiteral("edit") : QStringLiteral("insert"))
                                              .arg(id)
                                              .arg(scale.name);
-                    ExpectLooksRight(*editor, name, placed);
+                    ExpectLooksRight(editor, name, placed);
                 }
             }
-            editor->ConfirmOnClose = false;
-            editor->close();
         });
-        if (editMode)
-            QTest::mouseClick(screen().cmdUpdate, Qt::LeftButton);
-        else
-            QTest::mouseClick(screen().cmdInsert, Qt::LeftButton);
+    }
+}
+
+// The tests' first screen is too small for the larger layouts at the larger text sizes.
+TEST_F(LayoutLooks, OnASmallScreenEveryLayoutKeepsTheWindowAndItsButtonsInReach) {
+    addServices({QStringLiteral("Example")});
+    gCurrentUser.AVAIL_SCREENS_ON_RESIZE.clear();
+    gCurrentUser.MOVE_MOUSE_ON_RESIZE = false;
+    frmISPDetails& window = screen();
+    const QRect small = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_LT(small.width(), LargeScreen().availableGeometry().width());
+    for (const TextScale& scale : TextScales) {
+        window.move(small.topLeft() + QPoint(100, 100));
+        QCoreApplication::processEvents();
+        ScaleText(window, scale.factor);
+        for (int click = 0; click < 5; ++click) {
+            QTest::mouseClick(window.cmdMinimise, Qt::LeftButton);
+            const QString name =
+                QStringLiteral("frmISPDetails-small-screen-layout%1-%2").arg(gPasswordWindowLayout).arg(scale.name);
+            KeepScreenshot(window, name);
+            const QStringList faults = outOfReach(window);
+            EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n" << faults.join(u'\n').toStdString();
+        }
+    }
+    for (const bool editMode : {false, true}) {
+        withEditor(editMode, [&small](frmInsertISP& editor) {
+            for (const TextScale& scale : TextScales) {
+                editor.move(small.topLeft() + QPoint(100, 100));
+                ScaleText(editor, scale.factor);
+                for (int click = 0; click < 4; ++click) {
+                    QTest::mouseClick(editor.cmdResize, Qt::LeftButton);
+                    const QString name = QStringLiteral("frmInsertISP-small-screen-layout%1-%2")
+                                             .arg(editor.CurrentLayout)
+                                             .arg(scale.name);
+                    const QStringList faults = outOfReach(editor);
+                    EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n" << faults.join(u'\n').toStdString();
+                }
+            }
+        });
     }
 }
 

@@ -80,8 +80,11 @@ TEST_F(LayoutRows, EachRowTypeSetsItsOwnPropertiesInPixels) {
     EXPECT_FALSE(box->isEnabled());
     // A text box row never moves the box into another container.
     EXPECT_EQ(box->parentWidget(), &form);
-    // A combo box row keeps the height the box's font gives it, and its container.
-    EXPECT_EQ(combo->geometry(), QRect(scale.rect(30, 45, 600, 999).topLeft(), QSize(scale.x(600), comboHeight)));
+    // A combo box row keeps the height the box's font gives it, the design's grown with the other lengths,
+    // whatever height the row says; and its container.
+    const int designHeight = scale.rect(30, 45, 600, 315).height();
+    EXPECT_EQ(combo->geometry(),
+              QRect(scale.rect(30, 45, 600, 999).topLeft(), QSize(scale.x(600), qMax(comboHeight, designHeight))));
     EXPECT_EQ(combo->parentWidget(), &form);
     EXPECT_EQ(button->parentWidget(), frame);
     EXPECT_EQ(button->geometry(), scale.rect(60, 75, 450, 300));
@@ -283,8 +286,9 @@ TEST_F(ScreenLayouts, TheSizeButtonKeepsThePasswordCopyChoice) {
 
     screen().cmdMinimise->click();
 
-    EXPECT_TRUE(shows(screen().cmdPasswordtoBuffer));
-    EXPECT_FALSE(screen().cmdPasswordtoBuffer->isEnabled());
+    // The Large layout lists the button as shown; the preference hides it.
+    EXPECT_EQ(gPasswordWindowLayout, 3);
+    EXPECT_FALSE(shows(screen().cmdPasswordtoBuffer));
 }
 
 // The tab places of the controls a layout lists, in the order the window now has them.

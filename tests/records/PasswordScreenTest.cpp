@@ -1,5 +1,6 @@
 #include "RecordsFixture.h"
 
+#include "records/modSrceenLayoutArrays.h"
 #include "shell/MainWindows.h"
 #include "shell/SessionState.h"
 #include "shell/basOpenSubForm.h"
@@ -132,11 +133,30 @@ TEST_F(PasswordScreenTest, TheCopyButtonsPutTheShownValuesOnTheClipboardEvenWhil
     EXPECT_EQ(screen().txtfields[3]->echoMode(), QLineEdit::Password);
 }
 
-TEST_F(PasswordScreenTest, ThePasswordCopyButtonFollowsTheCopyPreference) {
-    for (bool allowed : {false, true}) {
+// The copy preference decides whether the password's copy button shows, in every layout the size button
+// steps through, whatever the layout's own table says.
+TEST_F(PasswordScreenTest, ThePasswordCopyButtonShowsInEveryLayoutWhileTheCopyPreferenceIsOn) {
+    addServices({QStringLiteral("Bank")});
+    gCurrentUser.AVAIL_SCREENS_ON_RESIZE.clear();
+    for (const bool allowed : {true, false}) {
         gCurrentUser.BUFFER_KEYS_DIS = allowed;
+        gPasswordWindowLayout = 4;
         reloadScreen();
-        EXPECT_EQ(screen().cmdPasswordtoBuffer->isEnabled(), allowed);
+        ASSERT_TRUE(screen().isVisible());
+        for (const ScreenLayoutId layout : {0, 1, 2, 3, 4}) {
+            SCOPED_TRACE(testing::Message() << "layout " << layout << (allowed ? " copy on" : " copy off"));
+            QTest::mouseClick(screen().cmdMinimise, Qt::LeftButton);
+            ASSERT_EQ(gPasswordWindowLayout, layout);
+            QPushButton* copy = screen().cmdPasswordtoBuffer;
+            EXPECT_EQ(copy->isVisible(), allowed);
+            if (!allowed)
+                continue;
+            EXPECT_TRUE(copy->isEnabled());
+            EXPECT_TRUE(screen().rect().contains(QRect(copy->mapTo(&screen(), QPoint()), copy->size())));
+            user.setClipboardText(QString());
+            QTest::mouseClick(copy, Qt::LeftButton);
+            EXPECT_EQ(user.clipboardText(), QStringLiteral("pw-Bank"));
+        }
     }
 }
 

@@ -351,10 +351,10 @@ public:
     QWidget& window() override { return *this; }
     void Form_Unload() override { gPasswordScreenLoaded = false; }
     void setServicePredictiveText(bool on) override { predictiveText.append(on); }
-    void setPasswordCopyEnabled(bool enabled) override { copyEnabled.append(enabled); }
+    void setPasswordCopyShown(bool shown) override { copyShown.append(shown); }
 
     QList<bool> predictiveText;
-    QList<bool> copyEnabled;
+    QList<bool> copyShown;
 };
 
 TEST_F(PreferencesWindow, AnOpenPasswordScreenShowsTheNewSettingsAtOnce) {
@@ -369,12 +369,12 @@ TEST_F(PreferencesWindow, AnOpenPasswordScreenShowsTheNewSettingsAtOnce) {
     window->OKButton_Click();
     EXPECT_TRUE(closed(window));
     EXPECT_EQ(screen.predictiveText, QList<bool>{false});
-    EXPECT_EQ(screen.copyEnabled, QList<bool>{false});
+    EXPECT_EQ(screen.copyShown, QList<bool>{false});
 
     window = open();
     window->OKButton_Click();
     EXPECT_EQ(screen.predictiveText, QList<bool>{false}) << "predictive text is set only when it changed";
-    EXPECT_EQ(screen.copyEnabled, (QList<bool>{false, false}));
+    EXPECT_EQ(screen.copyShown, (QList<bool>{false, false}));
     UnloadMainWindow(MainWindowId::PasswordScreen);
 }
 

@@ -1,14 +1,31 @@
 #include "support/ScriptedDesktop.h"
 
 #include <QApplication>
+#include <QTemporaryFile>
 #include <gmock/gmock.h>
+
+namespace {
+
+// The offscreen desktop's screens: the first, where windows open, as small as the platform's own; the second
+// large enough for any window at twice the desktop's text size, where the looks tests see whole windows.
+constexpr char OffscreenScreens[] = R"({"screens": [
+    {"name": "Screen 1", "x": 0, "y": 0, "width": 800, "height": 800},
+    {"name": "Screen 2", "x": 800, "y": 0, "width": 2560, "height": 1600}
+]})";
+
+} // namespace
 
 // Every test executable runs with a QApplication, so windows, timers and clipboards work offscreen.
 // A scripted desktop stands under every test: a box or dialog that a test did not script fails that
 // test instead of waiting for a click nobody will give, and a program end is recorded, not carried out.
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryFile screens;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+        if (screens.open() && screens.write(OffscreenScreens) > 0 && screens.flush())
+            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens.fileName()));
+        else
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     // Tests run as root on the build machines, where the page processes' sandbox cannot start.
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");

@@ -6,12 +6,16 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -104,8 +108,44 @@ bool isDecoration(const QWidget& control) {
     return control.inherits("LayoutLine");
 }
 
-bool placedTogether(const QWidget* a, const QWidget* b, const QList<QPair<const QWidget*, const QWidget*>>& placed) {
-    return placed.contains({a, b}) || placed.contains({b, a});
+// a itself or the control it lies in.
+bool within(const QWidget* a, const QWidget* control) {
+    return a == control || control->isAncestorOf(a);
+}
+
+bool placedTogether(const QWidget* a, const QWidget* b, const PlacedPairs& placed) {
+    for (const auto& [first, second] : placed) {
+        if ((within(a, first) && within(b, second)) || (within(a, second) && within(b, first)))
+            return true;
+    }
+    return false;
+}
+
+// Where the control is seen in the window: its rectangle in window coordinates, cut by its containers.
+QRect seenRect(const QWidget& control, const QWidget& window) {
+    QRect seen(control.mapTo(&window, QPoint()), control.size());
+    for (const QWidget* container = control.parentWidget(); container && container != &window;
+         container = container->parentWidget())
+        seen &= QRect(container->mapTo(&window, QPoint()), container->size());
+    return seen;
+}
+
+// Later children of a container are drawn over earlier ones.
+bool drawnOver(const QWidget& upper, const QWidget& lower) {
+    const QObjectList& siblings = upper.parentWidget()->children();
+    return siblings.indexOf(&upper) > siblings.indexOf(&lower);
+}
+
+// The room a line edit's style leaves for its text.
+int textRoom(const QLineEdit& box) {
+    QStyleOptionFrame option;
+    option.initFrom(&box);
+    option.rect = box.contentsRect();
+    option.lineWidth = box.hasFrame() ? box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &box) : 0;
+    const QRect room = box.style()->subElementRect(QStyle::SE_LineEditContents, &option, &box);
+    // The line edit's own margin on either side of the text.
+    constexpr int TextMargin = 2;
+    return room.width() - box.textMargins().left() - box.textMargins().right() - 2 * TextMargin;
 }
 
 } // namespace
@@ -126,36 +166,97 @@ QStringList CutCaptions(const QWidget& window) {
     return faults;
 }
 
-QStringList OverlappingControls(const QWidget& window, const QList<QPair<const QWidget*, const QWidget*>>& placed) {
+QStringList OverlappingControls(const QWidget& window, const PlacedPairs& placed) {
     QStringList faults;
-    QList<const QWidget*> containers{&window};
-    for (const QWidget* child : window.findChildren<QWidget*>())
-        containers.append(child);
-    for (const QWidget* container : containers) {
-        if (!shows(*container, window) && container != &window)
-            continue;
-        QList<const QWidget*> controls;
-        for (const QObject* child : container->children()) {
-            const auto* control = qobject_cast<const QWidget*>(child);
-            if (control && !control->isWindow() && shows(*control, window) && !isDecoration(*control))
-                controls.append(control);
-        }
-        for (int i = 0; i < controls.size(); ++i) {
-            const QWidget* a = controls.at(i);
-            if (!container->rect().contains(a->geometry()) && container != &window)
-                faults.append(describe(*a) + QStringLiteral(" sticks out of ") + describe(*container));
-            if (isBackground(*a))
+    QList<const QWidget*> controls;
+    for (const QWidget* control : window.findChildren<QWidget*>()) {
+        if (!control->isWindow() && shows(*control, window) && !isDecoration(*control))
+            controls.append(control);
+    }
+    for (int i = 0; i < controls.size(); ++i) {
+        const QWidget* a = controls.at(i);
+        const QWidget* container = a->parentWidget();
+        if (container != &window && !container->rect().contains(a->geometry()))
+            faults.append(describe(*a) + QStringLiteral(" sticks out of ") + describe(*container));
+        const QRect aSeen = seenRect(*a, window);
+        for (int j = i + 1; j < controls.size(); ++j) {
+            const QWidget* b = controls.at(j);
+            if (a->isAncestorOf(b) || b->isAncestorOf(a) || placedTogether(a, b, placed))
                 continue;
-            for (int j = i + 1; j < controls.size(); ++j) {
-                const QWidget* b = controls.at(j);
-                if (isBackground(*b) || placedTogether(a, b, placed))
-                    continue;
-                if (a->geometry().intersects(b->geometry()))
-                    faults.append(describe(*a) + QStringLiteral(" overlaps ") + describe(*b));
-            }
+            const QRect bSeen = seenRect(*b, window);
+            if (!aSeen.intersects(bSeen))
+                continue;
+            const bool aBehind = isBackground(*a);
+            const bool bBehind = isBackground(*b);
+            if (!aBehind && !bBehind)
+                faults.append(describe(*a) + QStringLiteral(" overlaps ") + describe(*b));
+            // A frame is drawn behind the controls that lie wholly on it.
+            else if (aBehind != bBehind && !(aBehind ? aSeen.contains(bSeen) : bSeen.contains(aSeen)))
+                faults.append(describe(*a) + QStringLiteral(" lies partly over ") + describe(*b));
         }
     }
     return faults;
+}
+
+QStringList UncoveredPlacedControls(const QWidget& window, const PlacedPairs& placed) {
+    QStringList faults;
+    for (const auto& [first, second] : placed) {
+        if (!shows(*first, window) || !shows(*second, window) || first->parentWidget() != second->parentWidget())
+            continue;
+        const bool firstOver = drawnOver(*first, *second);
+        const QWidget& upper = firstOver ? *first : *second;
+        const QWidget& lower = firstOver ? *second : *first;
+        if (!upper.geometry().contains(lower.geometry()))
+            faults.append(describe(lower) + QStringLiteral(" shows around ") + describe(upper) +
+                          QStringLiteral(" drawn over it"));
+    }
+    return faults;
+}
+
+QStringList HiddenValueStarts(const QWidget& window) {
+    QStringList faults;
+    for (const QLineEdit* box : window.findChildren<QLineEdit*>()) {
+        if (!shows(*box, window))
+            continue;
+        const QString text = box->displayText();
+        const int toCursor = QFontMetrics(box->font()).horizontalAdvance(text.left(box->cursorPosition()));
+        if (toCursor > textRoom(*box))
+            faults.append(describe(*box) + QStringLiteral(" shows \"") + text.left(40) +
+                          QStringLiteral("\" from character %1 on").arg(box->cursorPosition()));
+    }
+    return faults;
+}
+
+QStringList OffScreen(const QWidget& window) {
+    const QScreen* screen = window.screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const QRect frame(window.pos(), window.frameGeometry().size());
+    if (area.contains(frame))
+        return {};
+    return {QStringLiteral("window at %1,%2 %3x%4 lies off its screen's free area %5,%6 %7x%8")
+                .arg(frame.x())
+                .arg(frame.y())
+                .arg(frame.width())
+                .arg(frame.height())
+                .arg(area.x())
+                .arg(area.y())
+                .arg(area.width())
+                .arg(area.height())};
+}
+
+QScreen& LargeScreen() {
+    QScreen* largest = QGuiApplication::primaryScreen();
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QSize size = screen->availableGeometry().size();
+        if (size.width() * size.height() > largest->availableGeometry().width() * largest->availableGeometry().height())
+            largest = screen;
+    }
+    return *largest;
+}
+
+void MoveToLargeScreen(QWidget& window) {
+    window.move(LargeScreen().availableGeometry().topLeft());
+    QCoreApplication::processEvents();
 }
 
 QStringList BlankButtons(const QWidget& window) {
@@ -182,18 +283,20 @@ void ScaleText(QWidget& window, qreal factor) {
 }
 
 void FitToContents(QWidget& window) {
+    MoveToLargeScreen(window);
     QSize size = window.sizeHint();
     if (window.layout() && window.layout()->hasHeightForWidth())
         size.setHeight(window.layout()->totalHeightForWidth(size.width()));
     window.resize(size.expandedTo(window.minimumSizeHint()));
 }
 
-void ExpectLooksRight(QWidget& window, const QString& name,
-                      const QList<QPair<const QWidget*, const QWidget*>>& placed) {
+void ExpectLooksRight(QWidget& window, const QString& name, const PlacedPairs& placed) {
     // As the window shows once its layouts have taken the last changes.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     KeepScreenshot(window, name);
-    const QStringList faults = CutCaptions(window) + OverlappingControls(window, placed) + BlankButtons(window);
+    const QStringList faults = OffScreen(window) + CutCaptions(window) + OverlappingControls(window, placed) +
+                               UncoveredPlacedControls(window, placed) + HiddenValueStarts(window) +
+                               BlankButtons(window);
     EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n" << faults.join(u'\n').toStdString();
 }
 

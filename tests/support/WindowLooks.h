@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <memory>
 
+class QScreen;
 class QTabWidget;
 class QWidget;
 
@@ -17,9 +18,31 @@ class QWidget;
 // wider than its text room or taller than its height. One line each, naming the control and its text.
 QStringList CutCaptions(const QWidget& window);
 
-// Visible controls of one container of window that lie over each other or stick out of their container,
-// except the pairs in placed (controls a design puts over each other on purpose). One line per fault.
-QStringList OverlappingControls(const QWidget& window, const QList<QPair<const QWidget*, const QWidget*>>& placed = {});
+// Controls a design puts over each other on purpose, the upper one hiding the lower (a combo box over the box
+// that keeps its text); what holds for a pair holds for the controls inside them.
+using PlacedPairs = QList<QPair<const QWidget*, const QWidget*>>;
+
+// Visible controls of window that stick out of their container, or lie over each other where they are seen,
+// in one container or in different ones, or lie partly over a frame drawn behind controls; except the pairs in
+// placed. One line per fault.
+QStringList OverlappingControls(const QWidget& window, const PlacedPairs& placed = {});
+
+// Pairs of placed where the upper control does not cover the lower one, so that a strip of the lower shows
+// around it (a second border under a combo box).
+QStringList UncoveredPlacedControls(const QWidget& window, const PlacedPairs& placed);
+
+// Visible line edits of window that hide the start of their value: text wider than the box, scrolled so the
+// cursor at its end shows.
+QStringList HiddenValueStarts(const QWidget& window);
+
+// Where window, its frame and title bar included, lies off the free area of its screen (the screen less the
+// desktop's panels), out of the user's reach.
+QStringList OffScreen(const QWidget& window);
+
+// The tests' screen large enough for any window at twice the desktop's text size.
+QScreen& LargeScreen();
+// Moves window to the top left corner of LargeScreen, as a user with a screen to match the text size has it.
+void MoveToLargeScreen(QWidget& window);
 
 // Visible buttons of window that show neither a caption nor a picture.
 QStringList BlankButtons(const QWidget& window);
@@ -28,12 +51,11 @@ QStringList BlankButtons(const QWidget& window);
 // take the new font at once.
 void ScaleText(QWidget& window, qreal factor);
 
-// Gives window the size it asks for, as a screen large enough for it would (the tests' screen is small).
+// Gives window the size it asks for on LargeScreen.
 void FitToContents(QWidget& window);
 
-// Keeps a screenshot of window under name and fails the test with every fault of the three kinds above.
-void ExpectLooksRight(QWidget& window, const QString& name,
-                      const QList<QPair<const QWidget*, const QWidget*>>& placed = {});
+// Keeps a screenshot of window under name and fails the test with every fault of the kinds above.
+void ExpectLooksRight(QWidget& window, const QString& name, const PlacedPairs& placed = {});
 
 // The text scales a window must look right at: the desktop's own, one and a half and twice.
 struct TextScale {

@@ -41,4 +41,18 @@ TEST(TwipsScale, ControlsThatTouchInTwipsTouchInPixels) {
     }
 }
 
+// A window too large for its screen at a large font gets every length shortened to fit, even where a caption
+// asked for more.
+TEST(TwipsScale, ASizeToFitWithinWinsOverTheCaptions) {
+    TwipsScale scale(fontOfPixels(32));
+    scale.fitWidth(1000, 400);
+    ASSERT_GT(scale.size(9315, 7710).width(), 800);
+
+    scale.fitWithin(QSize(9315, 7710), QSize(800, 600));
+
+    EXPECT_EQ(scale.size(9315, 7710), QSize(800, 600));
+    const QRect first = scale.rect(0, 0, 335, 100);
+    EXPECT_EQ(first.right() + 1, scale.rect(335, 0, 335, 100).left());
+}
+
 } // namespace
