@@ -192,8 +192,7 @@ void ShellTest::damageDatabasePage(const QString& name, qint64 page) const {
 void ShellTest::logInThroughTheWindow(const QString& name, const QString& password) {
     frmLogin& login = LoginWindow();
     activateWindow(login);
-    QTest::mouseClick(login.windowHandle(), Qt::LeftButton, {},
-                      login.cmbUsername->mapTo(&login, login.cmbUsername->rect().center()));
+    userinput::clickInto(*login.cmbUsername);
     ASSERT_EQ(QApplication::focusWidget(), login.cmbUsername);
     userinput::retype(name);
     userinput::press(Qt::Key_Tab);

@@ -12,7 +12,6 @@
 #include "userdb/UserDatabaseSession.h"
 
 #include <QApplication>
-#include <QTest>
 #include <functional>
 #include <memory>
 
@@ -227,8 +226,7 @@ TEST_F(LongAccountPassword, IsTypedWholeToLogInAndToChangeIt) {
 
     frmPwdChange window;
     activateWindow(window);
-    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
-                      window.txtOldPassword->mapTo(&window, window.txtOldPassword->rect().center()));
+    userinput::clickInto(*window.txtOldPassword);
     ASSERT_EQ(QApplication::focusWidget(), window.txtOldPassword);
     userinput::type(longPassword);
     userinput::press(Qt::Key_Tab);

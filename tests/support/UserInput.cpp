@@ -44,6 +44,11 @@ void retype(const QString& keys) {
     type(keys);
 }
 
+void clickInto(QWidget& control) {
+    QWidget* window = control.window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, control.mapTo(window, control.rect().center()));
+}
+
 void wheelNotch(QWidget& control, bool down) {
     const QPoint at = control.rect().center();
     QWheelEvent notch(at, control.mapToGlobal(at), QPoint(), QPoint(0, down ? -120 : 120), Qt::NoButton, Qt::NoModifier,

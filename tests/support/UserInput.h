@@ -13,6 +13,8 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void type(const QString& keys);
 // Replaces the text of the box that has the focus: all of it selected from the end, deleted, then keys typed.
 void retype(const QString& keys);
+// A click at the middle of control, given to its window as the pointer gives it.
+void clickInto(QWidget& control);
 // One notch of the wheel over the middle of control, down (towards later entries) or up.
 void wheelNotch(QWidget& control, bool down);
 
