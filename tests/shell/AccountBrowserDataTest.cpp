@@ -114,12 +114,12 @@ TEST_F(AccountBrowserData, ALockHidesTheAccountsWindowsUntilTheUnlockAndPagesOpe
     lockOut();
     EXPECT_FALSE(window->isVisible());
 
-    EXPECT_EQ(cookieSentTo("/look"), "") << "a window opened while locked";
     BrowserWindow* opened = ShellWindows::OpenAddress(site.url("/look"), false);
     ASSERT_TRUE(waitFor([&] { return opened->LocationURL() == site.url("/look") && !opened->page()->isLoading(); }));
-    EXPECT_NE(opened, window.data()) << "the hidden window is not the one used last while locked";
+    EXPECT_NE(opened, window.data()) << "the hidden window, used last, is not used while locked";
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(site.cookiesSent().last(), "") << "an address the program opens while locked";
+    EXPECT_EQ(cookieSentTo("/look"), "") << "a window opened while locked";
 
     unlockByTyping(AlicePassword);
     ASSERT_TRUE(window);

@@ -90,19 +90,23 @@ void closeAllWindows(const QList<QWebEngineProfile*>& profiles) {
         return;
     }
     goingProfiles.removeAll(nullptr);
+    QList<QPointer<QWebEngineProfile>> going;
     for (QWebEngineProfile* profile : profiles)
-        goingProfiles.append(profile);
+        going.append(profile);
+    goingProfiles += going;
     auto running = std::make_shared<qsizetype>(boxes.size());
     for (QDialog* box : boxes) {
-        QObject::connect(box, &QObject::destroyed, [running, closed, profiles] {
+        QObject::connect(box, &QObject::destroyed, [running, closed, going] {
             if (--*running != 0)
                 return;
             for (const QPointer<BrowserWindow>& window : closed) {
                 if (window)
                     window->deleteLater();
             }
-            for (QWebEngineProfile* profile : profiles)
-                profile->deleteLater();
+            for (const QPointer<QWebEngineProfile>& profile : going) {
+                if (profile)
+                    profile->deleteLater();
+            }
         });
     }
 }
