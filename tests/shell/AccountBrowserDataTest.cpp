@@ -120,12 +120,16 @@ TEST_F(AccountBrowserData, ALockHidesTheAccountsWindowsUntilTheUnlockAndPagesOpe
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(site.cookiesSent().last(), "") << "an address the program opens while locked";
     EXPECT_EQ(cookieSentTo("/look"), "") << "a window opened while locked";
+    runAsPage(window, "window.open('/look?locked')");
 
     unlockByTyping(AlicePassword);
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->LocationURL(), site.url("/visit"));
     EXPECT_EQ(cookieSentTo("/look"), "session=s1") << "the account's pages after the unlock";
+    runAsPage(window, "window.open('/look?unlocked')");
+    ASSERT_TRUE(waitFor([&] { return site.requests().contains("/look?unlocked"); }));
+    EXPECT_FALSE(site.requests().contains("/look?locked")) << "the hidden page opened no window while locked";
 }
 
 // A box that a page of the account's window shows: the network password dialog or the page's alert.
