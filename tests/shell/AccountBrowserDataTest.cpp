@@ -111,6 +111,7 @@ TEST_F(AccountBrowserData, AnAccountsSiteSessionReachesOnlyThatAccount) {
 TEST_F(AccountBrowserData, ALockHidesTheAccountsWindowsUntilTheUnlockAndPagesOpenedMeanwhileGoWithoutIt) {
     logInByTyping(Alice, AlicePassword);
     const QPointer<BrowserWindow> window = visitInFront();
+    runAsPage(window, "setTimeout(function () { fetch('/look?later'); }, 500)");
     lockOut();
     EXPECT_FALSE(window->isVisible());
 
@@ -121,11 +122,14 @@ TEST_F(AccountBrowserData, ALockHidesTheAccountsWindowsUntilTheUnlockAndPagesOpe
     EXPECT_EQ(site.cookiesSent().last(), "") << "an address the program opens while locked";
     EXPECT_EQ(cookieSentTo("/look"), "") << "a window opened while locked";
     runAsPage(window, "window.open('/look?locked')");
+    QTest::qWait(1000);
+    EXPECT_FALSE(site.requests().contains("/look?later")) << "the hidden page waits";
 
     unlockByTyping(AlicePassword);
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->LocationURL(), site.url("/visit"));
+    ASSERT_TRUE(waitFor([&] { return site.requests().contains("/look?later"); })) << "the page goes on";
     EXPECT_EQ(cookieSentTo("/look"), "session=s1") << "the account's pages after the unlock";
     runAsPage(window, "window.open('/look?unlocked')");
     ASSERT_TRUE(waitFor([&] { return site.requests().contains("/look?unlocked"); }));

@@ -1,6 +1,7 @@
 #include "platform/browser/BrowserProfile.h"
 
 #include "base/ProgramFolder.h"
+#include "platform/browser/BrowserPage.h"
 #include "platform/browser/BrowserWindow.h"
 #include "platform/browser/PageScripts.h"
 #include "platform/browser/ShellWindows.h"
@@ -24,10 +25,15 @@ namespace {
 QWebEngineProfile* current = nullptr;
 QString currentOwner;
 
-// While locked, pages open in a profile of their own, off the record, and the owner's windows are hidden.
+// While locked, pages open in a profile of their own, off the record, and the owner's windows are hidden and
+// their pages frozen.
 bool locked = false;
 QWebEngineProfile* lockedProfile = nullptr;
-QList<QPointer<BrowserWindow>> hiddenByLock;
+struct LockedWindow {
+    QPointer<BrowserWindow> window;
+    bool shown;
+};
+QList<LockedWindow> lockedWindows;
 
 // Profiles dropped while a box over one of their pages was still running: they go after their pages.
 QList<QPointer<QWebEngineProfile>> goingProfiles;
@@ -185,7 +191,7 @@ bool RemoveBrowserData(const QString& owner) {
 
 void ForgetSiteLogins() {
     locked = false;
-    hiddenByLock.clear();
+    lockedWindows.clear();
     QList<QWebEngineProfile*> profiles;
     for (QWebEngineProfile** profile : {&current, &lockedProfile}) {
         if (*profile)
@@ -201,17 +207,20 @@ void LockBrowser() {
     locked = true;
     for (BrowserWindow* window : openWindows()) {
         cancelBoxes(window);
-        if (window->isVisible()) {
-            hiddenByLock.append(window);
-            window->hide();
-        }
+        lockedWindows.append({window, window->isVisible()});
+        window->hide();
+        // A hidden page could still load and send the owner's cookies: it waits for the unlock.
+        window->page()->setLifecycleState(QWebEnginePage::LifecycleState::Frozen);
     }
 }
 
 void UnlockBrowser() {
     locked = false;
-    for (const QPointer<BrowserWindow>& window : std::exchange(hiddenByLock, {})) {
-        if (window && !window->isClosed())
-            window->show();
+    for (const LockedWindow& entry : std::exchange(lockedWindows, {})) {
+        if (!entry.window || entry.window->isClosed())
+            continue;
+        entry.window->page()->setLifecycleState(QWebEnginePage::LifecycleState::Active);
+        if (entry.shown)
+            entry.window->show();
     }
 }

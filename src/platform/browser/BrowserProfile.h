@@ -31,8 +31,9 @@ bool RemoveBrowserData(const QString& owner);
 void ForgetSiteLogins();
 
 // Locks the owner's browser: the boxes of its windows are cancelled, so that nobody answers them for the
-// owner, and its windows are hidden. Until UnlockBrowser, pages open off the record, as without an owner.
-// A change of owner or ForgetSiteLogins closes the hidden windows instead.
+// owner, its windows are hidden and their pages frozen. Until UnlockBrowser, pages open off the record, as
+// without an owner. A change of owner or ForgetSiteLogins closes the locked windows instead.
 void LockBrowser();
-// Shows the windows the lock hid again, as they were, and pages open with the owner's data again.
+// Wakes the pages the lock froze and shows the windows it hid, as they were; pages open with the owner's data
+// again.
 void UnlockBrowser();
