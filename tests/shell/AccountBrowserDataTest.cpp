@@ -134,6 +134,15 @@ TEST_F(AccountBrowserData, ALockHidesTheAccountsWindowsUntilTheUnlockAndPagesOpe
     runAsPage(window, "window.open('/look?unlocked')");
     ASSERT_TRUE(waitFor([&] { return site.requests().contains("/look?unlocked"); }));
     EXPECT_FALSE(site.requests().contains("/look?locked")) << "the hidden page opened no window while locked";
+
+    // Locked again, the user logs out: the hidden windows close, and nothing of the lock is left for the next.
+    lockOut();
+    logOut();
+    EXPECT_TRUE(waitFor([&] { return window.isNull(); }));
+    logInByTyping(Bob, BobPassword);
+    EXPECT_EQ(ShellWindows::Count(), 0);
+    EXPECT_EQ(cookieSentTo("/visit"), "");
+    EXPECT_EQ(cookieSentTo("/look"), "session=s1") << "Bob's pages keep what his sites give him";
 }
 
 // A box that a page of the account's window shows: the network password dialog or the page's alert.
