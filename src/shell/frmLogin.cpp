@@ -347,6 +347,7 @@ void frmLogin::ActivateUserLockOut() {
             form->window().setWindowState(form->window().windowState() | Qt::WindowMinimized);
     }
     HideOpenSubForms();
+    LockBrowser();
     if (TrayIconInUse()) {
         for (MainWindowId id : mainWindows) {
             if (MainForm* form = MainWindowIfLoaded(id))
@@ -390,6 +391,7 @@ void frmLogin::runUnlock() {
         if (MainForm* form = MainWindowIfLoaded(id))
             RestoreMainWindow(*form);
     }
+    UnlockBrowser();
     ReopenStackedSubForms();
 }
 

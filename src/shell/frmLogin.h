@@ -65,7 +65,8 @@ public:
     void TimerDelyedSubCall_Timer();
     void TimerLogOutUserSub_Timer();
 
-    // Locks the session at once (refused while a recording runs).
+    // Locks the session at once (refused while a recording runs): the main windows, the sub-windows and the
+    // account's browser windows are put away until the unlock.
     void ActivateUserLockOut();
 
     // The tray icon: 1 when it was added.
@@ -110,8 +111,9 @@ frmLogin* LoginWindowIfLoaded();
 
 // Restarts the lock-out timer when it runs and zeroes the idle count. Handlers of logged-in windows call it first.
 void ResetInactivityTimer();
-// Ends the session: every sub-window closed without questions, the main windows unloaded, the user
-// database closed, the session cleared, the login window shown.
+// Ends the session: every sub-window closed without questions, the main windows unloaded, the browser windows
+// closed (the boxes over their pages ended first), the user database closed, the session cleared, the login
+// window shown.
 void LogOutUser();
 // Unloads the image store and the About window opened from the login window; errors are ignored.
 void UnloadAuxiliaryForms();

@@ -2,6 +2,12 @@
 
 #include "platform/browser/BrowserTesting.h"
 #include "shell/SessionState.h"
+#include "shell/basOpenSubForm.h"
+#include "shell/frmPwdCheck.h"
+#include "support/UserInput.h"
+
+#include <QMessageBox>
+#include <QPointer>
 
 namespace {
 
@@ -13,16 +19,20 @@ const QString Bob = QStringLiteral("bob");
 const QString BobPassword = QStringLiteral("Builder-2");
 
 // Two accounts on one machine, and a site that gives its visitors a session cookie at /visit and shows
-// itself at /look.
+// itself at /look. Its /visit page links to a page behind a network login and has a button that alerts.
 class AccountBrowserData : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
         createAccount(Alice, AlicePassword);
         createAccount(Bob, BobPassword);
-        site.addPage("/visit", "<html><head><title>Visit</title></head><body>welcome</body></html>");
+        site.addPage("/visit", "<html><head><title>Visit</title></head><body>welcome"
+                               "<p><a id=secret href=/secret>secret</a>"
+                               "<p><button id=alert onclick=\"alert('Hello')\">Say hello</button></body></html>");
         site.setCookie("/visit", "session=s1; Max-Age=86400; Path=/");
         site.addPage("/look", "<html><head><title>Look</title></head><body>look</body></html>");
+        site.addPage("/secret", "<html><head><title>Secret</title></head><body>secret</body></html>");
+        site.requireLogin("/secret", "carol", "Hidden-4", "Back office");
         startUp();
     }
 
@@ -43,6 +53,34 @@ protected:
         user.clickTray(DesktopBackend::TrayRightButtonUp);
         settle();
         ASSERT_TRUE(gLoggedInUserName.isEmpty());
+    }
+
+    // The user locks the session from the tray icon's menu.
+    void lockOut() {
+        user.chooseNextMenuItem(QStringLiteral("Lock User Out"));
+        user.clickTray(DesktopBackend::TrayRightButtonUp);
+        ASSERT_NE(gSessionLocked, 0);
+    }
+
+    // The user asks for the preferences from the tray icon's menu, gets the unlock window and types the password.
+    void unlockByTyping(const QString& password) {
+        user.chooseNextMenuItem(QStringLiteral("Preferences"));
+        user.clickTray(DesktopBackend::TrayRightButtonUp);
+        auto* unlock = qobject_cast<frmPwdCheck*>(gSubForms[4]);
+        ASSERT_TRUE(unlock && unlock->isVisible());
+        activateWindow(*unlock);
+        QTest::mouseClick(unlock->txtPassword, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), unlock->txtPassword);
+        userinput::type(password);
+        userinput::press(Qt::Key_Return);
+        ASSERT_TRUE(waitFor([] { return gSessionLocked == 0; }));
+    }
+
+    // A window of the account showing /visit, with its cookie given, in front of the user.
+    BrowserWindow* visitInFront() {
+        BrowserWindow* window = openWindow(site.url("/visit"));
+        showForInput(window);
+        return window;
     }
 
     // The Cookie header the site received when a browser window of the program opened the page.
@@ -68,6 +106,100 @@ TEST_F(AccountBrowserData, AnAccountsSiteSessionReachesOnlyThatAccount) {
 
     logInByTyping(Alice, AlicePassword);
     EXPECT_EQ(cookieSentTo("/look"), "session=s1") << "Alice's session is kept for her";
+}
+
+TEST_F(AccountBrowserData, ALockHidesTheAccountsWindowsUntilTheUnlockAndPagesOpenedMeanwhileGoWithoutIt) {
+    logInByTyping(Alice, AlicePassword);
+    const QPointer<BrowserWindow> window = visitInFront();
+    runAsPage(window, "setTimeout(function () { fetch('/look?later'); }, 500)");
+    lockOut();
+    EXPECT_FALSE(window->isVisible());
+
+    BrowserWindow* opened = ShellWindows::OpenAddress(site.url("/look"), false);
+    ASSERT_TRUE(waitFor([&] { return opened->LocationURL() == site.url("/look") && !opened->page()->isLoading(); }));
+    EXPECT_NE(opened, window.data()) << "the hidden window, used last, is not used while locked";
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(site.cookiesSent().last(), "") << "an address the program opens while locked";
+    EXPECT_EQ(cookieSentTo("/look"), "") << "a window opened while locked";
+    runAsPage(window, "window.open('/look?locked')");
+    QTest::qWait(1000);
+    EXPECT_FALSE(site.requests().contains("/look?later")) << "the hidden page waits";
+
+    unlockByTyping(AlicePassword);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->LocationURL(), site.url("/visit"));
+    ASSERT_TRUE(waitFor([&] { return site.requests().contains("/look?later"); })) << "the page goes on";
+    EXPECT_EQ(cookieSentTo("/look"), "session=s1") << "the account's pages after the unlock";
+    runAsPage(window, "window.open('/look?unlocked')");
+    ASSERT_TRUE(waitFor([&] { return site.requests().contains("/look?unlocked"); }));
+    EXPECT_FALSE(site.requests().contains("/look?locked")) << "the hidden page opened no window while locked";
+
+    // Locked again, the user logs out: the hidden windows close, and nothing of the lock is left for the next.
+    lockOut();
+    logOut();
+    EXPECT_TRUE(waitFor([&] { return window.isNull(); }));
+    logInByTyping(Bob, BobPassword);
+    EXPECT_EQ(ShellWindows::Count(), 0);
+    EXPECT_EQ(cookieSentTo("/visit"), "");
+    EXPECT_EQ(cookieSentTo("/look"), "session=s1") << "Bob's pages keep what his sites give him";
+}
+
+// A box that a page of the account's window shows: the network password dialog or the page's alert.
+enum class PageBox { NetworkPassword, Alert };
+// What the user does from the tray icon while the box is open.
+enum class TrayAction { LogOut, Lock };
+
+TEST_F(AccountBrowserData, ABoxOverAPageEndsWithALogOutOrALockFromTheTray) {
+    struct Case {
+        PageBox box;
+        TrayAction action;
+        const char* name;
+    };
+    const Case cases[] = {{PageBox::NetworkPassword, TrayAction::LogOut, "network password, log-out"},
+                          {PageBox::Alert, TrayAction::LogOut, "alert, log-out"},
+                          {PageBox::NetworkPassword, TrayAction::Lock, "network password, lock"},
+                          {PageBox::Alert, TrayAction::Lock, "alert, lock"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logInByTyping(Alice, AlicePassword);
+        const QPointer<BrowserWindow> window = visitInFront();
+
+        // While the box waits for an answer, the user turns to the tray icon.
+        bool acted = false;
+        QTimer tray;
+        QObject::connect(&tray, &QTimer::timeout, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            const bool open = c.box == PageBox::NetworkPassword ? qobject_cast<NetworkLoginDialog*>(box) != nullptr
+                                                                : qobject_cast<QMessageBox*>(box) != nullptr;
+            if (acted || !open)
+                return;
+            acted = true;
+            if (c.action == TrayAction::LogOut)
+                logOut();
+            else
+                lockOut();
+        });
+        tray.start(20);
+        clickOn(window, c.box == PageBox::NetworkPassword ? "secret" : "alert");
+        ASSERT_TRUE(waitFor([&] { return acted; }));
+        tray.stop();
+        settle();
+
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box has ended";
+        if (c.action == TrayAction::LogOut) {
+            EXPECT_TRUE(waitFor([&] { return window.isNull(); })) << "the window is gone";
+            EXPECT_EQ(ShellWindows::Count(), 0);
+            continue;
+        }
+        ASSERT_TRUE(window);
+        EXPECT_FALSE(window->isVisible());
+        unlockByTyping(AlicePassword);
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(window->isVisible()) << "the window is back after the unlock";
+        logOut();
+        EXPECT_TRUE(waitFor([&] { return window.isNull(); }));
+    }
 }
 
 } // namespace

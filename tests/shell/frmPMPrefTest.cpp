@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QtTest/qtestspontaneevent.h>
 
 namespace {
@@ -525,6 +526,40 @@ TEST_F(AccountRemoval, TheAccountsBrowserDataGoesWithItSoANewAccountOfTheSameNam
     logIn(Alice, QStringLiteral("Another-3"));
     browsertesting::openWindow(site.url("/visit"));
     EXPECT_EQ(site.cookiesSent().last(), "");
+}
+
+TEST_F(AccountRemoval, WhileTheNetworkPasswordDialogAsksTheWindowAndTheBrowserDataGoOnceItHasEnded) {
+    TestHttpServer site;
+    site.addPage("/visit", "<html><body><a id=secret href=/secret>secret</a></body></html>");
+    site.setCookie("/visit", "session=s1; Max-Age=86400; Path=/");
+    site.addPage("/secret", "<html><body>secret</body></html>");
+    site.requireLogin("/secret", "carol", "Hidden-4", "Back office");
+    const QPointer<BrowserWindow> browser = browsertesting::openWindow(site.url("/visit"));
+    const QDir folders(programFolder() + QStringLiteral("/browser"));
+    QPointer<frmPMPref> window = open();
+
+    // The dialog waits for the site's login; the user turns to the preferences and removes the account.
+    bool removed = false;
+    QTimer removal;
+    QObject::connect(&removal, &QTimer::timeout, [&] {
+        if (removed || !qobject_cast<NetworkLoginDialog*>(QApplication::activeModalWidget()))
+            return;
+        removed = true;
+        confirmRemoval(mb::No);
+        user.answerNextBox(mb::OK, "The user account has been successfully deleted.");
+        QTest::mouseClick(window->cmdRemoveAccount, Qt::LeftButton);
+    });
+    removal.start(20);
+    browsertesting::clickOn(browser, "secret");
+    ASSERT_TRUE(browsertesting::waitFor([&] { return removed; }));
+    removal.stop();
+
+    EXPECT_FALSE(UserExists(Alice));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the dialog has ended";
+    EXPECT_TRUE(browsertesting::waitFor([&] { return browser.isNull(); }));
+    EXPECT_EQ(ShellWindows::Count(), 0);
+    EXPECT_TRUE(
+        browsertesting::waitFor([&] { return folders.entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty(); }));
 }
 
 TEST_F(AccountRemoval, ARowThatCannotBeReadStopsBeforeAnythingIsRemoved) {

@@ -14,6 +14,9 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool 
 }
 
 QWebEnginePage* BrowserPage::createWindow(WebWindowType) {
+    // A page of a locked or forgotten session opens nothing; a new window would open in another profile.
+    if (!isCurrentBrowserProfile(profile()))
+        return nullptr;
     auto* window = new BrowserWindow;
     window->show();
     return window->page();

@@ -11,6 +11,10 @@ class QWebEngineProfile;
 // so that no owner's pages see another's sessions. Without an owner the pages keep nothing on disk.
 QWebEngineProfile* browserProfile();
 
+// True when new pages open in profile now. A page of another profile (a locked owner's, a forgotten session's)
+// opens no window, and its window is not reused for another address.
+bool isCurrentBrowserProfile(const QWebEngineProfile* profile);
+
 // Makes owner ("" for none) the owner of the next profile. A change of owner closes every browser window and
 // drops the profile, as ForgetSiteLogins does.
 void SetBrowserDataOwner(const QString& owner);
@@ -21,5 +25,15 @@ bool RemoveBrowserData(const QString& owner);
 
 // Forgets the user names and passwords the sites of this session were answered with: the browser keeps
 // them for as long as its profile lives and offers no way to drop them, so every browser window is closed
-// and the profile goes with them. The next window gets a fresh profile over the same folder.
+// and the profile goes with them. The next window gets a fresh profile over the same folder. A box a window
+// shows (the network password dialog, a page's alert) is cancelled first; such a window, and the profile,
+// go once the box's loop has returned.
 void ForgetSiteLogins();
+
+// Locks the owner's browser: the boxes of its windows are cancelled, so that nobody answers them for the
+// owner, its windows are hidden and their pages frozen. Until UnlockBrowser, pages open off the record, as
+// without an owner. A change of owner or ForgetSiteLogins closes the locked windows instead.
+void LockBrowser();
+// Wakes the pages the lock froze and shows the windows it hid, as they were; pages open with the owner's data
+// again.
+void UnlockBrowser();

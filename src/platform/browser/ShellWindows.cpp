@@ -1,6 +1,7 @@
 #include "platform/browser/ShellWindows.h"
 
 #include "platform/browser/BrowserAddress.h"
+#include "platform/browser/BrowserProfile.h"
 
 namespace {
 
@@ -34,6 +35,9 @@ BrowserWindow* ShellWindows::OpenAddress(const QString& address, bool newWindow)
     if (url.isEmpty() || url.scheme() == QLatin1String("about"))
         return nullptr;
     BrowserWindow* window = newWindow ? nullptr : MostRecentlyUsed().window();
+    // A window of a locked or forgotten session is not shown again for another address.
+    if (window && !isCurrentBrowserProfile(window->page()->profile()))
+        window = nullptr;
     if (!window)
         window = new BrowserWindow;
     window->Navigate(address);

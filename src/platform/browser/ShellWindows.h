@@ -16,7 +16,8 @@ public:
     static BrowserRef MostRecentlyUsed();
 
     // Opens a web address (http or https) in a new window, or in the most recently used one (a new one
-    // when none is open), and shows that window in front; null, and nothing opens, for any other address.
+    // when none is open or it belongs to a locked session), and shows that window in front; null, and nothing opens,
+    // for any other address.
     static BrowserWindow* OpenAddress(const QString& address, bool newWindow);
 
     // Closes every window, as the user would.
