@@ -140,10 +140,8 @@ void frmISPDetails::readServicesAhead() {
     if (!ReadServicesAhead(ServicesPerStep))
         return;
     m_serviceCheck->stop();
-    if (!LeaveOutUnreadableServices())
-        return;
-    RefreshServiceNameList();
-    MoveToRecord(FirstRecord, gCurrentServiceRecord);
+    if (LeaveOutUnreadableServices())
+        MoveToRecord(FirstRecord, gCurrentServiceRecord);
 }
 
 void frmISPDetails::Form_Unload() {

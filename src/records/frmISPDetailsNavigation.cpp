@@ -45,6 +45,9 @@ void hidePasswordPerRecord(frmISPDetails& screen) {
 } // namespace
 
 void frmISPDetails::RefreshServiceDisplay(qint32 method) {
+    // Services a damaged page left out on the way are no longer offered.
+    if (TakeServicesLeftOut())
+        RefreshServiceNameList();
     try {
         cmbService->setText(gCurrentServiceRecord.isp_name);
         txtfields[0]->setText(gCurrentServiceRecord.isp_name);

@@ -18,7 +18,11 @@ void FillServiceNameList(ListControl& combo) {
             names.append(name.toDisplayText());
         combo.addItems(names);
     } catch (const RuntimeError& e) {
-        ShowErrorDetailsBox(QStringLiteral("Error finding first record!"), e);
+        // Filled again with the services that remain.
+        if (MendDamagedServices())
+            FillServiceNameList(combo);
+        else
+            ShowErrorDetailsBox(QStringLiteral("Error finding first record!"), e);
     }
 }
 
@@ -55,6 +59,8 @@ qint32 FillOtherUsernamesCombo(EditableListControl& combo) {
         combo.addItems(others);
         return 0;
     } catch (const RuntimeError& e) {
+        if (MendDamagedServices())
+            return FillOtherUsernamesCombo(combo);
         ShowApplicationError(QStringLiteral("Error Filling username combo box!"), 9997, e, mb::Critical);
         return 1;
     }

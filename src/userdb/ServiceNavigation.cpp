@@ -45,6 +45,14 @@ void warnOutOfStep() {
     ShowApplicationWarning(QStringLiteral("Database Synchronisation Error!"), 12353, mb::OKOnly);
 }
 
+// Damage a move met is left out and told once (MendDamagedServices); the first service is shown then.
+bool reloadPastDamage(ServiceRecord& rec) {
+    if (!MendDamagedServices())
+        return false;
+    LoadCurrentServiceRecord(rec);
+    return true;
+}
+
 void stepServices(ServiceRecord& rec, Step step) {
     try {
         jet::Recordset& details = requireOpen(gRsISPDetails);
@@ -58,7 +66,8 @@ void stepServices(ServiceRecord& rec, Step step) {
             warnOutOfStep();
         LoadCurrentServiceRecord(rec);
     } catch (const RuntimeError& e) {
-        ShowApplicationError(QStringLiteral("Error Moving record!"), 9999, e, mb::Critical);
+        if (!reloadPastDamage(rec))
+            ShowApplicationError(QStringLiteral("Error Moving record!"), 9999, e, mb::Critical);
     }
 }
 
@@ -159,6 +168,8 @@ qint32 MoveToServiceRecordPosition(ServiceRecord& rec, qint16 position) {
         LoadCurrentServiceRecord(rec);
         return 0;
     } catch (const RuntimeError& e) {
+        if (reloadPastDamage(rec))
+            return 0;
         ShowApplicationError(QStringLiteral("Error Moving record!"), 9999, e, mb::Critical);
         return 6;
     }
@@ -259,6 +270,9 @@ bool GoToServiceRecordByName(ServiceRecord& rec, const ServiceRecord& key) {
         LoadCurrentServiceRecord(rec);
         return found;
     } catch (const RuntimeError& e) {
+        // Searched again among the services that remain.
+        if (MendDamagedServices())
+            return GoToServiceRecordByName(rec, key);
         ShowApplicationError(QStringLiteral("Error:Could not move to record in ISP DB!"), 2015, e, mb::Critical);
         return false;
     }
@@ -271,6 +285,8 @@ bool ServiceNameExists(const QString& name) {
         details.FindFirst(NameColumn, name);
         return !details.NoMatch();
     } catch (const RuntimeError& e) {
+        if (MendDamagedServices())
+            return ServiceNameExists(name);
         ShowApplicationError(QStringLiteral("Internal Error while accessing DB"), 2020, e, mb::Critical);
         return false;
     }

@@ -104,12 +104,18 @@ void LoadCurrentServiceRecord(ServiceRecord& rec) {
         jet::Recordset& details2 = requireOpen(gRsISPDetails2);
         if (SecondHalfMatches(details, details2)) {
             loadSecondHalf(rec, details2);
+        } else if (MendDamagedServices()) {
+            // A damaged page left rows out of one table only: paired again, the sets stand on the first service.
+            LoadCurrentServiceRecord(rec);
         } else {
             MsgBox(QStringLiteral("Database Syncronisation Error 297840!"), mb::Critical);
             blankSecondHalf(rec);
         }
     } catch (const RuntimeError& e) {
-        ShowApplicationError(QStringLiteral("Error obtaining Db info!"), 2010, e, mb::Critical);
+        if (MendDamagedServices())
+            LoadCurrentServiceRecord(rec);
+        else
+            ShowApplicationError(QStringLiteral("Error obtaining Db info!"), 2010, e, mb::Critical);
     }
 }
 

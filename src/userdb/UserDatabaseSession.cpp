@@ -7,11 +7,13 @@
 #include "storage/basErrorReporting.h"
 #include "storage/modEncryptionFunctions.h"
 #include "storage/modMasterDBDataAccess.h"
-#include "userdb/RecordsetPosition.h"
 
 #include <QHash>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 std::unique_ptr<jet::Database> gUserDB;
 std::unique_ptr<jet::Recordset> gRsISPDetails;
@@ -52,9 +54,12 @@ void closeRecordsets(std::initializer_list<std::unique_ptr<jet::Recordset>*> set
 // holds, so that rows left out of a damaged table do not pair the rest with the wrong partners. Returns how
 // many records were lost: the more of those each table lost, by damage or for want of a partner.
 int keepPairedRows(jet::Recordset& first, jet::Recordset& second, int keyColumn) {
+    // Both sets end on their first rows: the row a set stood on may be one it has just left out.
     const auto keys = [keyColumn](jet::Recordset& rs) {
         QSet<QString> found;
-        forEachRow(rs, [&](const jet::Recordset& row) { found.insert(row.Field(keyColumn).toDisplayText()); });
+        if (rs.RecordCount() > 0)
+            for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
+                found.insert(rs.Field(keyColumn).toDisplayText());
         return found;
     };
     const auto keepPartnered = [keyColumn](jet::Recordset& rs, const QSet<QString>& partners) {
@@ -72,6 +77,15 @@ int keepPairedRows(jet::Recordset& first, jet::Recordset& second, int keyColumn)
 // The unreadable records of each kind told of in this session: windows that open again read them again.
 QHash<QString, int> reportedUnreadable;
 
+const QString ServiceKind = QStringLiteral("service record");
+
+// How many rows each service record set had left out when they were last paired again, once they have been;
+// damage met since is new. Not mended again once pairing them failed.
+std::optional<std::pair<int, int>> mendedServiceDamage;
+bool serviceDamageUnmendable = false;
+// The service sets lost rows since the screen last asked.
+bool servicesLeftOut = false;
+
 // One report a session for every record of a kind that a damaged database could not give.
 void reportUnreadable(int records, const QString& kind) {
     if (records == 0 || reportedUnreadable.value(kind) == records)
@@ -82,6 +96,14 @@ void reportUnreadable(int records, const QString& kind) {
                                   .arg(records)
                                   .arg(kind + (records == 1 ? QString() : QStringLiteral("s"))),
                               mb::Exclamation);
+}
+
+// Damage to the service tables that cost no record, or whose cost cannot be counted, told once a session.
+void reportServiceDamageOnce(const QString& what) {
+    if (reportedUnreadable.contains(ServiceKind))
+        return;
+    reportedUnreadable.insert(ServiceKind, 0);
+    ReportDamagedUserDatabase(what, mb::Exclamation);
 }
 
 } // namespace
@@ -113,6 +135,9 @@ qint32 OpenUserDatabase(const QString& folder, const QString& fileName, const QS
     CloseFormFillerRecordsets();
     CloseUserDatabase();
     reportedUnreadable.clear();
+    mendedServiceDamage.reset();
+    serviceDamageUnmendable = false;
+    servicesLeftOut = false;
     QString dbPassword = passwordIsRaw ? UserDatabasePassword(password) : password;
     QString connect = QStringLiteral(";PWD=") + dbPassword;
     WipeText(dbPassword);
@@ -215,7 +240,8 @@ bool ReadServicesAhead(int rows) {
     try {
         return gRsISPDetails->ReadRowsAhead(rows) && gRsISPDetails2->ReadRowsAhead(rows);
     } catch (const RuntimeError& e) {
-        ShowApplicationError(QStringLiteral("Error Checking if Users Exisits!"), 9997, e, mb::Critical);
+        if (!MendDamagedServices())
+            ShowApplicationError(QStringLiteral("Error Checking if Users Exisits!"), 9997, e, mb::Critical);
         return true;
     }
 }
@@ -224,15 +250,48 @@ bool LeaveOutUnreadableServices() {
     if (!gRsISPDetails || !gRsISPDetails2)
         return false;
     try {
-        if (gRsISPDetails->UnreadableRecordCount() + gRsISPDetails2->UnreadableRecordCount() == 0)
-            return false;
-        reportUnreadable(keepPairedRows(*gRsISPDetails, *gRsISPDetails2, ServiceNameColumn),
-                         QStringLiteral("service record"));
-        return true;
+        gRsISPDetails->UnreadableRecordCount();
+        gRsISPDetails2->UnreadableRecordCount();
     } catch (const RuntimeError& e) {
-        ShowApplicationError(QStringLiteral("Error Checking if Users Exisits!"), 9997, e, mb::Critical);
-        return false;
+        if (!MendDamagedServices())
+            ShowApplicationError(QStringLiteral("Error Checking if Users Exisits!"), 9997, e, mb::Critical);
+        return true;
     }
+    return MendDamagedServices();
+}
+
+bool MendDamagedServices() {
+    // The report's box lets other events run, and they may meet the damage too: they leave it to this one.
+    static bool mending = false;
+    if (!gRsISPDetails || !gRsISPDetails2 || mending || serviceDamageUnmendable)
+        return false;
+    const QScopedValueRollback guard(mending, true);
+    try {
+        if (!gRsISPDetails->MetDamage() && !gRsISPDetails2->MetDamage())
+            return false;
+        const std::pair met(gRsISPDetails->UnreadableRecordCount(), gRsISPDetails2->UnreadableRecordCount());
+        // Sets paired again hold as many rows each; a set read again since may hold rows its partner lacks.
+        if (met == mendedServiceDamage && gRsISPDetails->RecordCount() == gRsISPDetails2->RecordCount())
+            return false;
+        mendedServiceDamage = met;
+        const int lost = keepPairedRows(*gRsISPDetails, *gRsISPDetails2, ServiceNameColumn);
+        servicesLeftOut = true;
+        if (lost > 0)
+            reportUnreadable(lost, ServiceKind);
+        else
+            reportServiceDamageOnce(QStringLiteral("The User Database for this account is damaged; its service "
+                                                   "records could all be read, but changing them may fail."));
+    } catch (const RuntimeError&) {
+        // Damage that keeps the services from being paired again is told as the damage it is, once.
+        serviceDamageUnmendable = true;
+        reportServiceDamageOnce(QStringLiteral("The service records of this account could not be read because its "
+                                               "User Database is damaged."));
+    }
+    return true;
+}
+
+bool TakeServicesLeftOut() {
+    return std::exchange(servicesLeftOut, false);
 }
 
 qint32 OpenFormFillerRecordsets() {

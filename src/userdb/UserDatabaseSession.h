@@ -39,6 +39,13 @@ bool ReadServicesAhead(int rows);
 // Reads every service once, leaves out of the open service record sets those a damaged file cannot give and
 // reports them once; true when any were left out, the sets then standing on their first records.
 bool LeaveOutUnreadableServices();
+// Once a service record set has met a damaged page (a read of the current service, a search, the read-ahead):
+// leaves out of both sets the services the file cannot give, pairs the rest again and reports it once, the sets
+// then standing on their first records; true. False, reading nothing, when no new damage was met. The
+// service routines call it where the damage surfaces, so that no engine error about it reaches the user.
+bool MendDamagedServices();
+// Whether services were left out since the last call: the lists that show them are to be filled again.
+bool TakeServicesLeftOut();
 void CloseServiceRecordsets();
 void CloseFormFillerRecordsets();
 

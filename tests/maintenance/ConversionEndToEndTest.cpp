@@ -238,9 +238,12 @@ TEST_F(ConversionEndToEndTest, DamagedFilesFailTheirOwnDatabaseAndTheRestConvert
     ASSERT_TRUE(jet3::writeBytes(localSetFile(QStringLiteral("crash.mdb")), jet3::withEmptyUsageMap(userFile, 0)));
     ASSERT_TRUE(
         jet3::writeBytes(localSetFile(QStringLiteral("short.mdb")), jet3::withLastDataPageUnmapped(userFile, 0)));
+    ASSERT_TRUE(
+        jet3::writeBytes(localSetFile(QStringLiteral("definition.mdb")), jet3::withDefinitionPageDamaged(userFile, 0)));
     ASSERT_TRUE(jet3::writeBytes(localSetFile(QStringLiteral("good.mdb")), userFile));
     const jet3::File master{
         {v1::usersTable({v1::userRow("crash", "pw", "crash.mdb", "fp"), v1::userRow("short", "pw", "short.mdb", "fp"),
+                         v1::userRow("definition", "pw", "definition.mdb", "fp"),
                          v1::userRow("good", "pw", "good.mdb", "fp")})},
         QString::fromLatin1(V1MasterPassword)};
     ASSERT_TRUE(jet3::write(localSetFile(QString::fromLatin1(V1MasterFileName)), master));
@@ -250,11 +253,16 @@ TEST_F(ConversionEndToEndTest, DamagedFilesFailTheirOwnDatabaseAndTheRestConvert
     user.answerNextBox(mb::OK, QStringLiteral("Problem Importing User >crash< from Version 1 Database."));
     user.answerNextBox(mb::OK, QStringLiteral("The table 'ISPDetails' is damaged"));
     user.answerNextBox(mb::OK, QStringLiteral("Problem Importing User >short< from Version 1 Database."));
+    // A table whose definition cannot be read is the damaged file's, told as such.
+    user.answerNextBox(mb::OK, QStringLiteral("definition.mdb'. It may not be a database that your application "
+                                              "recognizes, or the file may be corrupt."));
+    user.answerNextBox(mb::OK, QStringLiteral("Problem Importing User >definition< from Version 1 Database."));
     user.answerNextBox(mb::OK, QStringLiteral("User >good< from Version 1 Database successfully imported"));
     expectCompletion();
     QString folder = setFolder();
     ASSERT_EQ(ConvertV1DatabasesToV2(folder), 0);
     EXPECT_TRUE(user.boxes()[1].prompt.contains(QStringLiteral("Error Opening Version 1 Database.")));
+    EXPECT_FALSE(user.boxes()[5].prompt.contains(QStringLiteral("cannot find the input table")));
     ASSERT_EQ(GetUsernameLocationList().size(), 1);
     EXPECT_EQ(GetUsernameLocationList().first().USERNAME, QStringLiteral("good"));
 

@@ -1,13 +1,22 @@
 #include "RecordsFixture.h"
 
+#include "platform/jet/Database.h"
+#include "platform/jet/JetError.h"
 #include "shell/SessionState.h"
 #include "support/UserInput.h"
 #include "userdb/ServiceRecord.h"
+#include "userdb/UserDatabaseSession.h"
 #include "widgets/AutoFillComboBox.h"
 
+#include <QFile>
+#include <QHash>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -27,7 +36,7 @@ TEST_F(DamagedAccountTest, UnreadableServicesAreReportedOnceWithTheirNumberAndTh
 
     logInThroughTheWindow(Alice, AlicePassword);
     // The screen shows first; its services are read once it is painted.
-    QTest::qWaitFor([this] { return !user.boxes().empty(); }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !user.boxes().empty(); }, 5000));
     settle();
 
     ASSERT_EQ(gLoggedInUserName, Alice);
@@ -52,6 +61,134 @@ TEST_F(DamagedAccountTest, UnreadableServicesAreReportedOnceWithTheirNumberAndTh
         EXPECT_EQ(screen().txtfields[2]->text(), QStringLiteral("user-") + name);
     }
     EXPECT_EQ(user.boxes().size(), 1);
+}
+
+// alice with 80 services and a clean copy of her file, which each case damages afresh.
+class DamagedServiceTablesTest : public PasswordScreenTest {
+protected:
+    static constexpr int ServiceCount = 80;
+    const QString DamageText = QStringLiteral("damaged");
+
+    void SetUp() override {
+        PasswordScreenTest::SetUp();
+        for (int n = 1; n <= ServiceCount; ++n)
+            names << QStringLiteral("service%1").arg(n, 2, 10, QLatin1Char('0'));
+        addServices(names);
+        auto schema = gUserDB->OpenRecordset(QStringLiteral("SELECT name, rootpage FROM sqlite_master"),
+                                             jet::RecordsetType::Snapshot);
+        for (; !schema->IsEOF(); schema->MoveNext())
+            rootPages.insert(schema->Field(0).toDisplayText(), schema->Field(1).toLong());
+        closeSession();
+        clean = databaseFile(Alice) + QStringLiteral(".clean");
+        ASSERT_TRUE(QFile::copy(databaseFile(Alice), clean));
+    }
+
+    void restoreCleanFile() const {
+        QFile::remove(databaseFile(Alice));
+        ASSERT_TRUE(QFile::copy(clean, databaseFile(Alice)));
+    }
+
+    // The services each table loses when page is damaged, as the engine reads them: a page of table rows
+    // loses some, any other page none (a page of the file's schema fails the whole file).
+    QSet<QString> lostWith(qint64 page, const QString& table) const {
+        restoreCleanFile();
+        damageDatabasePage(Alice, page);
+        QSet<QString> lost(names.cbegin(), names.cend());
+        try {
+            auto db = jet::Database::Open(databaseFile(Alice), true, true,
+                                          QStringLiteral(";PWD=") + UserDatabasePassword(AlicePassword));
+            for (const jet::Value& name : db->OpenRecordset(table)->ColumnValues(QStringLiteral("isp_name")))
+                lost.remove(name.toDisplayText());
+            return lost;
+        } catch (const jet::Error&) {
+            return {};
+        }
+    }
+
+    // A page of the table's rows past its root that loses services and satisfies wanted.
+    std::optional<qint64> rowPage(const QString& table, const std::function<bool(const QSet<QString>&)>& wanted) {
+        for (qint64 page = rootPages.value(QStringLiteral("AutoFillFields.indexAFServiceName")) + 1;
+             page <= databasePageCount(Alice); ++page) {
+            const QSet<QString> lost = lostWith(page, table);
+            if (!lost.isEmpty() && lost.size() < ServiceCount && wanted(lost))
+                return page;
+        }
+        return std::nullopt;
+    }
+
+    QStringList names;
+    QHash<QString, qint64> rootPages;
+    QString clean;
+};
+
+// The screen as the user steps through it with the Next button from the first service: the names shown.
+QStringList stepThroughWithNext(frmISPDetails& screen, int steps) {
+    QStringList shown{gCurrentServiceRecord.isp_name};
+    for (int i = 0; i < steps; ++i) {
+        QTest::mouseClick(screen.cmdNextRecord, Qt::LeftButton);
+        if (gCurrentServiceRecord.isp_name != shown.last()) {
+            shown << gCurrentServiceRecord.isp_name;
+            EXPECT_EQ(screen.txtfields[2]->text(), QStringLiteral("user-") + shown.last());
+        }
+    }
+    return shown;
+}
+
+TEST_F(DamagedServiceTablesTest, DamageAnywhereInTheServiceTablesIsOneReportAndTheReadableServicesAreShown) {
+    const QSet<QString> everything(names.cbegin(), names.cend());
+    const QString first = names.first();
+    const auto details2Page =
+        rowPage(QStringLiteral("ISPDetails2"), [&](const QSet<QString>& lost) { return lost.contains(first); });
+    const auto middlePage = rowPage(QStringLiteral("ISPDetails"), [&](const QSet<QString>& lost) {
+        return !lost.contains(first) && !lost.contains(names.last());
+    });
+    ASSERT_TRUE(details2Page && middlePage);
+    const struct {
+        const char* what;
+        qint64 page;
+        QSet<QString> lost;
+    } cases[] = {
+        {"the root of the first table", rootPages.value(QStringLiteral("ISPDetails")), everything},
+        {"the root of the first table's index", rootPages.value(QStringLiteral("ISPDetails.main")), {}},
+        {"the root of the second table", rootPages.value(QStringLiteral("ISPDetails2")), everything},
+        {"the root of the second table's index", rootPages.value(QStringLiteral("ISPDetails2.index_ispdetails2")), {}},
+        // Met when the first service is shown, before the read-ahead.
+        {"the second table's page of the first services", *details2Page,
+         lostWith(*details2Page, QStringLiteral("ISPDetails2"))},
+        // Met by the read-ahead.
+        {"a page in the middle of the first table", *middlePage, lostWith(*middlePage, QStringLiteral("ISPDetails"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restoreCleanFile();
+        damageDatabasePage(Alice, c.page);
+        const qsizetype before = user.boxes().size();
+        user.answerNextBox(mb::OK, DamageText);
+
+        logInThroughTheWindow(Alice, AlicePassword);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return user.boxes().size() > before; }, 5000));
+        QTest::qWait(100);
+        settle();
+        ASSERT_EQ(gLoggedInUserName, Alice);
+        QStringList readable;
+        for (const QString& name : names)
+            if (!c.lost.contains(name))
+                readable << name;
+        EXPECT_EQ(serviceList(), readable);
+        EXPECT_EQ(screen().txtNoofRecords->text(), QString::number(readable.size()));
+        activate();
+        if (!readable.isEmpty()) {
+            EXPECT_EQ(stepThroughWithNext(screen(), ServiceCount), readable);
+        }
+
+        EXPECT_TRUE(user.allAnswersUsed());
+        EXPECT_EQ(user.boxes().size(), before + 1) << "one report, once";
+        for (qsizetype i = before; i < user.boxes().size(); ++i) {
+            EXPECT_TRUE(user.boxes()[i].prompt.contains(DamageText)) << user.boxes()[i].prompt.toStdString();
+            EXPECT_FALSE(user.boxes()[i].prompt.contains(QStringLiteral("Error No"))) << "no raw engine error";
+        }
+        closeSession();
+    }
 }
 
 } // namespace

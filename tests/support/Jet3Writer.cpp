@@ -405,6 +405,18 @@ QByteArray withLastDataPageUnmapped(QByteArray bytes, int table) {
     throw std::invalid_argument("a table without data pages");
 }
 
+QByteArray withDefinitionPageDamaged(QByteArray bytes, int table) {
+    // The definition pages follow the catalog's in the order of the tables, each marked by its type.
+    int definitions = 0;
+    for (qsizetype page = CatalogPage; page * PageSize < bytes.size(); ++page) {
+        if (bytes[page * PageSize] == 0x02 && definitions++ == table + 1) {
+            bytes[page * PageSize] = 0x01;
+            return bytes;
+        }
+    }
+    throw std::invalid_argument("no such table");
+}
+
 bool write(const QString& path, const File& file) {
     return writeBytes(path, build(file));
 }

@@ -58,5 +58,7 @@ QByteArray withEmptyUsageMap(QByteArray bytes, int table);
 // The table's last data page is left out of its map: mdbtools reads fewer rows, with no error. The table
 // must fill more than one data page.
 QByteArray withLastDataPageUnmapped(QByteArray bytes, int table);
+// The table's definition page no longer reads as one (its page type changed): mdbtools cannot read the table.
+QByteArray withDefinitionPageDamaged(QByteArray bytes, int table);
 
 } // namespace jet3

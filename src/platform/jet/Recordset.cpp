@@ -157,6 +157,7 @@ struct Recordset::Impl {
     int unreadable = 0;                    // dynaset of a whole table: rows left out as unreadable
     RowCheck check = RowCheck::AtOpen;
     bool rowsChecked = true;     // dynaset of a whole table: every row has been read once, unreadable counts them
+    bool damageMet = false;      // a damaged page was met: reads of many rows are made row by row since
     qint64 readAheadThrough = 0; // the rows up to this id have been read by ReadRowsAhead
     mutable QHash<qint64, int> positions; // where each id stands in ids, once looked up often
     mutable bool positionsMade = false;
@@ -285,16 +286,19 @@ struct Recordset::Impl {
     // Whether e is a damaged page met by a set that has not read its rows yet: it reads them now.
     bool meetsDamageFirst(const Error& e) const { return !rowsChecked && e.number() == err::CorruptDatabase; }
 
-    // Runs a read over several rows; a set that meets a damaged page first leaves out the rows it cannot read
-    // and runs it again, now row by row.
+    // Runs a read over several rows; a set that meets a damaged page leaves out the rows it cannot read, if it
+    // has not yet, and runs it again row by row: the damage may lie in an index the read went through, which
+    // reads of single rows by their ids never touch.
     template <class Read> auto pastDamage(Read readRows) {
         try {
             return readRows();
         } catch (const Error& e) {
-            if (!meetsDamageFirst(e))
+            if (!isDynaset() || damageMet || e.number() != err::CorruptDatabase)
                 throw;
         }
-        checkRows();
+        damageMet = true;
+        if (!rowsChecked)
+            checkRows();
         return readRows();
     }
 
@@ -318,6 +322,7 @@ struct Recordset::Impl {
         ids = std::move(left);
         unreadable = readable.unreadable;
         rowsChecked = true;
+        damageMet = damageMet || unreadable > 0;
         forgetPositions();
     }
 
@@ -395,24 +400,34 @@ struct Recordset::Impl {
         unreadable = 0;
         rowsChecked = !wholeTable || check == RowCheck::AtOpen;
         readAheadThrough = 0;
-        try {
-            Statement select = statement(idsSql);
-            select.bind(params);
-            while (select.step())
-                ids << select.wholeNumber(0);
-        } catch (const Error& e) {
-            // A whole table with damaged pages still offers the rows that can be read.
-            if (!wholeTable || e.number() != err::CorruptDatabase)
-                throw;
-            ReadableRows readable = ReadableRowIds(*state, table);
-            ids = std::move(readable.ids);
-            unreadable = readable.unreadable;
-            rowsChecked = true;
+        // A whole table known to be damaged is read past its damage at once, never with its unreadable rows.
+        if (wholeTable && damageMet) {
+            loadReadableIds();
+        } else {
+            try {
+                Statement select = statement(idsSql);
+                select.bind(params);
+                while (select.step())
+                    ids << select.wholeNumber(0);
+            } catch (const Error& e) {
+                // A whole table with damaged pages still offers the rows that can be read.
+                if (!wholeTable || e.number() != err::CorruptDatabase)
+                    throw;
+                loadReadableIds();
+            }
         }
         if (wholeTable)
             std::sort(ids.begin(), ids.end());
         forgetPositions();
         knownVersion = state->tableVersion(tableName);
+    }
+
+    void loadReadableIds() {
+        ReadableRows readable = ReadableRowIds(*state, table);
+        ids = std::move(readable.ids);
+        unreadable = readable.unreadable;
+        rowsChecked = true;
+        damageMet = true;
     }
 
     void moveToFirst() {
@@ -451,8 +466,8 @@ struct Recordset::Impl {
         return rowsChecked;
     }
 
-    // A table with unreadable rows is read among the rows that can be read, one by one.
-    bool readsRowByRow() const { return !isDynaset() || unreadable > 0; }
+    // A set that met a damaged page reads among the rows that can be read, one by one.
+    bool readsRowByRow() const { return !isDynaset() || unreadable > 0 || damageMet; }
 
     QSet<qint64> matching(int ordinal, const Value& value) {
         return pastDamage([&] {
@@ -568,6 +583,11 @@ int Recordset::UnreadableRecordCount() const {
 bool Recordset::ReadRowsAhead(int rows) {
     d->db();
     return d->readRowsAhead(rows);
+}
+
+bool Recordset::MetDamage() const {
+    d->db();
+    return d->damageMet;
 }
 
 int Recordset::RecordCount() const {

@@ -50,6 +50,9 @@ public:
     // RowCheck::WhenNeeded can be checked a little at a time; true once every row has been read (a damaged
     // page met on the way reads the rest at once, as UnreadableRecordCount would).
     bool ReadRowsAhead(int rows);
+    // Whether the set has met a damaged page of its table so far: rows it left out, or a read of many rows
+    // (through a damaged index, say) that it then made row by row. Reads nothing to find out.
+    bool MetDamage() const;
     // Leaves out of the set the rows for which keep, called with each row current in turn, is false; then
     // stands on the first row. The rows stay in the table.
     void KeepOnly(const std::function<bool(const Recordset&)>& keep);

@@ -75,11 +75,12 @@ jet::Value fieldValue(MdbHandle& mdb, const MdbColumn& column, const MdbField& f
     }
 }
 
-Recordset readTable(MdbHandle& mdb, const QString& table) {
+// table is one the file's catalog lists: a definition that cannot be read is a damaged page, not a missing table.
+Recordset readTable(MdbHandle& mdb, const QString& path, const QString& table) {
     QByteArray name = table.toUtf8();
     std::unique_ptr<MdbTableDef, TableDefDeleter> def(mdb_read_table_by_name(&mdb, name.data(), MDB_TABLE));
     if (!def || !mdb_read_columns(def.get()))
-        jet::raise(jet::err::InputTableNotFound, table);
+        jet::raise(jet::err::CorruptDatabase, path);
     const unsigned columnCount = def->num_cols;
     if (columnCount > MDB_MAX_COLS)
         jet::raise(jet::err::CorruptDatabase, table);
@@ -149,7 +150,7 @@ QList<NamedTable> ReadJet3File(const QString& path, const QString& password) {
         jet::raise(jet::err::NotValidPassword);
     QList<NamedTable> tables;
     for (const QString& name : userTables(*mdb, path))
-        tables.append({name, readTable(*mdb, name)});
+        tables.append({name, readTable(*mdb, path, name)});
     return tables;
 }
 

@@ -124,3 +124,51 @@ TEST_F(DamagedTableTest, AWriteThatMeetsTheDamageInATransactionIsUndoneAndTheDat
     db->CommitTrans();
     EXPECT_EQ(ageOfFirst().toDisplayText(), QStringLiteral("7"));
 }
+
+TEST_F(JetTest, ReadsThroughADamagedIndexAreMadeRowByRowAndEveryRowIsFound) {
+    qint64 indexRoot = 0;
+    {
+        auto db = createPeople(QStringLiteral("index.db"));
+        QList<std::pair<QString, int>> people;
+        for (int n = 1; n <= Rows; ++n)
+            people.append({QStringLiteral("P%1").arg(n, 2, 10, QLatin1Char('0')), n});
+        addPeople(*db, people);
+        auto schema = db->OpenRecordset(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = 'index'"),
+                                        RecordsetType::Snapshot);
+        indexRoot = schema->Field(0).toLong();
+    }
+    QFile file(path(QStringLiteral("index.db")));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const qint64 offset = (indexRoot - 1) * PageSize + 100;
+    char byte = 0;
+    ASSERT_TRUE(file.seek(offset) && file.getChar(&byte));
+    ASSERT_TRUE(file.seek(offset) && file.putChar(char(byte ^ 0x04)));
+    file.close();
+    auto db = Database::Open(path(QStringLiteral("index.db")), true, false, QStringLiteral(";PWD=pw"));
+
+    const struct {
+        const char* what;
+        std::function<void(Recordset&)> read;
+    } cases[] = {
+        {"a column of every row",
+         [](Recordset& rs) {
+             const QList<Value> names = rs.ColumnValues(QStringLiteral("Name"));
+             ASSERT_EQ(names.size(), Rows);
+             EXPECT_EQ(names.last().toText(), QStringLiteral("P30"));
+         }},
+        {"a row found by the indexed column",
+         [](Recordset& rs) {
+             rs.FindFirst(QStringLiteral("Name"), QStringLiteral("p17"));
+             ASSERT_FALSE(rs.NoMatch());
+             EXPECT_EQ(rs.AbsolutePosition(), 16);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto rs = db->OpenRecordset(QStringLiteral("People"), RecordsetType::Dynaset, {}, RowCheck::WhenNeeded);
+        EXPECT_EQ(errorOf([&] { c.read(*rs); }), 0);
+        EXPECT_TRUE(rs->MetDamage()) << "the damage is told, though no row was lost";
+        EXPECT_EQ(rs->UnreadableRecordCount(), 0);
+        EXPECT_EQ(rs->RecordCount(), Rows);
+    }
+}

@@ -79,6 +79,8 @@ TEST_F(ReaderProcessTest, DamagedUsageMapsFailTheFileAndNameIt) {
     } cases[] = {
         {"crashes.mdb", jet3::withEmptyUsageMap(good, 1), true, QStringLiteral("crashes.mdb")},
         {"short.mdb", jet3::withLastDataPageUnmapped(good, 1), false, QStringLiteral("'Big'")},
+        // The catalog lists the table, but its definition cannot be read: a damaged file, not a missing table.
+        {"definition.mdb", jet3::withDefinitionPageDamaged(good, 1), false, QStringLiteral("definition.mdb")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
