@@ -92,15 +92,6 @@ QString writeTemporaryCopy(const QString& source, const QString& destination) {
     }
 }
 
-// The files the database engine keeps beside a database file while it writes to it.
-const QString LogSuffixes[] = {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
-
-// Removes the logs beside a database file: those of a file that is gone, or that hold nothing.
-void removeLogsOf(const QString& local) noexcept {
-    for (const QString& suffix : LogSuffixes)
-        ::unlink(QFile::encodeName(local + suffix).constData());
-}
-
 // Renames a file set aside back to its own name; when that fails it stays under the aside name, not lost.
 void putBack(const QString& aside, const QString& original) noexcept {
     try {
@@ -128,7 +119,7 @@ PlacedCopy PlacedCopy::place(const QString& source, const QString& destination, 
     if (replacing)
         jet::Database::WriteLogIntoFile(to);
     // A log left beside a file that is gone would be rolled into the copy the next time it is opened.
-    removeLogsOf(to);
+    jet::Database::RemoveLogs(to);
     const QString temporary = writeTemporaryCopy(from, to);
     QString aside;
     try {
@@ -212,12 +203,10 @@ void CreateNewFolder(const QString& path) {
 void DeleteDatabaseFile(const QString& path) {
     const QString local = toLocalPath(path);
     jet::Database::WriteLogIntoFile(local);
-    if (::unlink(QFile::encodeName(local).constData()) != 0)
+    if (!jet::Database::Remove(local))
         throw errnoError(errno, path);
-    removeLogsOf(local);
 }
 
 void RemoveDatabaseCopy(const QString& localPath) noexcept {
-    ::unlink(QFile::encodeName(localPath).constData());
-    removeLogsOf(localPath);
+    jet::Database::Remove(localPath);
 }

@@ -6,6 +6,7 @@
 #include "maintenance/RecoverUnfinishedWork.h"
 #include "maintenance/V1RecordMapping.h"
 #include "platform/desktop/MsgBox.h"
+#include "platform/jet/Database.h"
 #include "platform/jet/EngineErrors.h"
 #include "platform/jet/JetError.h"
 #include "shell/AccountPassword.h"
@@ -22,7 +23,6 @@
 #include "userdb/UserPreferences.h"
 
 #include <QDateTime>
-#include <QFile>
 
 namespace {
 
@@ -62,7 +62,7 @@ public:
         if (m_kept)
             return;
         RemoveUserRow(m_name);
-        QFile::remove(toLocalPath(ResolveUserDBLocation(m_location + m_fileName)));
+        jet::Database::Remove(toLocalPath(ResolveUserDBLocation(m_location + m_fileName)));
     }
     NewAccount(const NewAccount&) = delete;
     NewAccount& operator=(const NewAccount&) = delete;

@@ -2,6 +2,7 @@
 
 #include "base/ProgramFolder.h"
 #include "platform/desktop/MsgBox.h"
+#include "platform/jet/Database.h"
 #include "shell/AccountBrowserData.h"
 #include "shell/MainWindows.h"
 #include "shell/PasswordScreenSettings.h"
@@ -19,7 +20,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -165,7 +165,7 @@ QStringList removeLoggedInAccount(const UserAccountRecord& account, const QStrin
     gGlobalPrefs.Last_User_Logged_In.clear();
     if (SetGlobalPrefs(gGlobalPrefs, PrefsGroupGeneral) != 0)
         failures << QStringLiteral("The account could not be cleared as the last user logged in.");
-    if (deleteFile && !QFile::remove(localPath))
+    if (deleteFile && !jet::Database::Remove(localPath))
         failures << QStringLiteral("The User Database at ") + localPath + QStringLiteral(" could not be deleted.");
     return failures;
 }

@@ -7,6 +7,7 @@
 #include "base/VbText.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/MsgBox.h"
+#include "platform/jet/Database.h"
 #include "storage/AccountName.h"
 #include "storage/MasterDBTables.h"
 #include "storage/PasswordGenerator.h"
@@ -18,7 +19,6 @@
 #include "storage/modMasterDBDataAccess.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <functional>
 
 namespace {
@@ -80,7 +80,7 @@ RowValues headerRow(const UserDBHeader& h) {
 
 void removeFile(const QString& path) {
     if (!path.isEmpty())
-        QFile::remove(toLocalPath(path));
+        jet::Database::Remove(toLocalPath(path));
 }
 
 } // namespace
@@ -203,7 +203,7 @@ bool CreateUserDatabase(const QString& location, const QString& fileName, const 
         const QString finalPath = resolved + fileName;
         const QString tempFile = finalPath + QStringLiteral(".tmp");
         // A temporary file already there is the leftover of an attempt that stopped half-way.
-        if (FileExists(tempFile) && !QFile::remove(toLocalPath(tempFile)))
+        if (FileExists(tempFile) && !jet::Database::Remove(toLocalPath(tempFile)))
             throw RuntimeError(rterr::PermissionDenied, QStringLiteral("Cannot delete ") + tempFile);
         db = jet::Database::Create(toLocalPath(tempFile), dbPassword);
         tempPath = tempFile; // ours to remove from here on

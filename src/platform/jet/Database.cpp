@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <set>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace jet {
 
@@ -207,7 +208,7 @@ std::unique_ptr<Database> Database::Create(const QString& path, const QString& p
     try {
         return std::unique_ptr<Database>(new Database(connectFile(path, password, true, false, true)));
     } catch (...) {
-        QFile::remove(path);
+        Remove(path);
         throw;
     }
 }
@@ -336,6 +337,19 @@ void Database::WriteLogIntoFile(const QString& path) {
     settleLeftLog(path);
     if (hasLog(path))
         raise(err::CurrentlyLocked, path);
+}
+
+bool Database::Remove(const QString& path) {
+    const bool removed = ::unlink(QFile::encodeName(path).constData()) == 0;
+    const int reason = errno;
+    RemoveLogs(path);
+    errno = reason; // why the main file stayed, for the caller's message
+    return removed;
+}
+
+void Database::RemoveLogs(const QString& path) {
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        ::unlink(QFile::encodeName(path + QLatin1String(suffix)).constData());
 }
 
 bool Database::IsOpenHere(const QString& path) {

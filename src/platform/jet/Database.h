@@ -79,6 +79,11 @@ public:
     static void WriteLogIntoFile(const QString& path);
     // Whether a connection of this process has the file at path open.
     static bool IsOpenHere(const QString& path);
+    // Removes a file no connection has open together with the log and journal beside it, so that neither is
+    // rolled into another file of that name later. False, with errno set, when the main file could not be removed.
+    static bool Remove(const QString& path);
+    // Removes the log and journal beside path: those of a file that is gone, or whose log holds nothing.
+    static void RemoveLogs(const QString& path);
 
     // Re-keys the open file; oldPassword must be the current one (error 3031 otherwise). Needs an
     // exclusive (3621) writable (3027) open outside a transaction (3001).
