@@ -108,6 +108,34 @@ protected:
     }
 
     static QString titleOf(BrowserWindow* window) { return snapshotOf(window).documents.value(0).title; }
+
+    // Records the service's network login as the user does: the site's password dialog answered, the
+    // wizard told so once the page the site moved on to has loaded, then saved.
+    void recordNetworkLogin(const QString& shownAfterLogin) {
+        gCurrentUser.ALWZRD_CHECKBOXES = 1 | 2;
+        QTest::mouseClick(screen().cmdAutoFillLogon, Qt::LeftButton);
+        auto* wizard = qobject_cast<frmWizard*>(gSubForms[13].data());
+        ASSERT_NE(wizard, nullptr);
+        wizard->cmdAltLogin->click();
+        {
+            NetworkDialogAnswerer dialogs(NetworkLogin{UserName, Password});
+            wizard->cmdStartNEtworkLoginRecording->click();
+            ASSERT_TRUE(waitFor([&] {
+                return wizard->IEBrowser() && wizard->IEBrowser()->LocationURL() == shownAfterLogin &&
+                       wizard->lblBrowserStatus->text() == "Awaiting User Action.";
+            }));
+            EXPECT_EQ(dialogs.shown, 1);
+        }
+        user.answerNextBox(mb::Yes, QStringLiteral("displayed a Network Password Login Dialog"));
+        wizard->cmdNetworkDialogEncountered->click();
+        wizard->cmdNetworkLoginCmplte->click();
+        user.answerNextBox(mb::OK, QStringLiteral("The previously defined Auto Login Data has been deleted"));
+        wizard->cmdSaveDataNetworkLogin->click();
+        wizard->cmdNext->click();
+        ASSERT_EQ(gSubForms[13], nullptr);
+        closeAllWindows();
+        ForgetSiteLogins();
+    }
 };
 
 TEST_F(NetworkLoginReplay, TheRecordedSiteIsAnsweredOnceAndNothingStaysArmed) {
@@ -133,6 +161,31 @@ TEST_F(NetworkLoginReplay, TheRecordedSiteIsAnsweredOnceAndNothingStaysArmed) {
         EXPECT_EQ(nobody.shown, 1) << "the user is asked: nothing was left armed";
         EXPECT_EQ(titleOf(window), "");
     }
+}
+
+TEST_F(NetworkLoginReplay, OnlyTheSiteThatAskedWhileRecordingIsAnswered) {
+    // The site moves the window on to another site's page once the user has logged in.
+    server.addPage(QStringLiteral("/area"), "<html><head><title>Area</title></head><body><script>location.replace('" +
+                                                otherSite.url("/portal").toUtf8() + "')</script></body></html>");
+    server.requireLogin(QStringLiteral("/area"), UserName, Password, QStringLiteral("Members"));
+    otherSite.addPage(QStringLiteral("/portal"), "<html><head><title>Portal</title></head><body>in</body></html>");
+    recordNetworkLogin(otherSite.url("/portal"));
+    QString url;
+    qint16 type = 0;
+    ASSERT_EQ(GetAutoLoginURLAndType(QStringLiteral("Club"), url, type), 0);
+    ASSERT_EQ(url, otherSite.url("/portal"));
+    ASSERT_EQ(type, 2);
+
+    // The other site asks for a login of its own when the login is replayed.
+    otherSite.requireLogin(QStringLiteral("/portal"), UserName, Password, QStringLiteral("Members"));
+    const qsizetype before = otherSite.requests().size();
+    NetworkDialogAnswerer nobody;
+    QTest::mouseClick(screen().cmdAutoFillLogon, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([] { return LoginPlayback::of(screen()).IEBrowserLoginPlayback() == nullptr; }));
+    ASSERT_GT(otherSite.requests().size(), before);
+    for (const QByteArray& authorization : otherSite.authorizationsSent())
+        EXPECT_EQ(authorization, "") << "the other site was sent the login";
+    EXPECT_EQ(nobody.shown, 1) << "the other site's request is the user's to answer";
 }
 
 TEST_F(NetworkLoginReplay, AnotherSiteAskingDuringTheReplayGetsTheDialogAndNotTheCredentials) {
