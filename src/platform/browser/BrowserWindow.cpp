@@ -175,9 +175,7 @@ void BrowserWindow::applyActions(const QList<PageAction>& actions, const QUrl& s
 
 void BrowserWindow::setWatching(bool on) {
     m_bridge->setWatching(on);
-    m_page->runJavaScript(on ? QStringLiteral("window.tarvikSetWatching && tarvikSetWatching(true)")
-                             : QStringLiteral("window.tarvikSetWatching && tarvikSetWatching(false)"),
-                          PageScripts::World);
+    m_page->runJavaScript(PageScripts::setWatching(on), PageScripts::World);
 }
 
 bool BrowserWindow::watching() const {
