@@ -16,6 +16,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTest>
 
 namespace {
@@ -186,6 +187,40 @@ TEST_F(NetworkLoginReplay, OnlyTheSiteThatAskedWhileRecordingIsAnswered) {
     for (const QByteArray& authorization : otherSite.authorizationsSent())
         EXPECT_EQ(authorization, "") << "the other site was sent the login";
     EXPECT_EQ(nobody.shown, 1) << "the other site's request is the user's to answer";
+}
+
+TEST_F(NetworkLoginReplay, AnotherSitesPageInTheWindowUsedGetsNothingAndTheReplayOpensItsOwnPage) {
+    otherSite.addPage(QStringLiteral("/greedy"), greedyPage(server.url("/area")));
+    NetworkDialogAnswerer nobody;
+    BrowserWindow* greedy = openWindow(otherSite.url("/greedy"));
+    ASSERT_TRUE(waitFor([&] { return server.requests().size() >= 10; }));
+    gCurrentUser.AUTOLOGIN_DEFAULT_BWSR_OPT = 2; // the last browser opened
+    BrowserWindow* window = replay(server.url("/area"));
+    ASSERT_EQ(window, greedy);
+    EXPECT_EQ(titleOf(window), "Area");
+    qsizetype requests = 0;
+    EXPECT_TRUE(greedyRequestsCarriedNoLogin(server, requests)) << "the other site's page took the login";
+    EXPECT_GE(requests, 10);
+}
+
+TEST_F(NetworkLoginReplay, AReplayWhoseLoginPageFailsToLoadEndsWithItsMessage) {
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const QString nowhere = QStringLiteral("http://127.0.0.1:%1/area").arg(closed.serverPort());
+    closed.close();
+    for (const bool network : {true, false}) {
+        SCOPED_TRACE(network ? "network login" : "web login");
+        user.answerNextBox(mb::OK, QStringLiteral("The Auto Login Web Browser has no current web document."));
+        if (network) {
+            replay(nowhere);
+        } else {
+            storeRecording(nowhere);
+            QTest::mouseClick(screen().cmdAutoFillLogon, Qt::LeftButton);
+            ASSERT_TRUE(waitFor([] { return LoginPlayback::of(screen()).IEBrowserLoginPlayback() == nullptr; }));
+        }
+        EXPECT_EQ(user.boxes().size(), network ? 1 : 2);
+        closeAllWindows();
+    }
 }
 
 TEST_F(NetworkLoginReplay, AnotherSiteAskingDuringTheReplayGetsTheDialogAndNotTheCredentials) {

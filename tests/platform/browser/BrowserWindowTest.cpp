@@ -208,18 +208,7 @@ TEST_F(BrowserWindows, AnArmedLoginAnswersItsOwnSiteInTheNextNavigationOnceAndNo
 TEST_F(BrowserWindows, APageOfAnotherSiteNeitherSpendsNorRidesOnAnArmedLogin) {
     // Another site's page keeps asking for the armed site's protected pages, as images and as fetches.
     TestHttpServer otherSite;
-    otherSite.addPage("/greedy", "<html><head><title>Greedy</title></head><body><script>"
-                                 "var n = 0;"
-                                 "setInterval(function () {"
-                                 "  new Image().src = '" +
-                                     server.url("/secret").toUtf8() +
-                                     "?image=' + (++n);"
-                                     "  fetch('" +
-                                     server.url("/secret").toUtf8() +
-                                     "?fetch=' + n, {credentials: 'include'})"
-                                     "    .catch(function () {});"
-                                     "}, 5);"
-                                     "</script></body></html>");
+    otherSite.addPage("/greedy", greedyPage(server.url("/secret")));
     NetworkDialogAnswerer dialogs;
     BrowserWindow* window = openWindow(otherSite.url("/greedy"));
     ASSERT_TRUE(waitFor([&] { return server.requests().size() >= 10; }));
@@ -227,16 +216,11 @@ TEST_F(BrowserWindows, APageOfAnotherSiteNeitherSpendsNorRidesOnAnArmedLogin) {
     ASSERT_TRUE(navigateAndWait(window, server.url("/secret")));
     EXPECT_EQ(snapshotOf(window).documents.value(0).title, "Secret") << "the program's own navigation was answered";
 
+    qsizetype greedy = 0;
+    EXPECT_TRUE(greedyRequestsCarriedNoLogin(server, greedy)) << "the other site's page took the login";
+    EXPECT_GE(greedy, 10);
     const QStringList requests = server.requests();
     const QList<QByteArray> authorizations = server.authorizationsSent();
-    qsizetype othersPage = 0;
-    for (qsizetype i = 0; i < requests.size(); ++i) {
-        if (!requests[i].contains("image=") && !requests[i].contains("fetch="))
-            continue;
-        ++othersPage;
-        EXPECT_EQ(authorizations[i], "") << requests[i].toStdString() << ": the other site's page took the login";
-    }
-    EXPECT_GE(othersPage, 10);
     EXPECT_EQ(authorizations.value(requests.lastIndexOf("/secret")), "Basic " + QByteArray("ann:s3cret").toBase64());
 }
 
