@@ -99,8 +99,7 @@ const clsAutoFillTableType* StartStep(const QList<clsAutoFillTableType>& steps) 
 QString NetworkLoginSiteText(const QUrl& site) {
     if (!isBrowsableAddress(site))
         return QString();
-    return site.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
-        .toString(QUrl::FullyEncoded);
+    return siteOf(site).toString(QUrl::FullyEncoded);
 }
 
 QUrl NetworkLoginSite(const clsAutoFillTableType& start) {
