@@ -40,6 +40,13 @@ void reportNothingPlayed() {
            mb::Exclamation);
 }
 
+// The page shown is another site's now: nothing of the login was written into it.
+void reportOtherSite() {
+    MsgBox(QStringLiteral("The page in the Auto Login Web Browser now belongs to another site.\r\nNothing of the login "
+                          "was sent to it.\r\nAuto Login is not possible at this time."),
+           mb::Exclamation);
+}
+
 void reportNoLoginAddress() {
     MsgBox(QStringLiteral("A login URL was not found for this service. There may have been an error recording the "
                           "information. Please re-record the login information for this service.\r\nPlease erase "
@@ -156,6 +163,8 @@ bool LoginPlayback::SetUpLoginBrowser(BrowserWindow* ie, bool alreadyOpen) {
     m_loginPage = address;
     m_pages = 0;
     m_wrote = false;
+    m_otherSite = false;
+    m_navigating = !alreadyOpen;
     ie->show();
     ie->raise();
     if (network && alreadyOpen) {
@@ -165,8 +174,9 @@ bool LoginPlayback::SetUpLoginBrowser(BrowserWindow* ie, bool alreadyOpen) {
     bind(ie);
     if (network) {
         // The site asks for the user name and password itself: they are answered, never put in the address.
-        ie->armNetworkLogin(address, {GetServiceFieldDecrypted(gCurrentServiceRecord, 2, ENC_BLOWFISH),
-                                      GetServiceFieldDecrypted(gCurrentServiceRecord, 3, ENC_BLOWFISH)});
+        ie->armNetworkLogin(NetworkLoginSite(*start),
+                            {GetServiceFieldDecrypted(gCurrentServiceRecord, 2, ENC_BLOWFISH),
+                             GetServiceFieldDecrypted(gCurrentServiceRecord, 3, ENC_BLOWFISH)});
     }
     if (!alreadyOpen)
         ie->Navigate(address.toString(QUrl::FullyEncoded));
@@ -178,7 +188,15 @@ void LoginPlayback::bind(BrowserWindow* ie) {
     m_browser = ie;
     ++m_run;
     connect(ie, &BrowserWindow::DocumentComplete, this, [this](const QString&, int frame) { DocumentComplete(frame); });
+    connect(ie, &BrowserWindow::NavigateError, this, &LoginPlayback::NavigateError);
     connect(ie, &BrowserWindow::OnQuit, this, &LoginPlayback::release);
+}
+
+void LoginPlayback::NavigateError() {
+    if (!m_navigating || !IEBrowserLoginPlayback())
+        return;
+    reportNothingPlayed();
+    release();
 }
 
 void LoginPlayback::release() {
@@ -198,6 +216,7 @@ void LoginPlayback::release() {
 void LoginPlayback::DocumentComplete(int frame) {
     if (frame != 0 || !IEBrowserLoginPlayback())
         return;
+    m_navigating = false;
     if (m_busy) {
         // The page being played is answered first; this one follows.
         m_pageWaiting = true;
@@ -227,6 +246,7 @@ void LoginPlayback::PlaybackLogin(qint32 fillLevel, bool lastPass) {
             release();
             return;
         }
+        m_otherSite = !sameOrigin(QUrl(page.documents[0].address), m_loginPage);
         const PlaybackPlan plan = PlaybackActions(page, m_steps, fillLevel, m_loginPage);
         BrowserWindow* shown = IEBrowserLoginPlayback();
         if (plan.actions.isEmpty() || !shown) {
@@ -246,7 +266,12 @@ void LoginPlayback::applied(const PlaybackPlan& plan, const QList<PageActionResu
     m_wrote = m_wrote || made > 0;
     if (!IEBrowserLoginPlayback())
         return;
-    if (anyRefused(results) || made == 0) {
+    if (anyRefused(results)) {
+        reportOtherSite();
+        release();
+        return;
+    }
+    if (made == 0) {
         reportNothingPlayed();
         release();
         return;
@@ -257,8 +282,12 @@ void LoginPlayback::applied(const PlaybackPlan& plan, const QList<PageActionResu
 void LoginPlayback::passEnded(bool lastPass) {
     m_busy = false;
     if (lastPass || !StepsRemain(m_steps)) {
-        if (!m_wrote && StepsRemain(m_steps))
-            reportNothingPlayed();
+        if (!m_wrote && StepsRemain(m_steps)) {
+            if (m_otherSite)
+                reportOtherSite();
+            else
+                reportNothingPlayed();
+        }
         release();
         return;
     }

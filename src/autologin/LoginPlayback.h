@@ -14,8 +14,9 @@ class frmISPDetails;
 // Logging in to the password screen's current service by replaying its recorded steps in a browser window
 // of the program. One playback belongs to the password screen; a new launch or test replaces the pending
 // one. A playback waits for the window's top documents and ends when every action step has been played,
-// when the window closes, or after a few pages, so a failed login is never tried again and again. The
-// user name and password of a network login are armed for the recorded site only until its first page.
+// when the window closes, when the login page it opened fails to load, or after a few pages, so a failed
+// login is never tried again and again. The user name and password of a network login answer only the site
+// that asked for them while it was recorded, in the navigation the playback starts.
 class LoginPlayback : public QObject {
     Q_OBJECT
 
@@ -44,6 +45,8 @@ private:
     void bind(BrowserWindow* ie);
     void release();
     void DocumentComplete(int frame);
+    // The navigation the playback started failed.
+    void NavigateError();
     // Reads the page now shown and plays the steps on it; the playback ends afterwards when lastPass is set
     // or nothing remains to be played.
     void PlaybackLogin(qint32 fillLevel, bool lastPass);
@@ -56,6 +59,10 @@ private:
     int m_pages = 0;
     // Something of the login was written into a page.
     bool m_wrote = false;
+    // The last page read was another site's.
+    bool m_otherSite = false;
+    // The login page the playback opened has not loaded yet.
+    bool m_navigating = false;
     // A page is being read and played; a page completed meanwhile waits for it.
     bool m_busy = false;
     bool m_pageWaiting = false;

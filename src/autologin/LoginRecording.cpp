@@ -1,5 +1,6 @@
 #include "autologin/LoginRecording.h"
 
+#include "autologin/PlaybackActions.h"
 #include "autologin/RecordingStatus.h"
 #include "autologin/basIEAutomation.h"
 
@@ -129,13 +130,14 @@ bool LoginRecording::loginRecorded() const {
     });
 }
 
-void LoginRecording::recordNetworkLogin(const QString& address) {
+void LoginRecording::recordNetworkLogin(const QString& address, const QUrl& askingSite) {
     RecordedSteps.clear();
     RecordedStepCount = 0;
     QString trimmed = address.trimmed();
     if (trimmed.endsWith(u'/'))
         trimmed.chop(1);
     appendStartStep(trimmed, QStringLiteral("NETWORK"));
+    RecordedSteps.last().Field_Name = NetworkLoginSiteText(askingSite);
 }
 
 void LoginRecording::appendStartStep(const QString& address, const QString& type) {

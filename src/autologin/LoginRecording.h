@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QUrl>
 
 // The steps of a login being recorded, built from the user's actions on the page. Each newly watched page
 // starts the list afresh with its first recorded action, so a finished recording holds the actions of the
@@ -35,8 +36,10 @@ public:
     Outcome UserHasActioned(const PageEvent& event, qint16 boundField, qint32 recordingStatus,
                             const QString& pageAddress);
 
-    // The start step of a login behind the network password dialog; the steps become that step alone.
-    void recordNetworkLogin(const QString& address);
+    // The start step of a login behind the network password dialog; the steps become that step alone. The
+    // address is the page shown once the login was done; askingSite the site that asked for the user name and
+    // password (empty when the program saw no request).
+    void recordNetworkLogin(const QString& address, const QUrl& askingSite);
 
 private:
     static bool recordsClick(const PageElement& element);

@@ -95,3 +95,14 @@ const clsAutoFillTableType* StartStep(const QList<clsAutoFillTableType>& steps) 
     });
     return start == steps.cend() ? nullptr : &*start;
 }
+
+QString NetworkLoginSiteText(const QUrl& site) {
+    if (!isBrowsableAddress(site))
+        return QString();
+    return siteOf(site).toString(QUrl::FullyEncoded);
+}
+
+QUrl NetworkLoginSite(const clsAutoFillTableType& start) {
+    const QUrl asked = browsableAddress(start.Field_Name);
+    return asked.isEmpty() ? browsableAddress(start.Field_ID) : asked;
+}

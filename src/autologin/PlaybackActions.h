@@ -37,3 +37,11 @@ bool StepsRemain(const QList<clsAutoFillTableType>& steps);
 
 // The start step: the first with position 0 and bound to field 0; null when there is none.
 const clsAutoFillTableType* StartStep(const QList<clsAutoFillTableType>& steps);
+
+// The start step of a network login keeps the site that asked for the user name and password while it was
+// recorded beside its address, in Field_Name, which a start step leaves empty otherwise: the address is the
+// page shown once the login was done, often another site's.
+QString NetworkLoginSiteText(const QUrl& site);
+// The site a network login answers: the one that asked while it was recorded or, in a recording that does
+// not tell, that of its address.
+QUrl NetworkLoginSite(const clsAutoFillTableType& start);

@@ -16,6 +16,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTest>
 
 namespace {
@@ -108,6 +109,34 @@ protected:
     }
 
     static QString titleOf(BrowserWindow* window) { return snapshotOf(window).documents.value(0).title; }
+
+    // Records the service's network login as the user does: the site's password dialog answered, the
+    // wizard told so once the page the site moved on to has loaded, then saved.
+    void recordNetworkLogin(const QString& shownAfterLogin) {
+        gCurrentUser.ALWZRD_CHECKBOXES = 1 | 2;
+        QTest::mouseClick(screen().cmdAutoFillLogon, Qt::LeftButton);
+        auto* wizard = qobject_cast<frmWizard*>(gSubForms[13].data());
+        ASSERT_NE(wizard, nullptr);
+        wizard->cmdAltLogin->click();
+        {
+            NetworkDialogAnswerer dialogs(NetworkLogin{UserName, Password});
+            wizard->cmdStartNEtworkLoginRecording->click();
+            ASSERT_TRUE(waitFor([&] {
+                return wizard->IEBrowser() && wizard->IEBrowser()->LocationURL() == shownAfterLogin &&
+                       wizard->lblBrowserStatus->text() == "Awaiting User Action.";
+            }));
+            EXPECT_EQ(dialogs.shown, 1);
+        }
+        user.answerNextBox(mb::Yes, QStringLiteral("displayed a Network Password Login Dialog"));
+        wizard->cmdNetworkDialogEncountered->click();
+        wizard->cmdNetworkLoginCmplte->click();
+        user.answerNextBox(mb::OK, QStringLiteral("The previously defined Auto Login Data has been deleted"));
+        wizard->cmdSaveDataNetworkLogin->click();
+        wizard->cmdNext->click();
+        ASSERT_EQ(gSubForms[13], nullptr);
+        closeAllWindows();
+        ForgetSiteLogins();
+    }
 };
 
 TEST_F(NetworkLoginReplay, TheRecordedSiteIsAnsweredOnceAndNothingStaysArmed) {
@@ -132,6 +161,65 @@ TEST_F(NetworkLoginReplay, TheRecordedSiteIsAnsweredOnceAndNothingStaysArmed) {
         ASSERT_TRUE(navigateAndWait(window, server.url(c.asksAfter)));
         EXPECT_EQ(nobody.shown, 1) << "the user is asked: nothing was left armed";
         EXPECT_EQ(titleOf(window), "");
+    }
+}
+
+TEST_F(NetworkLoginReplay, OnlyTheSiteThatAskedWhileRecordingIsAnswered) {
+    // The site moves the window on to another site's page once the user has logged in.
+    server.addPage(QStringLiteral("/area"), "<html><head><title>Area</title></head><body><script>location.replace('" +
+                                                otherSite.url("/portal").toUtf8() + "')</script></body></html>");
+    server.requireLogin(QStringLiteral("/area"), UserName, Password, QStringLiteral("Members"));
+    otherSite.addPage(QStringLiteral("/portal"), "<html><head><title>Portal</title></head><body>in</body></html>");
+    recordNetworkLogin(otherSite.url("/portal"));
+    QString url;
+    qint16 type = 0;
+    ASSERT_EQ(GetAutoLoginURLAndType(QStringLiteral("Club"), url, type), 0);
+    ASSERT_EQ(url, otherSite.url("/portal"));
+    ASSERT_EQ(type, 2);
+
+    // The other site asks for a login of its own when the login is replayed.
+    otherSite.requireLogin(QStringLiteral("/portal"), UserName, Password, QStringLiteral("Members"));
+    const qsizetype before = otherSite.requests().size();
+    NetworkDialogAnswerer nobody;
+    QTest::mouseClick(screen().cmdAutoFillLogon, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([] { return LoginPlayback::of(screen()).IEBrowserLoginPlayback() == nullptr; }));
+    ASSERT_GT(otherSite.requests().size(), before);
+    for (const QByteArray& authorization : otherSite.authorizationsSent())
+        EXPECT_EQ(authorization, "") << "the other site was sent the login";
+    EXPECT_EQ(nobody.shown, 1) << "the other site's request is the user's to answer";
+}
+
+TEST_F(NetworkLoginReplay, AnotherSitesPageInTheWindowUsedGetsNothingAndTheReplayOpensItsOwnPage) {
+    otherSite.addPage(QStringLiteral("/greedy"), greedyPage(server.url("/area")));
+    NetworkDialogAnswerer nobody;
+    BrowserWindow* greedy = openWindow(otherSite.url("/greedy"));
+    ASSERT_TRUE(waitFor([&] { return server.requests().size() >= 10; }));
+    gCurrentUser.AUTOLOGIN_DEFAULT_BWSR_OPT = 2; // the last browser opened
+    BrowserWindow* window = replay(server.url("/area"));
+    ASSERT_EQ(window, greedy);
+    EXPECT_EQ(titleOf(window), "Area");
+    qsizetype requests = 0;
+    EXPECT_TRUE(greedyRequestsCarriedNoLogin(server, requests)) << "the other site's page took the login";
+    EXPECT_GE(requests, 10);
+}
+
+TEST_F(NetworkLoginReplay, AReplayWhoseLoginPageFailsToLoadEndsWithItsMessage) {
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const QString nowhere = QStringLiteral("http://127.0.0.1:%1/area").arg(closed.serverPort());
+    closed.close();
+    for (const bool network : {true, false}) {
+        SCOPED_TRACE(network ? "network login" : "web login");
+        user.answerNextBox(mb::OK, QStringLiteral("The Auto Login Web Browser has no current web document."));
+        if (network) {
+            replay(nowhere);
+        } else {
+            storeRecording(nowhere);
+            QTest::mouseClick(screen().cmdAutoFillLogon, Qt::LeftButton);
+            ASSERT_TRUE(waitFor([] { return LoginPlayback::of(screen()).IEBrowserLoginPlayback() == nullptr; }));
+        }
+        EXPECT_EQ(user.boxes().size(), network ? 1 : 2);
+        closeAllWindows();
     }
 }
 

@@ -139,6 +139,38 @@ TEST_F(LoginReplay, AnotherSiteIsNeverFilled) {
     EXPECT_TRUE(logins(otherSite).isEmpty());
 }
 
+TEST_F(LoginReplay, ALoginPageThatMovedToAnotherSiteIsLeftAloneAndTheUserTold) {
+    otherSite.addPage(QStringLiteral("/busy"), "<html><body><form name=login id=lf action=/welcome>"
+                                               "<input name=user id=user><input type=password name=pass id=pass>"
+                                               "<input type=submit name=go id=go value='Log in'></form>"
+                                               "<script>setTimeout(function () { location.reload(); }, 50)</script>"
+                                               "</body></html>");
+    server.addPage(QStringLiteral("/hop"), "<html><body><script>location.replace('" + otherSite.url("/busy").toUtf8() +
+                                               "')</script></body></html>");
+    storeRecording(server.url("/hop"));
+    user.answerNextBox(mb::OK, QStringLiteral("The page in the Auto Login Web Browser now belongs to another site.\r\n"
+                                              "Nothing of the login was sent to it."));
+    logIn(1, 4);
+    EXPECT_EQ(user.boxes().size(), 1);
+    EXPECT_TRUE(logins(otherSite).isEmpty());
+}
+
+TEST_F(LoginReplay, APageWhoseElementsBearTheNamesOfTheProgramsStateIsReadAndLoggedInto) {
+    // Elements with an id or a name become properties of the page's window.
+    server.addPage(QStringLiteral("/login"), R"html(<html><head><title>Login</title></head><body>
+<div id="tarvikDescriptions">d</div><img name="tarvikSetWatching" alt=""><div id="tarvik">t</div>
+<form name="login" id="lf" action="/welcome">
+<input type="text" name="user" id="user">
+<input type="password" name="pass" id="pass">
+<input type="submit" name="go" id="go" value="Log in">
+</form></body></html>)html");
+    logIn(1, 4);
+    ASSERT_EQ(ShellWindows::Count(), 1);
+    BrowserWindow* window = ShellWindows::Item(0).window();
+    ASSERT_TRUE(waitFor([&] { return window->page()->title() == "Welcome"; }));
+    EXPECT_TRUE(sentOnce(server)) << logins(server).join(' ').toStdString();
+}
+
 TEST_F(LoginReplay, ARefusedLoginIsNotSentAgain) {
     server.addPage(QStringLiteral("/welcome"), "<html><head><title>Again</title></head><body>"
                                                "<form name=login id=lf action=/welcome><input name=user id=user>"

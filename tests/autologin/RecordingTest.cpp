@@ -188,11 +188,17 @@ TEST_F(Recording, OnlyTheDocumentHoldingTheStepsCompletesTheLoginWhenItUnloads) 
 
 TEST_F(Recording, ANetworkLoginIsItsStartStepAlone) {
     act(PageEvent::Kind::Click, boxed("INPUT", "submit", "go"));
-    recording.recordNetworkLogin(QStringLiteral("  http://127.0.0.1:8080/area/ "));
+    recording.recordNetworkLogin(QStringLiteral("  http://127.0.0.1:8080/area/ "),
+                                 QUrl(QStringLiteral("http://127.0.0.1:8081/gate?x=1")));
     ASSERT_EQ(recording.RecordedSteps.size(), 1);
     EXPECT_EQ(recording.RecordedSteps[0].Field_ID, "http://127.0.0.1:8080/area");
+    EXPECT_EQ(recording.RecordedSteps[0].Field_Name, "http://127.0.0.1:8081") << "the site that asked";
     EXPECT_EQ(recording.RecordedSteps[0].Field_Type, "NETWORK");
     EXPECT_EQ(recording.RecordedSteps[0].Event_Order_Position, 0);
+
+    recording.recordNetworkLogin(QStringLiteral("http://127.0.0.1:8080/area"), QUrl());
+    ASSERT_EQ(recording.RecordedSteps.size(), 1);
+    EXPECT_EQ(recording.RecordedSteps[0].Field_Name, "") << "no site asked the program";
 }
 
 } // namespace

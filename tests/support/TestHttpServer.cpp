@@ -23,6 +23,15 @@ QByteArray cookieHeader(const QList<QByteArray>& lines) {
     return QByteArray();
 }
 
+// The request's Authorization header; empty when it has none.
+QByteArray authorizationHeader(const QList<QByteArray>& lines) {
+    for (const QByteArray& line : lines.mid(1)) {
+        if (line.toLower().startsWith("authorization:"))
+            return line.mid(14).trimmed();
+    }
+    return QByteArray();
+}
+
 } // namespace
 
 TestHttpServer::TestHttpServer() {
@@ -72,6 +81,7 @@ QByteArray TestHttpServer::answer(const QByteArray& request) {
     const QString target = QString::fromUtf8(requestLine.value(1));
     m_requests.append(target);
     m_cookiesSent.append(cookieHeader(lines));
+    m_authorizationsSent.append(authorizationHeader(lines));
     const QString path = QUrl(target).path();
     const auto page = m_pages.constFind(path);
     if (page == m_pages.cend())

@@ -32,6 +32,8 @@ public:
     QStringList requests() const { return m_requests; }
     // The Cookie header of each request, in the order of requests(); empty for a request that sent none.
     QList<QByteArray> cookiesSent() const { return m_cookiesSent; }
+    // The Authorization header of each request, in the order of requests(); empty for a request that sent none.
+    QList<QByteArray> authorizationsSent() const { return m_authorizationsSent; }
 
 private:
     struct Page {
@@ -49,4 +51,5 @@ private:
     QHash<QString, Page> m_pages;
     QStringList m_requests;
     QList<QByteArray> m_cookiesSent;
+    QList<QByteArray> m_authorizationsSent;
 };

@@ -14,5 +14,8 @@ bool isBrowsableAddress(const QUrl& address);
 // address without a scheme, as a browser's address box does. An empty QUrl when it may not be opened.
 QUrl browsableAddress(const QString& text);
 
+// The site of an address: its scheme, host and port alone.
+QUrl siteOf(const QUrl& address);
+
 // True when both addresses belong to the same site: scheme, host and port.
 bool sameOrigin(const QUrl& a, const QUrl& b);

@@ -6,10 +6,10 @@
 
 BrowserPage::BrowserPage(BrowserWindow* window) : QWebEnginePage(browserProfile(), window) {}
 
-bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
+bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
     if (!isBrowsableAddress(url))
         return false;
-    emit navigationStarting(url, isMainFrame);
+    emit navigationStarting(url, isMainFrame, type);
     return true;
 }
 

@@ -14,7 +14,7 @@ public:
     explicit BrowserPage(BrowserWindow* window);
 
 signals:
-    void navigationStarting(const QUrl& url, bool topDocument);
+    void navigationStarting(const QUrl& url, bool topDocument, QWebEnginePage::NavigationType type);
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
 
 namespace {
@@ -45,6 +46,7 @@ BrowserWindow::BrowserWindow() {
     webView = new QWebEngineView;
     m_page = new BrowserPage(this);
     webView->setPage(m_page);
+    m_networkLogin = new NetworkLoginAnswer(m_page);
 
     m_bridge = new PageBridge(this);
     m_snapshots = std::make_shared<PageSnapshotCache>();
@@ -84,17 +86,19 @@ BrowserWindow::BrowserWindow() {
         m_readyState = READYSTATE_LOADING;
         showLoading(true);
     });
-    connect(m_page, &QWebEnginePage::loadFinished, this, [this] {
+    connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+            return;
+        // A site's answer with an error status is a page of the site, not a failed navigation.
+        if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
+            info.errorDomain() != QWebEngineLoadingInfo::HttpStatusCodeDomain)
+            emit NavigateError(info.url().toString(QUrl::FullyEncoded));
         m_readyState = READYSTATE_COMPLETE;
         m_hasDocument = true;
         showLoading(false);
         emit DocumentComplete(LocationURL(), 0);
     });
-    connect(m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
-        txtAddress->setText(LocationURL());
-        if (m_armedLogin && !sameOrigin(url, m_armedSite))
-            disarmNetworkLogin();
-    });
+    connect(m_page, &QWebEnginePage::urlChanged, this, [this] { txtAddress->setText(LocationURL()); });
     connect(m_page, &QWebEnginePage::titleChanged, this, [this](const QString& title) { setWindowTitle(title); });
     connect(m_page, &QWebEnginePage::windowCloseRequested, this, &QWidget::close);
     connect(m_page, &QWebEnginePage::authenticationRequired, this, &BrowserWindow::answerNetworkLogin);
@@ -173,9 +177,7 @@ void BrowserWindow::applyActions(const QList<PageAction>& actions, const QUrl& s
 
 void BrowserWindow::setWatching(bool on) {
     m_bridge->setWatching(on);
-    m_page->runJavaScript(on ? QStringLiteral("window.tarvikSetWatching && tarvikSetWatching(true)")
-                             : QStringLiteral("window.tarvikSetWatching && tarvikSetWatching(false)"),
-                          PageScripts::World);
+    m_page->runJavaScript(PageScripts::setWatching(on), PageScripts::World);
 }
 
 bool BrowserWindow::watching() const {
@@ -183,17 +185,15 @@ bool BrowserWindow::watching() const {
 }
 
 void BrowserWindow::armNetworkLogin(const QUrl& site, const NetworkLogin& login) {
-    disarmNetworkLogin();
-    m_armedSite = site;
-    m_armedLogin = login;
+    m_networkLogin->arm(site, login);
 }
 
 void BrowserWindow::disarmNetworkLogin() {
-    if (m_armedLogin) {
-        WipeText(m_armedLogin->password);
-        m_armedLogin.reset();
-    }
-    m_armedSite.clear();
+    m_networkLogin->disarm();
+}
+
+QUrl BrowserWindow::networkLoginSite() const {
+    return m_networkLogin->userAnsweredSite();
 }
 
 void BrowserWindow::closeEvent(QCloseEvent* event) {
@@ -263,13 +263,12 @@ void BrowserWindow::pageProcessEnded() {
 }
 
 void BrowserWindow::answerNetworkLogin(const QUrl& site, QAuthenticator* authenticator) {
-    std::optional<NetworkLogin> login;
-    if (m_armedLogin && sameOrigin(site, m_armedSite)) {
-        login.swap(m_armedLogin);
-        disarmNetworkLogin();
-    }
-    if (!login)
+    std::optional<NetworkLogin> login = m_networkLogin->take(site);
+    if (!login) {
         login = NetworkLoginDialog::ask(this, site, authenticator->realm());
+        if (login)
+            m_networkLogin->userAnswered(site);
+    }
     if (!login) {
         *authenticator = QAuthenticator();
         return;

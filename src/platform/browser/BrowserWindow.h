@@ -82,15 +82,21 @@ public:
     void setWatching(bool on);
     bool watching() const;
 
-    // The answer to the next request for a user name and password of the site of the address given
-    // (scheme, host and port). It answers that site only and once, and is dropped when the top document
-    // leaves the site; any other request is asked of the user in the network password dialog.
+    // The answer to a request for a user name and password of the site of the address given (scheme, host
+    // and port) in the next navigation Navigate starts: for its top document only, once (NetworkLoginAnswer);
+    // any other request is asked of the user in the network password dialog.
     void armNetworkLogin(const QUrl& site, const NetworkLogin& login);
     void disarmNetworkLogin();
+    // The site of the last request of a top document for a user name and password that the user answered in
+    // the network password dialog; empty when there was none.
+    QUrl networkLoginSite() const;
 
 signals:
     // A navigation of the top document (topDocument true) or of a frame is about to start.
     void BeforeNavigate2(const QString& url, bool topDocument);
+    // The navigation of the top document to the address failed (no answer from the site, a refused
+    // connection, ...): the window shows an error page.
+    void NavigateError(const QString& url);
     // A document has loaded: frame 0 is the top document, frame n the top window's frame n - 1.
     void DocumentComplete(const QString& url, int frame);
     // The window is closing, by the user or the program.
@@ -123,6 +129,5 @@ private:
     bool m_hasDocument = false;
     bool m_loading = false;
     bool m_closed = false;
-    std::optional<NetworkLogin> m_armedLogin;
-    QUrl m_armedSite;
+    NetworkLoginAnswer* m_networkLogin;
 };

@@ -1,10 +1,23 @@
 #include "platform/browser/NetworkLogin.h"
 
+#include "base/SecretText.h"
+#include "platform/browser/BrowserAddress.h"
+#include "platform/browser/BrowserPage.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QUrl>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineUrlRequestInfo>
+
+namespace {
+
+bool sameAddress(const QUrl& a, const QUrl& b) {
+    return a.adjusted(QUrl::RemoveFragment) == b.adjusted(QUrl::RemoveFragment);
+}
+
+} // namespace
 
 NetworkLoginDialog::NetworkLoginDialog(QWidget* parent, const QUrl& site, const QString& realm) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Network Password"));
@@ -37,4 +50,78 @@ std::optional<NetworkLogin> NetworkLoginDialog::ask(QWidget* parent, const QUrl&
     NetworkLogin login{dialog.txtUserName->text(), dialog.txtPassword->text()};
     dialog.txtPassword->clear();
     return login;
+}
+
+NetworkLoginAnswer::NetworkLoginAnswer(BrowserPage* page) : QWebEngineUrlRequestInterceptor(page) {
+    page->setUrlRequestInterceptor(this);
+    connect(page, &BrowserPage::navigationStarting, this, &NetworkLoginAnswer::navigationStarting);
+    connect(page, &QWebEnginePage::loadingChanged, this, &NetworkLoginAnswer::loadingChanged);
+}
+
+NetworkLoginAnswer::~NetworkLoginAnswer() {
+    disarm();
+}
+
+void NetworkLoginAnswer::arm(const QUrl& site, const NetworkLogin& login) {
+    disarm();
+    m_site = site;
+    m_login = login;
+}
+
+void NetworkLoginAnswer::disarm() {
+    if (m_login) {
+        WipeText(m_login->password);
+        m_login.reset();
+    }
+    m_site.clear();
+    m_navigating = false;
+    m_navigation.clear();
+}
+
+std::optional<NetworkLogin> NetworkLoginAnswer::take(const QUrl& request) {
+    if (!m_login || !m_navigating || !sameOrigin(request, m_site) || !sameAddress(request, m_navigation))
+        return std::nullopt;
+    std::optional<NetworkLogin> login;
+    login.swap(m_login);
+    return login;
+}
+
+void NetworkLoginAnswer::userAnswered(const QUrl& request) {
+    if (sameAddress(request, m_topDocument))
+        m_userAnsweredSite = siteOf(request);
+}
+
+// Runs on the program's thread, before each request of the page leaves.
+void NetworkLoginAnswer::interceptRequest(QWebEngineUrlRequestInfo& info) {
+    if (m_site.isEmpty() || info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame ||
+        !sameOrigin(info.requestUrl(), m_site))
+        return;
+    // The site's own document, once it is shown, fetches what it needs.
+    if (!sameOrigin(info.initiator(), m_site))
+        info.block(true);
+}
+
+void NetworkLoginAnswer::navigationStarting(const QUrl& url, bool topDocument, QWebEnginePage::NavigationType type) {
+    if (!topDocument)
+        return;
+    m_topDocument = url;
+    if (m_site.isEmpty())
+        return;
+    if (!m_navigating) {
+        // The program's own navigation; what the page shown starts meanwhile is not answered.
+        if (type == QWebEnginePage::NavigationTypeTyped) {
+            m_navigating = true;
+            m_navigation = url;
+        }
+    } else if (type == QWebEnginePage::NavigationTypeRedirect) {
+        m_navigation = url;
+    } else {
+        disarm();
+    }
+}
+
+void NetworkLoginAnswer::loadingChanged(const QWebEngineLoadingInfo& info) {
+    if (m_navigating && info.status() != QWebEngineLoadingInfo::LoadStartedStatus &&
+        sameAddress(info.url(), m_navigation))
+        disarm();
 }

@@ -2,10 +2,14 @@
 
 #include <QDialog>
 #include <QString>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineUrlRequestInterceptor>
 #include <optional>
 
+class BrowserPage;
 class QLineEdit;
-class QUrl;
+class QWebEngineLoadingInfo;
 
 // A user name and password for a site that asks for them itself (HTTP authentication).
 struct NetworkLogin {
@@ -26,4 +30,44 @@ public:
 
     // Asks the user; nothing when the user cancels.
     static std::optional<NetworkLogin> ask(QWidget* parent, const QUrl& site, const QString& realm);
+};
+
+// The requests for a user name and password of one page's top document, and the program's own answer to
+// one of them. Armed for a site (scheme, host and port), the answer waits for the next navigation the
+// program starts, and then answers that site's request for the top document of that navigation (its
+// redirects included) once. Until that navigation ends, every other request of the page for the site is
+// held back, so the document shown before (another site's, perhaps) can neither spend the answer nor ride on
+// the login it opened. The answer is dropped when the navigation ends or another takes its place.
+class NetworkLoginAnswer : public QWebEngineUrlRequestInterceptor {
+    Q_OBJECT
+
+public:
+    explicit NetworkLoginAnswer(BrowserPage* page);
+    ~NetworkLoginAnswer() override;
+
+    void arm(const QUrl& site, const NetworkLogin& login);
+    void disarm();
+    // The answer to a request for a user name and password; nothing for any request but the armed one.
+    std::optional<NetworkLogin> take(const QUrl& request);
+
+    // The user gave a user name and password for the request in the network password dialog.
+    void userAnswered(const QUrl& request);
+    // The site (scheme, host and port only) of the last request of a top document the user answered; empty
+    // when there was none.
+    QUrl userAnsweredSite() const { return m_userAnsweredSite; }
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override;
+
+private:
+    void navigationStarting(const QUrl& url, bool topDocument, QWebEnginePage::NavigationType type);
+    void loadingChanged(const QWebEngineLoadingInfo& info);
+
+    std::optional<NetworkLogin> m_login;
+    QUrl m_site;
+    // The armed navigation has begun; where its top document is being fetched from now.
+    bool m_navigating = false;
+    QUrl m_navigation;
+    // The address of the top document being fetched, whoever started its navigation.
+    QUrl m_topDocument;
+    QUrl m_userAnsweredSite;
 };

@@ -59,3 +59,12 @@ QWebEngineScript PageScripts::watcher() {
                          source(QStringLiteral(":/browser/scripts/Watcher.js")) + QStringLiteral("\n})();"));
     return script;
 }
+
+QString PageScripts::setWatching(bool on) {
+    return QStringLiteral("(function () {"
+                          "  var state = window[Symbol.for('tarvik')];"
+                          "  if (state && state.setWatching)"
+                          "    state.setWatching(%1);"
+                          "})()")
+        .arg(on ? QStringLiteral("true") : QStringLiteral("false"));
+}

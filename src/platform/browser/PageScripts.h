@@ -25,4 +25,7 @@ QString actions(const QList<PageAction>& actions, const QUrl& site);
 // program watches, the user's actions over the channel object "tarvikBridge".
 QWebEngineScript watcher();
 
+// Switches the watcher of the top document on or off.
+QString setWatching(bool on);
+
 } // namespace PageScripts

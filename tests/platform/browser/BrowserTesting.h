@@ -194,6 +194,31 @@ private:
     QTimer m_timer;
 };
 
+// A page that keeps asking for the address as images ("?image=n") and as fetches with credentials ("?fetch=n").
+inline QByteArray greedyPage(const QString& address) {
+    const QByteArray target = address.toUtf8();
+    return "<html><head><title>Greedy</title></head><body><script>var n = 0; setInterval(function () {"
+           "  new Image().src = '" +
+           target + "?image=' + (++n);  fetch('" + target +
+           "?fetch=' + n, {credentials: 'include'}).catch(function () {});"
+           "}, 100);</script></body></html>";
+}
+
+// True when none of the server's requests made by a greedy page carried an Authorization header; counts them.
+inline bool greedyRequestsCarriedNoLogin(const TestHttpServer& server, qsizetype& count) {
+    const QStringList requests = server.requests();
+    const QList<QByteArray> authorizations = server.authorizationsSent();
+    bool none = true;
+    count = 0;
+    for (qsizetype i = 0; i < requests.size(); ++i) {
+        if (!requests[i].contains(QLatin1String("image=")) && !requests[i].contains(QLatin1String("fetch=")))
+            continue;
+        ++count;
+        none = none && authorizations[i].isEmpty();
+    }
+    return none;
+}
+
 // The element of a document's snapshot with that id or, failing that, that name.
 inline const PageElement* element(const PageDocument* document, const QString& idOrName) {
     if (!document)

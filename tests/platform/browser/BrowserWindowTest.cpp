@@ -181,7 +181,7 @@ TEST_F(BrowserWindows, AddressesOpenInTheMostRecentlyUsedWindowOrAlwaysANewOne) 
     EXPECT_TRUE(waitFor([&] { return second->LocationURL() == server.url("/one"); }));
 }
 
-TEST_F(BrowserWindows, AnArmedLoginAnswersItsOwnSiteOnceAndNoOther) {
+TEST_F(BrowserWindows, AnArmedLoginAnswersItsOwnSiteInTheNextNavigationOnceAndNoOther) {
     TestHttpServer otherSite;
     otherSite.addPage("/secret", "<html><head><title>Other</title></head><body>other</body></html>");
     otherSite.requireLogin("/secret", "ann", "s3cret", "Members");
@@ -192,15 +192,38 @@ TEST_F(BrowserWindows, AnArmedLoginAnswersItsOwnSiteOnceAndNoOther) {
     NetworkDialogAnswerer dialogs;
     auto* window = new BrowserWindow;
     window->armNetworkLogin(QUrl(server.url("/")), {"ann", "s3cret"});
-
     ASSERT_TRUE(navigateAndWait(window, server.url("/framed")));
     ASSERT_TRUE(waitFor([&] { return dialogs.shown == 1; })) << "another site's frame is asked of the user";
     ASSERT_TRUE(navigateAndWait(window, server.url("/secret")));
-    EXPECT_EQ(snapshotOf(window).documents.value(0).title, "Secret") << "the site itself was answered";
-    EXPECT_EQ(dialogs.shown, 1);
-    ASSERT_TRUE(navigateAndWait(window, server.url("/staff")));
-    EXPECT_EQ(dialogs.shown, 2) << "the answer was used once";
+    EXPECT_EQ(dialogs.shown, 2) << "the answer went with the navigation it was armed for";
     EXPECT_EQ(snapshotOf(window).documents.value(0).title, "");
+
+    window->armNetworkLogin(QUrl(server.url("/")), {"ann", "s3cret"});
+    ASSERT_TRUE(navigateAndWait(window, server.url("/secret")));
+    EXPECT_EQ(snapshotOf(window).documents.value(0).title, "Secret") << "the site itself was answered";
+    EXPECT_EQ(dialogs.shown, 2);
+    ASSERT_TRUE(navigateAndWait(window, server.url("/staff")));
+    EXPECT_EQ(dialogs.shown, 3) << "the answer was used once";
+    EXPECT_EQ(snapshotOf(window).documents.value(0).title, "");
+}
+
+TEST_F(BrowserWindows, APageOfAnotherSiteNeitherSpendsNorRidesOnAnArmedLogin) {
+    // Another site's page keeps asking for the armed site's protected pages, as images and as fetches.
+    TestHttpServer otherSite;
+    otherSite.addPage("/greedy", greedyPage(server.url("/secret")));
+    NetworkDialogAnswerer dialogs;
+    BrowserWindow* window = openWindow(otherSite.url("/greedy"));
+    ASSERT_TRUE(waitFor([&] { return server.requests().size() >= 10; }));
+    window->armNetworkLogin(QUrl(server.url("/")), {"ann", "s3cret"});
+    ASSERT_TRUE(navigateAndWait(window, server.url("/secret")));
+    EXPECT_EQ(snapshotOf(window).documents.value(0).title, "Secret") << "the program's own navigation was answered";
+
+    qsizetype greedy = 0;
+    EXPECT_TRUE(greedyRequestsCarriedNoLogin(server, greedy)) << "the other site's page took the login";
+    EXPECT_GE(greedy, 10);
+    const QStringList requests = server.requests();
+    const QList<QByteArray> authorizations = server.authorizationsSent();
+    EXPECT_EQ(authorizations.value(requests.lastIndexOf("/secret")), "Basic " + QByteArray("ann:s3cret").toBase64());
 }
 
 TEST_F(BrowserWindows, AnArmedLoginIsDroppedWhenTheWindowLeavesItsSite) {

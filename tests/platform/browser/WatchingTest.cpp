@@ -167,8 +167,12 @@ TEST_F(Watching, LeavingThePageReportsItsUnload) {
 
 TEST_F(Watching, ThePagesOwnScriptsCannotReachTheProgramsScripts) {
     window->setWatching(true);
-    const char* const probes[] = {"typeof qt", "typeof QWebChannel", "typeof tarvikSetWatching",
-                                  "typeof documentOfFrame", "typeof describer"};
+    const char* const probes[] = {"typeof qt",
+                                  "typeof QWebChannel",
+                                  "typeof tarvikSetWatching",
+                                  "typeof window[Symbol.for('tarvik')]",
+                                  "typeof documentOfFrame",
+                                  "typeof describer"};
     for (const char* probe : probes)
         EXPECT_EQ(runAsPage(window, probe).toString(), "undefined") << probe;
 }

@@ -28,7 +28,7 @@ var finders = new Map();
 // The elements of the document's kept description (see Snapshot.js) by their paths, as long as nothing in
 // its markup changed since it was read: then each path still leads to the element it names there.
 function describedElements(doc) {
-    var kept = window.tarvikDescriptions;
+    var kept = programState().descriptions;
     var entry = kept ? kept.get(doc) : null;
     if (!entry || entry.changed)
         return null;

@@ -2,6 +2,14 @@
 // These scripts run in the program's own script world: the page's scripts cannot see them, and what
 // they read from the page goes back as data only.
 
+// What the program's scripts keep on a page between their runs. It hangs from the window under a symbol:
+// an element with an id or a name becomes a property of the window in every script world, and would take
+// the place of a property named in text.
+function programState() {
+    var key = Symbol.for('tarvik');
+    return window[key] || (window[key] = {});
+}
+
 var FIELD_SELECTOR = 'input,select,textarea';
 var READ_SELECTOR = 'input,textarea,select,button,a,img';
 

@@ -4,7 +4,8 @@
 // values. So each document's description is kept with a watch on its markup; as long as nothing in the
 // markup, its address or its rendered label texts changed, and the program still holds that description
 // (known: frame number -> description id), only the elements' values go back.
-var kept = window.tarvikDescriptions || (window.tarvikDescriptions = new WeakMap());
+var state = programState();
+var kept = state.descriptions || (state.descriptions = new WeakMap());
 
 function stillValid(doc, entry) {
     if (entry.changed || entry.observer.takeRecords().length > 0 || entry.address !== doc.URL ||

@@ -91,7 +91,7 @@ hook(window, 0);
 
 // The program switches watching through the channel's property, which also reaches documents created
 // later, and through this call, which reaches the current document before any later script of the program.
-window.tarvikSetWatching = function (on) {
+programState().setWatching = function (on) {
     watching = on === true;
 };
 
