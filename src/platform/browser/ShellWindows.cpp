@@ -47,12 +47,6 @@ BrowserWindow* ShellWindows::OpenAddress(const QString& address, bool newWindow)
     return window;
 }
 
-void ShellWindows::CloseAll() {
-    const QList<BrowserWindow*> open = windows().inCreationOrder;
-    for (BrowserWindow* window : open)
-        window->close();
-}
-
 void ShellWindows::add(BrowserWindow* window) {
     windows().inCreationOrder.append(window);
     windows().inOrderOfUse.append(window);

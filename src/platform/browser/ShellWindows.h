@@ -20,9 +20,6 @@ public:
     // for any other address.
     static BrowserWindow* OpenAddress(const QString& address, bool newWindow);
 
-    // Closes every window, as the user would.
-    static void CloseAll();
-
 private:
     friend class BrowserWindow;
     static void add(BrowserWindow* window);

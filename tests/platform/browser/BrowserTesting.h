@@ -61,9 +61,10 @@ function deep() {
 </body></html>
 )page";
 
-// Closes every browser window and lets them go, so that no test sees another's windows.
+// Closes every browser window and lets them go with their profile, as a log-out does, so that no test sees
+// another's windows or the site logins they were answered with.
 inline void closeAllWindows() {
-    ShellWindows::CloseAll();
+    ForgetSiteLogins();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
