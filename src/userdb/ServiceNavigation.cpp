@@ -1,6 +1,7 @@
 #include "userdb/ServiceNavigation.h"
 
 #include "platform/desktop/MsgBox.h"
+#include "platform/jet/JetError.h"
 #include "storage/basErrorReporting.h"
 #include "userdb/AutoLoginStepStore.h"
 #include "userdb/ErrorDetailsBox.h"
@@ -102,6 +103,16 @@ void clearSpareColumns(jet::Recordset& details2) {
         details2.SetField(n, QString());
 }
 
+// A write that met a damaged page is told as the damage it is, not as the engine's error.
+void reportFailedWrite(const RuntimeError& e) {
+    if (e.number() == jet::err::CorruptDatabase)
+        ReportDamagedUserDatabase(QStringLiteral("The service could not be saved, because the User Database for this "
+                                                 "account is damaged."),
+                                  mb::Critical);
+    else
+        ShowErrorDetailsBox(QStringLiteral("Error Updating Record!"), e);
+}
+
 // Both halves of the service are written in one transaction: startRow begins a new row or an edit of the
 // current one in each table, finishSecondHalf sets the second table's columns beyond the fields, and
 // alsoWrite, when given, makes its writes in the same transaction.
@@ -126,7 +137,7 @@ qint32 writeService(ServiceRecord& rec, void (jet::Recordset::*startRow)(), void
         showWrittenService(rec, details, details2);
         return 0;
     } catch (const RuntimeError& e) {
-        ShowErrorDetailsBox(QStringLiteral("Error Updating Record!"), e);
+        reportFailedWrite(e);
         return 1;
     }
 }
@@ -207,7 +218,7 @@ qint32 UpdateAndRenameCurrentServiceRecord(ServiceRecord& rec, const QString& ol
             return 1;
         }
     } catch (const RuntimeError& e) {
-        ShowErrorDetailsBox(QStringLiteral("Error Updating Record!"), e);
+        reportFailedWrite(e);
         return 1;
     }
     if (oldName == rec.isp_name)

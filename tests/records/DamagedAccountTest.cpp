@@ -2,12 +2,14 @@
 
 #include "platform/jet/Database.h"
 #include "platform/jet/JetError.h"
+#include "records/frmInsertISP.h"
 #include "shell/SessionState.h"
 #include "support/UserInput.h"
 #include "userdb/ServiceRecord.h"
 #include "userdb/UserDatabaseSession.h"
 #include "widgets/AutoFillComboBox.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QHash>
 #include <QLineEdit>
@@ -189,6 +191,36 @@ TEST_F(DamagedServiceTablesTest, DamageAnywhereInTheServiceTablesIsOneReportAndT
         }
         closeSession();
     }
+}
+
+TEST_F(DamagedServiceTablesTest, ASaveThatMeetsTheDamageIsRefusedWithTheDamageReport) {
+    // A damaged index reads through, but a new service must be written into it.
+    damageDatabasePage(Alice, rootPages.value(QStringLiteral("ISPDetails.main")));
+    user.answerNextBox(mb::OK, DamageText);
+    logInThroughTheWindow(Alice, AlicePassword);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !user.boxes().empty(); }, 5000));
+    settle();
+    ASSERT_EQ(gLoggedInUserName, Alice);
+
+    user.answerNextBox(mb::OK, QStringLiteral("could not be saved, because the User Database for this account is "
+                                              "damaged"));
+    whenModal([] {
+        auto* editor = qobject_cast<frmInsertISP*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        userinput::clickInto(*editor->cmbServiceName);
+        userinput::type(QStringLiteral("newcomer"));
+        userinput::press(Qt::Key_Tab);
+        QTest::mouseClick(editor->cmdConfirm, Qt::LeftButton);
+        editor->ConfirmOnClose = false;
+        editor->close();
+    });
+    activate();
+    QTest::mouseClick(screen().cmdInsert, Qt::LeftButton);
+
+    EXPECT_TRUE(user.allAnswersUsed());
+    ASSERT_EQ(user.boxes().size(), 2);
+    EXPECT_FALSE(user.boxes().back().prompt.contains(QStringLiteral("3049"))) << "no raw engine error";
+    EXPECT_EQ(serviceList(), names) << "nothing half-written";
 }
 
 } // namespace
