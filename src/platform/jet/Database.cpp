@@ -1,6 +1,5 @@
 #include "platform/jet/Database.h"
 
-#include "base/FileIdentity.h"
 #include "base/PrivateFiles.h"
 #include "base/SecretText.h"
 #include "platform/jet/DatabaseState.h"
@@ -15,7 +14,6 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <cerrno>
-#include <set>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -130,12 +128,6 @@ std::shared_ptr<DatabaseState> connectFile(const QString& path, const QString& p
     return state;
 }
 
-// The databases of this process, open or closed.
-std::set<Database*>& databases() {
-    static std::set<Database*> all;
-    return all;
-}
-
 // The page size a write-ahead log records in its header; 0 when it has none.
 int logPageSize(const QString& logPath) {
     QFile log(logPath);
@@ -188,12 +180,9 @@ bool hasLog(const QString& path) {
 
 } // namespace
 
-Database::Database(std::shared_ptr<DatabaseState> state) : d(std::move(state)) {
-    databases().insert(this);
-}
+Database::Database(std::shared_ptr<DatabaseState> state) : d(std::move(state)) {}
 
 Database::~Database() {
-    databases().erase(this);
     d->close();
 }
 
@@ -325,10 +314,8 @@ void Database::UseWriteAheadLog() {
 }
 
 void Database::WriteLogIntoFile(const QString& path) {
-    for (Database* open : databases()) {
-        if (!open->d->isOpen() || !isSameFile(open->d->path, path))
-            continue;
-        if (open->d->transactionDepth > 0 || !open->d->leaveWriteAheadLog())
+    if (DatabaseState* open = DatabaseState::openOn(path)) {
+        if (open->transactionDepth > 0 || !open->leaveWriteAheadLog())
             raise(err::CurrentlyLocked, path);
         return;
     }
@@ -353,10 +340,7 @@ void Database::RemoveLogs(const QString& path) {
 }
 
 bool Database::IsOpenHere(const QString& path) {
-    for (Database* open : databases())
-        if (open->d->isOpen() && isSameFile(open->d->path, path))
-            return true;
-    return false;
+    return DatabaseState::openOn(path) != nullptr;
 }
 
 void Database::NewPassword(const QString& oldPassword, const QString& newPassword) {

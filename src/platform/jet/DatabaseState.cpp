@@ -1,5 +1,6 @@
 #include "platform/jet/DatabaseState.h"
 
+#include "base/FileIdentity.h"
 #include "platform/jet/EngineErrors.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/Statement.h"
@@ -64,6 +65,13 @@ void closeAtExit() {
 DatabaseState::DatabaseState(QString path, bool exclusive, bool readOnly)
     : path(std::move(path)), exclusive(exclusive), readOnly(readOnly), m_salt(16, '\0') {
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(m_salt.data()), m_salt.size() / 4);
+}
+
+DatabaseState* DatabaseState::openOn(const QString& path) {
+    for (DatabaseState* state : openStates())
+        if (isSameFile(state->path, path))
+            return state;
+    return nullptr;
 }
 
 DatabaseState::~DatabaseState() {

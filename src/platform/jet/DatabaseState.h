@@ -18,6 +18,9 @@ public:
     DatabaseState(const DatabaseState&) = delete;
     DatabaseState& operator=(const DatabaseState&) = delete;
 
+    // The open connection of this process to the file at path; null when there is none.
+    static DatabaseState* openOn(const QString& path);
+
     // The open connection; raises 3420 once the database is closed.
     sqlite3* handle() const;
     bool isOpen() const { return m_db != nullptr; }
