@@ -29,6 +29,10 @@ constexpr int kApplicationId = 0x54766B4A;
 // engine is a keyed file and setting a password later is an ordinary re-key.
 const QByteArray kNoPasswordKey = "x'2f20dd40bc27ba18ac41ce7a595e4c6977167eb8ad514cf79839f33f86f85dbf'";
 const QByteArray kPlainHeader("SQLite format 3\0", 16);
+// The files the engine keeps beside a database: its write-ahead log, its rollback journal, and the log's index.
+constexpr QLatin1StringView kLogSuffix("-wal");
+constexpr QLatin1StringView kJournalSuffix("-journal");
+constexpr QLatin1StringView kLogIndexSuffix("-shm");
 
 QByteArray keyFor(const QString& password) {
     return password.isEmpty() ? kNoPasswordKey : password.toUtf8();
@@ -128,24 +132,11 @@ std::shared_ptr<DatabaseState> connectFile(const QString& path, const QString& p
     return state;
 }
 
-// The page size a write-ahead log records in its header; 0 when it has none.
-int logPageSize(const QString& logPath) {
-    QFile log(logPath);
-    if (!log.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray header = log.read(12);
-    if (header.size() < 12)
-        return 0;
-    const auto byte = [&header](int i) { return quint32(quint8(header[i])); };
-    const quint32 size = byte(8) << 24 | byte(9) << 16 | byte(10) << 8 | byte(11);
-    return size >= 512 && size <= 65536 && (size & (size - 1)) == 0 ? int(size) : 0;
-}
-
 // Writes back a log, or rolls back a journal, that a process left beside path when it ended without closing.
 // The engine copies logged pages as they are, still encrypted, so no key is needed: the open without one fails
 // to read the file, but only after it has rolled a journal back, and the checkpoint copies the log's pages.
 void settleLeftLog(const QString& path) {
-    const QString logPath = path + QStringLiteral("-wal");
+    const QString logPath = path + kLogSuffix;
     sqlite3* db = nullptr;
     const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     const auto closing = qScopeGuard([db] { sqlite3_close_v2(db); });
@@ -153,8 +144,8 @@ void settleLeftLog(const QString& path) {
         raise(err::CannotOpenFile, path);
     // Kept exclusive from the first read on, so no other connection comes in and the log needs no shared memory.
     execute(db, QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
-    if (const int pageSize = logPageSize(logPath))
-        execute(db, QStringLiteral("PRAGMA page_size = %1").arg(pageSize));
+    // The log's pages are the size of the file's, which the open without a key cannot read from it.
+    execute(db, QStringLiteral("PRAGMA page_size = %1").arg(kPageSize));
     const int read = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) & 0xFF;
     if (read == SQLITE_BUSY || read == SQLITE_LOCKED)
         raise(err::InUseExclusively, path);
@@ -171,9 +162,9 @@ void settleLeftLog(const QString& path) {
 // A log beside path that holds what the file lacks, or a journal the engine would roll back (one whose header
 // was zeroed at its commit holds nothing).
 bool hasLog(const QString& path) {
-    if (QFileInfo(path + QStringLiteral("-wal")).size() > 0)
+    if (QFileInfo(path + kLogSuffix).size() > 0)
         return true;
-    QFile journal(path + QStringLiteral("-journal"));
+    QFile journal(path + kJournalSuffix);
     char first = 0;
     return journal.open(QIODevice::ReadOnly) && journal.getChar(&first) && first != 0;
 }
@@ -335,8 +326,8 @@ bool Database::Remove(const QString& path) {
 }
 
 void Database::RemoveLogs(const QString& path) {
-    for (const char* suffix : {"-journal", "-wal", "-shm"})
-        ::unlink(QFile::encodeName(path + QLatin1String(suffix)).constData());
+    for (const QLatin1StringView suffix : {kJournalSuffix, kLogSuffix, kLogIndexSuffix})
+        ::unlink(QFile::encodeName(path + suffix).constData());
 }
 
 bool Database::IsOpenHere(const QString& path) {
