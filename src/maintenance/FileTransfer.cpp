@@ -161,7 +161,7 @@ void PlacedCopy::undo() noexcept {
     if (!m_open)
         return;
     m_open = false;
-    RemoveDatabaseCopy(m_destination);
+    jet::Database::Remove(m_destination);
     if (!m_replaced.isEmpty())
         putBack(m_replaced, m_destination);
 }
@@ -187,10 +187,10 @@ void SettleInterruptedCopy(const QString& destination, bool replacing, bool keep
         return;
     }
     if (!aside.isEmpty()) {
-        RemoveDatabaseCopy(placed);
+        jet::Database::Remove(placed);
         RenameFileNoReplace(aside, placed);
     } else if (!replacing && !keep) {
-        RemoveDatabaseCopy(placed);
+        jet::Database::Remove(placed);
     }
 }
 
@@ -205,8 +205,4 @@ void DeleteDatabaseFile(const QString& path) {
     jet::Database::WriteLogIntoFile(local);
     if (!jet::Database::Remove(local))
         throw errnoError(errno, path);
-}
-
-void RemoveDatabaseCopy(const QString& localPath) noexcept {
-    jet::Database::Remove(localPath);
 }

@@ -46,6 +46,3 @@ void CreateNewFolder(const QString& path);
 // Deletes a database file whose copy now stands for it, once its logs are written into it: a file whose log
 // stays (or that is in use) is not deleted.
 void DeleteDatabaseFile(const QString& path);
-
-// Removes a copy this program made, and any log of it; nothing raised.
-void RemoveDatabaseCopy(const QString& localPath) noexcept;

@@ -106,7 +106,7 @@ qint16 MoveMasterDatabase(const QString& folder) {
         CloseMasterDatabase();
         ReopenMasterDB(livePath);
         recordMasterDB(livePath);
-        RemoveDatabaseCopy(destination);
+        jet::Database::Remove(destination);
         MsgBox(QStringLiteral("The Master Database could not be opened at its new place, so it stays where it was:") +
                    CRLF + livePath,
                mb::Critical);

@@ -35,7 +35,7 @@ QStringList accountFilesIn(const QString& folder, const QString& name) {
     return names;
 }
 
-void removeFile(const QString& localPath) {
+void unlinkFile(const QString& localPath) {
     ::unlink(QFile::encodeName(localPath).constData());
 }
 
@@ -159,7 +159,7 @@ void settleAccountConversion(const QJsonObject& details) {
     const QString folder = details.value(Folder).toString();
     for (const QString& entry : accountFilesIn(folder, name))
         if (!before.contains(entry))
-            removeFile(folder + entry);
+            unlinkFile(folder + entry);
 }
 
 struct Settler {
@@ -218,7 +218,7 @@ QString settleJournal(const UnfinishedJournal& journal) {
     } catch (const RuntimeError& e) {
         return e.description();
     }
-    removeFile(journal.path);
+    unlinkFile(journal.path);
     return QString();
 }
 
@@ -256,7 +256,7 @@ void removeDataFileLeftovers() {
     const QString start = u'.' + dataFile.fileName() + u'.';
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
         if (name.startsWith(start))
-            removeFile(folder.filePath(name));
+            unlinkFile(folder.filePath(name));
 }
 
 } // namespace
@@ -266,7 +266,7 @@ void RecoverUnfinishedWork() {
     QString unsettled;
     for (const UnfinishedJournal& journal : UnfinishedJournals()) {
         if (journal.reading == UnfinishedJournal::Reading::CutShort) {
-            removeFile(journal.path);
+            unlinkFile(journal.path);
             continue;
         }
         const QString why = settleJournal(journal);
