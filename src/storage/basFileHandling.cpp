@@ -364,6 +364,8 @@ bool RenameOldMasterDB() {
         QString newName =
             name.left(dot) + QStringLiteral("-OldOn") + dateStamp(QDateTime::currentDateTime()) + name.mid(dot);
         newName = MakeUniqueFileName(DefaultDatabaseFolder(), newName, 999);
+        // Renamed alone, the file would lose the commits its log holds, and the log would meet a new file later.
+        jet::Database::WriteLogIntoFile(toLocalPath(DefaultMasterDBPath()));
         RenameFileNoReplace(DefaultMasterDBPath(), DefaultDatabaseFolder() + newName);
         MsgBox(QStringLiteral("The old Master Database has been renamed to,") + CRLF + DefaultDatabaseFolder() +
                    newName,
