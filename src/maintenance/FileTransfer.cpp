@@ -4,6 +4,8 @@
 #include "base/ProgramFolder.h"
 #include "base/RuntimeError.h"
 #include "platform/jet/Database.h"
+#include "platform/jet/EngineErrors.h"
+#include "platform/jet/JetError.h"
 #include "storage/basFileHandling.h"
 
 #include <QDir>
@@ -202,7 +204,10 @@ void CreateNewFolder(const QString& path) {
 
 void DeleteDatabaseFile(const QString& path) {
     const QString local = toLocalPath(path);
-    jet::Database::WriteLogIntoFile(local);
+    // Its copy was made from the main file alone: a log now beside it holds commits the copy lacks, and a
+    // connection that has it open may still add some.
+    if (jet::Database::IsOpenHere(local) || jet::Database::HasLog(local))
+        jet::raise(jet::err::CurrentlyLocked, path);
     if (!jet::Database::Remove(local))
         throw errnoError(errno, path);
 }

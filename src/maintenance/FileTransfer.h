@@ -43,6 +43,6 @@ void SettleInterruptedCopy(const QString& destination, bool replacing, bool keep
 // Creates the folder (its parent must exist); an existing folder is a failure.
 void CreateNewFolder(const QString& path);
 
-// Deletes a database file whose copy now stands for it, once its logs are written into it: a file whose log
-// stays (or that is in use) is not deleted.
+// Deletes a database file whose copy now stands for it, with its logs; a file open in this process, or beside
+// which a log holds commits made since the copy, is not deleted (3218).
 void DeleteDatabaseFile(const QString& path);

@@ -121,6 +121,9 @@ QString frmMoveUserDB::moveProblem(const UsernameLocationEntry* entry, const QSt
     const QString source = toLocalPath(sourceOf(*entry));
     if (!QFileInfo(source).isFile())
         return QStringLiteral("The User Database for the selected User does not exist at the specified location.");
+    // The session would go on writing to the old file once the copy stands for it.
+    if (jet::Database::IsOpenHere(source))
+        return QStringLiteral("This User Database is open, as its user is logged in. Log out before moving it.");
     const QString destination = destinationOf(*entry, newLocation);
     // The same folder under another spelling: a move onto itself would delete the only copy.
     if (isSameFile(source, destination))
@@ -142,12 +145,6 @@ QString frmMoveUserDB::destinationOf(const UsernameLocationEntry& entry, const Q
 bool frmMoveUserDB::moveFile(const UsernameLocationEntry& entry, const QString& newLocation) {
     const QString source = sourceOf(entry);
     const QString target = destinationOf(entry, newLocation);
-    // The session would go on writing to the old file once the copy stands for it.
-    if (jet::Database::IsOpenHere(toLocalPath(source))) {
-        MsgBox(QStringLiteral("This User Database is open, as its user is logged in. Log out before moving it."),
-               mb::Exclamation);
-        return false;
-    }
     std::optional<UnfinishedWork> work;
     std::optional<PlacedCopy> copy;
     try {

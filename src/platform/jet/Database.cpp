@@ -330,6 +330,10 @@ void Database::RemoveLogs(const QString& path) {
         ::unlink(QFile::encodeName(path + suffix).constData());
 }
 
+bool Database::HasLog(const QString& path) {
+    return hasLog(path);
+}
+
 bool Database::IsOpenHere(const QString& path) {
     return DatabaseState::openOn(path) != nullptr;
 }

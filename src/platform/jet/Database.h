@@ -79,6 +79,8 @@ public:
     static void WriteLogIntoFile(const QString& path);
     // Whether a connection of this process has the file at path open.
     static bool IsOpenHere(const QString& path);
+    // Whether a log or journal beside path holds what the main file lacks.
+    static bool HasLog(const QString& path);
     // Removes a file no connection has open together with the log and journal beside it, so that neither is
     // rolled into another file of that name later. False, with errno set, when the main file could not be removed.
     static bool Remove(const QString& path);
