@@ -185,8 +185,8 @@ const Settler* settlerOf(const QString& kind) {
 
 // What the user is told of a journal whose work could not be settled: the work, why, and the files it
 // names that are still there.
-QString unsettledText(const UnfinishedJournal& journal, const QString& why, const QString& journalPath) {
-    const Settler* settler = settlerOf(journal.kind);
+QString unsettledText(const UnfinishedJournal& journal, const Settler* settler, const QString& why,
+                      const QString& journalPath) {
     QString text = QStringLiteral("- ");
     if (settler)
         text += QString::fromLatin1(settler->work) + journal.details.value(Account).toString();
@@ -207,10 +207,9 @@ QString unsettledText(const UnfinishedJournal& journal, const QString& why, cons
 }
 
 // Settles the journal's work and removes it; why it could not be, "" when it was.
-QString settleJournal(const UnfinishedJournal& journal) {
+QString settleJournal(const UnfinishedJournal& journal, const Settler* settler) {
     if (journal.reading == UnfinishedJournal::Reading::Unreadable)
         return QStringLiteral("its record cannot be read");
-    const Settler* settler = settlerOf(journal.kind);
     if (!settler)
         return QStringLiteral("this version of Tarvik does not know it");
     try {
@@ -269,11 +268,12 @@ void RecoverUnfinishedWork() {
             unlinkFile(journal.path);
             continue;
         }
-        const QString why = settleJournal(journal);
+        const Settler* settler = settlerOf(journal.kind);
+        const QString why = settleJournal(journal, settler);
         if (why.isEmpty() || journal.told)
             continue;
         const QString kept = MarkJournalTold(journal);
-        unsettled += unsettledText(journal, why, kept.isEmpty() ? journal.path : kept);
+        unsettled += unsettledText(journal, settler, why, kept.isEmpty() ? journal.path : kept);
     }
     writeBackLeftLogs();
     if (!unsettled.isEmpty())

@@ -100,8 +100,6 @@ QList<UnfinishedJournal> UnfinishedJournals() {
 }
 
 QString MarkJournalTold(const UnfinishedJournal& journal) {
-    if (journal.told)
-        return journal.path;
     const QString told = journal.path.chopped(JournalSuffix.size()) + ToldMark + JournalSuffix;
     return ::rename(QFile::encodeName(journal.path).constData(), QFile::encodeName(told).constData()) == 0 ? told
                                                                                                            : QString();

@@ -56,6 +56,6 @@ struct UnfinishedJournal {
 // The journals in the program folder, oldest name first.
 QList<UnfinishedJournal> UnfinishedJournals();
 
-// Marks a journal whose work could not be settled as told to the user; its new path ("" when it could not be
-// marked).
+// Marks a journal not yet told, whose work could not be settled, as told to the user; its new path ("" when it could
+// not be marked).
 QString MarkJournalTold(const UnfinishedJournal& journal);
