@@ -6,8 +6,6 @@
 
 QString DisplayPath(const QString& location) {
     const QString local = toLocalPath(location);
-    if (local.isEmpty())
-        return local;
     // "." and ".." steps, left by relative locations, are resolved; a folder keeps its trailing separator.
     QString clean = QDir::cleanPath(local);
     if (local.endsWith(u'/') && !clean.endsWith(u'/'))
