@@ -83,7 +83,7 @@ Recordset readTable(MdbHandle& mdb, const QString& path, const QString& table) {
         jet::raise(jet::err::CorruptDatabase, path);
     const unsigned columnCount = def->num_cols;
     if (columnCount > MDB_MAX_COLS)
-        jet::raise(jet::err::CorruptDatabase, table);
+        jet::raise(jet::err::CorruptDatabase, path);
     QStringList names;
     std::vector<std::vector<char>> bound(columnCount, std::vector<char>(mdb.bind_size + 1, '\0'));
     std::vector<int> lengths(columnCount, 0);
@@ -102,7 +102,7 @@ Recordset readTable(MdbHandle& mdb, const QString& path, const QString& table) {
         std::vector<MdbField> fields(MDB_MAX_COLS);
         if (mdb_find_row(&mdb, int(def->cur_row) - 1, &start, &size) != 0 ||
             mdb_crack_row(def.get(), start & RowOffsetMask, size, fields.data()) < 0)
-            jet::raise(jet::err::CorruptDatabase, table);
+            jet::raise(jet::err::CorruptDatabase, path);
         QList<jet::Value> row;
         for (unsigned i = 0; i < columnCount; ++i) {
             const auto* column = static_cast<const MdbColumn*>(g_ptr_array_index(def->columns, i));
