@@ -6,6 +6,7 @@
 #include "platform/desktop/MsgBox.h"
 #include "records/ServiceFieldCaptions.h"
 #include "shell/ShellRoutines.h"
+#include "storage/StoredTextRoom.h"
 #include "storage/UserDBTables.h"
 #include "storage/basErrorReporting.h"
 #include "storage/modEncryptionFunctions.h"
@@ -60,7 +61,6 @@ const char* const ServiceColumns[] = {
 constexpr int CommentsField = 8;
 constexpr int ExtraCommentsField = 27;
 
-constexpr int CipherBlock = 8;
 const QString LineBreak = QStringLiteral("\r\n");
 
 // A version-1 column's value that does not fit its new field, kept under the field's caption.
@@ -105,14 +105,10 @@ qint16 recordNumber(const jetv1::Recordset& rs) {
     return value.isNull() ? qint16(0) : value.toInteger();
 }
 
-// Encrypted columns hold the text's UTF-8 bytes in whole cipher blocks, one character per byte.
-qsizetype encryptedCapacity(int columnSize) {
-    return columnSize / CipherBlock * CipherBlock;
-}
-
 // Takes from the front of text the most characters an encrypted column of this size holds.
 QString takeFitting(QString& text, int columnSize) {
-    const qsizetype capacity = encryptedCapacity(columnSize);
+    // An encrypted column holds the text's UTF-8 bytes, one stored character per byte.
+    const qsizetype capacity = StoredTextCapacity(columnSize, true);
     qsizetype bytes = 0;
     qsizetype length = 0;
     while (length < text.size()) {

@@ -7,6 +7,7 @@
 #include "shell/frmImages.h"
 #include "shell/frmLogin.h"
 #include "storage/PasswordGenerator.h"
+#include "storage/StoredTextRoom.h"
 #include "storage/UserDBTables.h"
 #include "storage/modextra.h"
 #include "userdb/UserPreferences.h"
@@ -21,15 +22,14 @@ namespace {
 constexpr qint32 SpinMinimum = 0;
 constexpr qint32 SpinMaximum = 50;
 constexpr qint32 HelpTopic = 6300;
-// A generated password is plain ASCII, stored enciphered in whole blocks of this many characters.
-constexpr int CipherBlockChars = 8;
 
 } // namespace
 
 qint16 MaxAutoPasswordLength() {
     for (const jet::FieldDef& field : ISPDetailsTableDef().fields) {
         if (field.name.compare(QStringLiteral("password"), Qt::CaseInsensitive) == 0)
-            return static_cast<qint16>(field.size - field.size % CipherBlockChars);
+            // A generated password is plain ASCII, stored enciphered.
+            return static_cast<qint16>(StoredTextCapacity(field.size, true));
     }
     return 0;
 }
