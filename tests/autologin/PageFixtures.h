@@ -1,14 +1,10 @@
 #pragma once
 
 #include "platform/browser/PageSnapshot.h"
+#include "support/QStringPrinting.h"
 #include "userdb/clsAutoFillTableType.h"
 
 #include <QString>
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 // Pages and steps built by hand for the logic that reads them.
 namespace pagefixtures {

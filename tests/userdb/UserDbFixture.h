@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/jet/JetValue.h"
+#include "support/QStringPrinting.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TempProgramFolder.h"
 #include "userdb/ServiceRecord.h"
@@ -11,11 +12,6 @@
 #include <QVariant>
 #include <gtest/gtest.h>
 #include <ostream>
-
-// Texts in failure messages as text.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 inline void PrintTo(const QVariant& value, std::ostream* os) {
     *os << (value.isValid() ? '"' + value.toString().toStdString() + '"' : std::string("(empty)"));
