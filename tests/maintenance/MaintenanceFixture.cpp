@@ -17,7 +17,6 @@
 #include "userdb/ServiceRecord.h"
 #include "userdb/UserDatabaseSession.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <sys/stat.h>
@@ -59,7 +58,7 @@ void MaintenanceTest::SetUp() {
 
 void MaintenanceTest::TearDown() {
     resetState();
-    settle();
+    ShellTest::settle();
 }
 
 void MaintenanceTest::createAccount(const TestAccount& account, const QString& subFolder) {
@@ -140,12 +139,6 @@ bool MaintenanceTest::hasAccount(const QString& name) {
 
 void MaintenanceTest::restart() {
     reopenMasterDBAsAtStart();
-}
-
-void settle() {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void makeFolder(const QString& localPath) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/ShellFixture.h"
+#include "support/QStringPrinting.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TempProgramFolder.h"
 
@@ -8,11 +10,6 @@
 #include <QStringList>
 #include <functional>
 #include <gtest/gtest.h>
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 // An account of a test: its name, its password and the services stored in it.
 struct TestAccount {
@@ -60,12 +57,6 @@ protected:
     TempProgramFolder folder;
     ScriptedDesktop user;
 };
-
-// Runs action on the next pass of the event loop, from inside the modal loop the next call opens (the shell
-// fixture's).
-void whenModal(std::function<void()> action);
-// Runs what the event loop has queued.
-void settle();
 
 // Creates a folder with its parents (local path).
 void makeFolder(const QString& localPath);

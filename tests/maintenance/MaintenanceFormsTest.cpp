@@ -32,7 +32,7 @@ TEST_F(MaintenanceFormsTest, TheLoginWindowsBackupsButtonAndTheVersion1ImportRea
             shown->close();
     });
     ShowLoginDialog(LoginDialogId::ManageBackups);
-    settle(); // runs the check even when no window was shown
+    ShellTest::settle(); // runs the check even when no window was shown
     EXPECT_TRUE(backupsShown);
 
     makeFolder(local(QStringLiteral("noV1")));

@@ -102,7 +102,7 @@ TEST_F(MasterChoiceTest, ChoosingTheMasterInUseAgainAndClosingEndsTheProgramLike
     window.show();
     window.cmdImportAllDBs_Click();
     EXPECT_FALSE(window.isVisible());
-    settle();
+    ShellTest::settle();
     EXPECT_EQ(LoginWindowIfLoaded(), nullptr);
     EXPECT_EQ(recordedMasterDB(), live);
 }
