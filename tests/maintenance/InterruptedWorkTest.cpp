@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 // A maintenance operation killed at any of its steps leaves, once the program has started again, the state
 // before it or the finished one, nothing half made and no file of its own lying about.
@@ -88,7 +89,8 @@ TEST_F(InterruptedWorkTest, AKilledMoveOfTheMasterDatabaseLeavesNoJournalForTheN
         user.answerNextBox(mb::Yes, QStringLiteral("The Master Database will be moved from,"));
         if (boxes > 1)
             user.answerNextBox(mb::OK, QStringLiteral("Master Database moved to:"));
-        dialog.cmdImport->click();
+        dialog.show();
+        QTest::mouseClick(dialog.cmdImport, Qt::LeftButton);
     };
     ASSERT_TRUE(killedRunThenNextStart({"fsync", "/new/TVKV2MasterDB.emd", false}, [&] { moveMaster(1); }))
         << "the move never wrote its copy";

@@ -9,10 +9,8 @@
 #include "platform/desktop/MsgBox.h"
 #include "platform/jet/Database.h"
 #include "storage/modMasterDBDataAccess.h"
-#include "support/UserInput.h"
 #include "userdb/UserDatabaseSession.h"
 
-#include <QComboBox>
 #include <QFileInfo>
 #include <QTest>
 
@@ -44,17 +42,6 @@ protected:
         }
     }
 
-    // Shows the dialog active, then chooses Alice in its account box as the user does: a click into the box and
-    // the Down key to her name, the only one listed.
-    void chooseAlice(QWidget& dialog, QComboBox& accounts) {
-        dialog.show();
-        dialog.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-        accounts.setFocus(Qt::MouseFocusReason);
-        userinput::press(Qt::Key_Down);
-        ASSERT_EQ(accounts.currentText(), Alice.name);
-    }
-
     static bool hasLog(const QString& file) {
         return QFileInfo::exists(file + QStringLiteral("-wal")) || QFileInfo::exists(file + QStringLiteral("-journal"));
     }
@@ -66,7 +53,7 @@ protected:
         window.txtBackupFolderName->setText(QStringLiteral("nightly"));
         user.answerNextBox(mb::Yes, QStringLiteral("Continue with this action?"));
         user.answerNextBox(mb::OK, QStringLiteral("Complete Databases backup completed."));
-        window.cmdOneButtonBackupOpts->click();
+        QTest::mouseClick(window.cmdOneButtonBackupOpts, Qt::LeftButton);
     }
 
     void exportMaster() {
@@ -75,28 +62,28 @@ protected:
         dialog.txtExportLocation->setText(local(QStringLiteral("exports")));
         dialog.txtExportNewFolderName->setText(QStringLiteral("whole"));
         user.answerNextBox(mb::OK, QStringLiteral("Export completed!"));
-        dialog.cmdExport->click();
+        QTest::mouseClick(dialog.cmdExport, Qt::LeftButton);
     }
 
     void exportAlice() {
         frmExportUserDB dialog;
-        chooseAlice(dialog, *dialog.cmbUsername);
+        chooseAccount(dialog, *dialog.cmbUsername, Alice.name);
         dialog.chkAutoSelectFilename->setChecked(false);
         dialog.chkCreateExportFolder->setChecked(false);
         dialog.txtExportLocation->setText(local(QStringLiteral("exports")));
         user.answerNextBox(mb::Yes, QStringLiteral("Do you wish to proceed?"));
         user.answerNextBox(mb::OK, QStringLiteral("Export Completed!"));
-        dialog.cmdExport->click();
+        QTest::mouseClick(dialog.cmdExport, Qt::LeftButton);
     }
 
     // Moves Alice's database into newhome; the answer the move ends with is expected.
     void moveAlice(const QString& lastMessage) {
         frmMoveUserDB dialog;
-        chooseAlice(dialog, *dialog.cmbUsername);
+        chooseAccount(dialog, *dialog.cmbUsername, Alice.name);
         dialog.txtNewUserDBLocation->setText(local(QStringLiteral("newhome")));
         user.answerNextBox(mb::Yes, QStringLiteral("Are you sure?"));
         user.answerNextBox(mb::OK, lastMessage);
-        dialog.cmdMove->click();
+        QTest::mouseClick(dialog.cmdMove, Qt::LeftButton);
     }
 
     // Every copy holds every service Alice committed, and none has a log beside it.

@@ -13,12 +13,14 @@
 #include "storage/modEncryptionFunctions.h"
 #include "storage/modMasterDBDataAccess.h"
 #include "support/MasterDBFixture.h"
+#include "support/UserInput.h"
 #include "userdb/ServiceNavigation.h"
 #include "userdb/ServiceRecord.h"
 #include "userdb/UserDatabaseSession.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #include <sys/stat.h>
 
 namespace {
@@ -139,6 +141,15 @@ bool MaintenanceTest::hasAccount(const QString& name) {
 
 void MaintenanceTest::restart() {
     reopenMasterDBAsAtStart();
+}
+
+void chooseAccount(QWidget& dialog, QComboBox& accounts, const QString& name) {
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    userinput::clickInto(accounts);
+    userinput::press(Qt::Key_Down);
+    ASSERT_EQ(accounts.currentText(), name);
 }
 
 void makeFolder(const QString& localPath) {

@@ -5,6 +5,7 @@
 #include "support/ScriptedDesktop.h"
 #include "support/TempProgramFolder.h"
 
+#include <QComboBox>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -57,6 +58,10 @@ protected:
     TempProgramFolder folder;
     ScriptedDesktop user;
 };
+
+// Shows the dialog active, then chooses name in its editable account box as the user does: a click into the box
+// and the Down key to the first entry, which must be name.
+void chooseAccount(QWidget& dialog, QComboBox& accounts, const QString& name);
 
 // Creates a folder with its parents (local path).
 void makeFolder(const QString& localPath);

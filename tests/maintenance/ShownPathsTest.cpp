@@ -116,8 +116,7 @@ TEST_F(ShownPaths, TheMoveWindowShowsItsFoldersInTheDesktopsForm) {
     createAccount({QStringLiteral("alice"), QStringLiteral("Alice-pw1"), {QStringLiteral("bank")}});
     const QString databases = QFileInfo(QDir::cleanPath(databaseFileOf(QStringLiteral("alice")))).path();
     frmMoveUserDB dialog;
-    dialog.cmbUsername->setEditText(QStringLiteral("alice"));
-    dialog.cmbUsername_Click();
+    chooseAccount(dialog, *dialog.cmbUsername, QStringLiteral("alice"));
 
     EXPECT_EQ(dialog.txtCurrentUserDBLocation->text(), databases + u'/');
 
