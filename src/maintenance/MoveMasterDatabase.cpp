@@ -1,6 +1,7 @@
 #include "maintenance/MoveMasterDatabase.h"
 
 #include "base/FileIdentity.h"
+#include "base/PathDisplay.h"
 #include "base/VbText.h"
 #include "maintenance/FileTransfer.h"
 #include "maintenance/OpenMasterDB.h"
@@ -54,7 +55,7 @@ QString moveProblem(const QString& typed, const QString& newFolder, const QStrin
         return QStringLiteral("The Master Database is already in this folder. Move not necessary.");
     if (QFileInfo::exists(destination) || QFileInfo(destination).isSymLink())
         return QStringLiteral("A file of the Master Database's name already exists in this folder:") + CRLF +
-               destination + CRLF + QStringLiteral("Please choose another folder.");
+               DisplayPath(destination) + CRLF + QStringLiteral("Please choose another folder.");
     return QString();
 }
 
@@ -76,8 +77,8 @@ qint16 MoveMasterDatabase(const QString& folder) {
         MsgBox(problem, mb::Exclamation);
         return MasterMoveRefused;
     }
-    if (MsgBox(QStringLiteral("The Master Database will be moved from,") + CRLF + CRLF + livePath + CRLF + CRLF +
-                   QStringLiteral("to the folder,") + CRLF + CRLF + newFolder + CRLF + CRLF +
+    if (MsgBox(QStringLiteral("The Master Database will be moved from,") + CRLF + CRLF + DisplayPath(livePath) + CRLF +
+                   CRLF + QStringLiteral("to the folder,") + CRLF + CRLF + DisplayPath(newFolder) + CRLF + CRLF +
                    QStringLiteral("Are you sure?"),
                mb::YesNo + mb::Question) != mb::Yes)
         return MasterMoveRefused;
@@ -108,7 +109,7 @@ qint16 MoveMasterDatabase(const QString& folder) {
         recordMasterDB(livePath);
         jet::Database::Remove(destination);
         MsgBox(QStringLiteral("The Master Database could not be opened at its new place, so it stays where it was:") +
-                   CRLF + livePath,
+                   CRLF + DisplayPath(livePath),
                mb::Critical);
         return MasterMoveFailed;
     }
@@ -116,9 +117,10 @@ qint16 MoveMasterDatabase(const QString& folder) {
         DeleteDatabaseFile(livePath);
     } catch (const RuntimeError& e) {
         ShowApplicationWarningWithError(
-            QStringLiteral("The Master Database was moved, but its old file could not be deleted:") + CRLF + livePath,
+            QStringLiteral("The Master Database was moved, but its old file could not be deleted:") + CRLF +
+                DisplayPath(livePath),
             e, 9997, mb::Exclamation);
     }
-    MsgBox(QStringLiteral("Master Database moved to:") + CRLF + destination, mb::Information);
+    MsgBox(QStringLiteral("Master Database moved to:") + CRLF + DisplayPath(destination), mb::Information);
     return MasterMoved;
 }
