@@ -5,6 +5,7 @@
 #include "maintenance/ExportMasterDatabase.h"
 #include "maintenance/FolderNames.h"
 #include "platform/desktop/MsgBox.h"
+#include "widgets/BoxText.h"
 #include "widgets/DialogLayout.h"
 
 #include <QVBoxLayout>
@@ -41,7 +42,7 @@ frmExportMasterDB::frmExportMasterDB(QWidget* parent)
     connect(cmdExport, &QPushButton::clicked, this, &frmExportMasterDB::cmdExport_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmExportMasterDB::cmdCancel_Click);
 
-    txtExportLocation->setText(DisplayPath(programFolder()));
+    SetBoxText(*txtExportLocation, DisplayPath(programFolder()));
     cmdDefaultExpFolderName_Click();
 }
 
@@ -50,7 +51,7 @@ void frmExportMasterDB::cmdBrowse_Click() {
 }
 
 void frmExportMasterDB::cmdDefaultExpFolderName_Click() {
-    txtExportNewFolderName->setText(SuggestedMasterExportFolderName());
+    SetBoxText(*txtExportNewFolderName, SuggestedMasterExportFolderName());
 }
 
 void frmExportMasterDB::cmdExport_Click() {

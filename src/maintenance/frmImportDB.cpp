@@ -9,6 +9,7 @@
 #include "storage/AccountName.h"
 #include "storage/basFileHandling.h"
 #include "storage/modMasterDBDataAccess.h"
+#include "widgets/BoxText.h"
 #include "widgets/DialogLayout.h"
 
 #include <QFileInfo>
@@ -75,7 +76,7 @@ void frmImportDB::setImportUsedDBInsteadofMasterDB(bool importUserDB) {
 void frmImportDB::cmdBrowse_Click() {
     CommonDialog1.ShowOpen();
     if (!CommonDialog1.FileName.isEmpty())
-        txtImportLocation->setText(DisplayPath(CommonDialog1.FileName));
+        SetBoxText(*txtImportLocation, DisplayPath(CommonDialog1.FileName));
 }
 
 QString frmImportDB::importProblem(const QString& path, const QString& name) const {

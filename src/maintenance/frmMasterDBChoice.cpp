@@ -11,6 +11,7 @@
 #include "storage/basFileHandling.h"
 #include "storage/modCreateDBs.h"
 #include "storage/modMasterDBDataAccess.h"
+#include "widgets/BoxText.h"
 #include "widgets/DialogLayout.h"
 
 #include <QVBoxLayout>
@@ -62,7 +63,7 @@ frmImportMasterDB::frmImportMasterDB(QWidget* parent)
 void frmImportMasterDB::cmdBrowse_Click() {
     CommonDialog1.ShowOpen();
     if (!CommonDialog1.FileName.isEmpty())
-        txtImportLocation->setText(DisplayPath(CommonDialog1.FileName));
+        SetBoxText(*txtImportLocation, DisplayPath(CommonDialog1.FileName));
 }
 
 bool frmImportMasterDB::SetFileAsMasterDatabase() {
