@@ -467,7 +467,7 @@ struct Recordset::Impl {
     }
 
     // A set that met a damaged page reads among the rows that can be read, one by one.
-    bool readsRowByRow() const { return !isDynaset() || unreadable > 0 || damageMet; }
+    bool readsRowByRow() const { return !isDynaset() || damageMet; }
 
     QSet<qint64> matching(int ordinal, const Value& value) {
         return pastDamage([&] {
