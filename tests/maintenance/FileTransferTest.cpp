@@ -2,6 +2,8 @@
 
 #include "base/RuntimeError.h"
 #include "maintenance/FileTransfer.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/JetError.h"
 
 #include <QFile>
 #include <unistd.h>
@@ -68,4 +70,33 @@ TEST_F(FileTransferTest, ANewFolderIsPrivateAndNeverAnExistingOne) {
     EXPECT_EQ(permissionsOf(local(QStringLiteral("fresh"))), 0700);
     EXPECT_THROW(CreateNewFolder(local(QStringLiteral("fresh"))), RuntimeError);
     EXPECT_THROW(CreateNewFolder(local(QStringLiteral("missing/fresh"))), RuntimeError);
+}
+
+// A file that stays open, or beside which a log holds commits made since its copy, is kept whole; an empty log
+// goes with its file.
+TEST_F(FileTransferTest, ADatabaseFileIsDeletedOnlyWhenNothingSinceItsCopyIsBesideIt) {
+    const QString open = local(QStringLiteral("open.eud"));
+    const auto db = jet::Database::Create(open, QStringLiteral("pw"));
+    const QString logged = local(QStringLiteral("logged.eud"));
+    writeFile(logged, "main file");
+    writeFile(logged + QStringLiteral("-wal"), "commits since the copy");
+    for (const QString& path : {open, logged}) {
+        SCOPED_TRACE(path.toStdString());
+        try {
+            DeleteDatabaseFile(path);
+            ADD_FAILURE() << "deleted";
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.number(), jet::err::CurrentlyLocked);
+        }
+    }
+    EXPECT_TRUE(QFile::exists(open));
+    EXPECT_EQ(readFile(logged), QByteArray("main file"));
+    EXPECT_EQ(readFile(logged + QStringLiteral("-wal")), QByteArray("commits since the copy"));
+
+    const QString settled = local(QStringLiteral("settled.eud"));
+    writeFile(settled, "main file");
+    writeFile(settled + QStringLiteral("-wal"), "");
+    DeleteDatabaseFile(settled);
+    EXPECT_FALSE(QFile::exists(settled));
+    EXPECT_FALSE(QFile::exists(settled + QStringLiteral("-wal")));
 }
