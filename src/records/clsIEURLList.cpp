@@ -38,14 +38,19 @@ qint32 clsIEURLList::GetURLListCount() const {
     return static_cast<qint32>(m_addresses.size());
 }
 
-BrowserRef clsIEURLList::AFFGetReferenceToBrowser(qint16 intITemReference) const {
+const clsIEURLList::BrowserWithForms* clsIEURLList::entryAt(qint16 n) const {
     const QList<BrowserWithForms>& table = m_forms->table;
-    return intITemReference >= 0 && intITemReference < table.size() ? table[intITemReference].browser : BrowserRef();
+    return n >= 0 && n < table.size() ? &table[n] : nullptr;
+}
+
+BrowserRef clsIEURLList::AFFGetReferenceToBrowser(qint16 intITemReference) const {
+    const BrowserWithForms* entry = entryAt(intITemReference);
+    return entry ? entry->browser : BrowserRef();
 }
 
 QString clsIEURLList::AFFGetListedAddress(qint16 intITemReference) const {
-    const QList<BrowserWithForms>& table = m_forms->table;
-    return intITemReference >= 0 && intITemReference < table.size() ? table[intITemReference].address : QString();
+    const BrowserWithForms* entry = entryAt(intITemReference);
+    return entry ? entry->address : QString();
 }
 
 // One forms check going through the windows one page at a time.
