@@ -21,6 +21,7 @@
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
+#include <optional>
 
 namespace {
 
