@@ -23,9 +23,8 @@ QString withoutWebScheme(const QString& text) {
 
 QList<ListedBrowser> ProgramBrowsers() {
     QList<ListedBrowser> listed;
-    for (int i = 0; i < ShellWindows::Count(); ++i) {
-        const BrowserRef browser = ShellWindows::Item(i);
-        const BrowserWindow* window = browser.window();
+    for (BrowserWindow* window : ShellWindows::All()) {
+        const BrowserRef browser(window);
         listed.append({browser, window->LocationURL(), window->domain(), window->hasDocument(),
                        [browser](BrowserWindow::SnapshotCallback done) { browser.readPage(std::move(done)); }});
     }

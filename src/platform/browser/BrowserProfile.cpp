@@ -55,13 +55,6 @@ QString makeOwnerFolder(const QString& owner) {
     return folder;
 }
 
-QList<BrowserWindow*> openWindows() {
-    QList<BrowserWindow*> windows;
-    for (int index = 0; index < ShellWindows::Count(); ++index)
-        windows.append(ShellWindows::Item(index).window());
-    return windows;
-}
-
 // Cancels the boxes shown over the window's page (the network password dialog, a page's alert, confirm or
 // prompt, a file chooser); the boxes returned are still in their loops. Each box lives only as long as its
 // loop: it is deleted once the loop has returned to the code that asked the question.
@@ -80,21 +73,22 @@ QList<QDialog*> cancelBoxes(BrowserWindow* window) {
 // running box is deleted only once every box has returned from its loop: the code that asked the question
 // still uses the window and its page.
 void closeAllWindows(const QList<QWebEngineProfile*>& profiles) {
-    const QList<BrowserWindow*> windows = openWindows();
+    const QList<BrowserWindow*> windows = ShellWindows::All();
     QList<QDialog*> boxes;
     for (BrowserWindow* window : windows)
         boxes += cancelBoxes(window);
-    QList<QPointer<BrowserWindow>> closed;
     for (BrowserWindow* window : windows) {
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->close();
-        closed.append(window);
     }
     if (boxes.isEmpty()) {
         qDeleteAll(windows);
         qDeleteAll(profiles);
         return;
     }
+    QList<QPointer<BrowserWindow>> closed;
+    for (BrowserWindow* window : windows)
+        closed.append(window);
     goingProfiles.removeAll(nullptr);
     QList<QPointer<QWebEngineProfile>> going;
     for (QWebEngineProfile* profile : profiles)
@@ -205,7 +199,7 @@ void LockBrowser() {
     if (locked)
         return;
     locked = true;
-    for (BrowserWindow* window : openWindows()) {
+    for (BrowserWindow* window : ShellWindows::All()) {
         cancelBoxes(window);
         lockedWindows.append({window, window->isVisible()});
         window->hide();

@@ -25,6 +25,10 @@ BrowserRef ShellWindows::Item(int index) {
     return BrowserRef(windows().inCreationOrder.value(index));
 }
 
+QList<BrowserWindow*> ShellWindows::All() {
+    return windows().inCreationOrder;
+}
+
 BrowserRef ShellWindows::MostRecentlyUsed() {
     const QList<BrowserWindow*>& used = windows().inOrderOfUse;
     return BrowserRef(used.isEmpty() ? nullptr : used.last());

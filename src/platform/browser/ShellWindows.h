@@ -11,6 +11,8 @@ public:
     static int Count();
     // The window at a position from 0; an empty reference when there is none.
     static BrowserRef Item(int index);
+    // Every window, in creation order.
+    static QList<BrowserWindow*> All();
     // The window the user or the program used last (activated, or told to go somewhere); an empty
     // reference when no window is open.
     static BrowserRef MostRecentlyUsed();
