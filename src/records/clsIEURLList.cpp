@@ -23,7 +23,7 @@ QString withoutWebScheme(const QString& text) {
 
 QList<ListedBrowser> ProgramBrowsers() {
     QList<ListedBrowser> listed;
-    for (BrowserWindow* window : ShellWindows::All()) {
+    for (BrowserWindow* window : ShellWindows::OfCurrentProfile()) {
         const BrowserRef browser(window);
         listed.append({browser, window->LocationURL(), window->domain(), window->hasDocument(),
                        [browser](BrowserWindow::SnapshotCallback done) { browser.readPage(std::move(done)); }});
