@@ -163,7 +163,6 @@ bool LoginPlayback::SetUpLoginBrowser(BrowserWindow* ie, bool alreadyOpen) {
     m_loginPage = address;
     m_pages = 0;
     m_wrote = false;
-    m_otherSite = false;
     m_navigating = !alreadyOpen;
     ie->show();
     ie->raise();
@@ -246,11 +245,10 @@ void LoginPlayback::PlaybackLogin(qint32 fillLevel, bool lastPass) {
             release();
             return;
         }
-        m_otherSite = !sameOrigin(QUrl(page.documents[0].address), m_loginPage);
         const PlaybackPlan plan = PlaybackActions(page, m_steps, fillLevel, m_loginPage);
         BrowserWindow* shown = IEBrowserLoginPlayback();
         if (plan.actions.isEmpty() || !shown) {
-            passEnded(lastPass);
+            passEnded(lastPass, !sameOrigin(QUrl(page.documents[0].address), m_loginPage));
             return;
         }
         shown->applyActions(plan.actions, m_loginPage,
@@ -279,11 +277,11 @@ void LoginPlayback::applied(const PlaybackPlan& plan, const QList<PageActionResu
     passEnded(lastPass);
 }
 
-void LoginPlayback::passEnded(bool lastPass) {
+void LoginPlayback::passEnded(bool lastPass, bool otherSite) {
     m_busy = false;
     if (lastPass || !StepsRemain(m_steps)) {
         if (!m_wrote && StepsRemain(m_steps)) {
-            if (m_otherSite)
+            if (otherSite)
                 reportOtherSite();
             else
                 reportNothingPlayed();

@@ -51,7 +51,8 @@ private:
     // or nothing remains to be played.
     void PlaybackLogin(qint32 fillLevel, bool lastPass);
     void applied(const PlaybackPlan& plan, const QList<PageActionResult>& results, bool lastPass);
-    void passEnded(bool lastPass);
+    // otherSite: the page just read was another site's.
+    void passEnded(bool lastPass, bool otherSite = false);
 
     QPointer<BrowserWindow> m_browser;
     QList<clsAutoFillTableType> m_steps;
@@ -59,8 +60,6 @@ private:
     int m_pages = 0;
     // Something of the login was written into a page.
     bool m_wrote = false;
-    // The last page read was another site's.
-    bool m_otherSite = false;
     // The login page the playback opened has not loaded yet.
     bool m_navigating = false;
     // A page is being read and played; a page completed meanwhile waits for it.

@@ -130,14 +130,14 @@ bool LoginRecording::loginRecorded() const {
     });
 }
 
-void LoginRecording::recordNetworkLogin(const QString& address, const QUrl& askingSite) {
+void LoginRecording::recordNetworkLogin(const QString& address, const QUrl& askedAt) {
     RecordedSteps.clear();
     RecordedStepCount = 0;
     QString trimmed = address.trimmed();
     if (trimmed.endsWith(u'/'))
         trimmed.chop(1);
     appendStartStep(trimmed, QStringLiteral("NETWORK"));
-    RecordedSteps.last().Field_Name = NetworkLoginSiteText(askingSite);
+    RecordedSteps.last().Field_Name = NetworkLoginSiteText(askedAt);
 }
 
 void LoginRecording::appendStartStep(const QString& address, const QString& type) {

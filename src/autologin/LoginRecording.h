@@ -37,9 +37,9 @@ public:
                             const QString& pageAddress);
 
     // The start step of a login behind the network password dialog; the steps become that step alone. The
-    // address is the page shown once the login was done; askingSite the site that asked for the user name and
-    // password (empty when the program saw no request).
-    void recordNetworkLogin(const QString& address, const QUrl& askingSite);
+    // address is the page shown once the login was done; askedAt the address that asked for the user name and
+    // password (empty when the program saw no request), kept as its site.
+    void recordNetworkLogin(const QString& address, const QUrl& askedAt);
 
 private:
     static bool recordsClick(const PageElement& element);

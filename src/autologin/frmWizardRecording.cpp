@@ -222,7 +222,7 @@ void frmWizard::cmdNetworkLoginCmplte_Click() {
     const BrowserWindow* ie = IEBrowser();
     if (!ie)
         return;
-    Recording.recordNetworkLogin(ie->LocationURL(), ie->networkLoginSite());
+    Recording.recordNetworkLogin(ie->LocationURL(), ie->networkLoginAddress());
     CloseRecordingBrowser();
     ShowWizardStep(wizardpage::NetworkFinished, wizardpage::NetworkDialog);
 }

@@ -103,7 +103,16 @@ void frmSelectBrowserToAutoFill::createControls() {
 void frmSelectBrowserToAutoFill::Form_Load() {
     if (!gFormFillerLoaded)
         return;
-    BrowserList->AFFCheckOpenBrowsersForForms(lsbListOfBRowsersWithForms, [this] { listBuilt(); });
+    makeList();
+}
+
+void frmSelectBrowserToAutoFill::makeList() {
+    // Nothing can be chosen from a list still being made.
+    setEnabled(false);
+    BrowserList->AFFCheckOpenBrowsersForForms(lsbListOfBRowsersWithForms, [this] {
+        setEnabled(true);
+        listBuilt();
+    });
 }
 
 void frmSelectBrowserToAutoFill::listBuilt() {
@@ -214,7 +223,7 @@ void frmSelectBrowserToAutoFill::fillNext() {
         const QList<PageAction> actions =
             document ? run->engine.AutoFillWebForm(*document, run->identity) : QList<PageAction>();
         if (actions.isEmpty()) {
-            self->nothingFilled();
+            self->pageFailed(PageReadStatus::Failed);
             return;
         }
         // The page refuses the values should its document have left the listed site since it was read.
@@ -241,22 +250,13 @@ void frmSelectBrowserToAutoFill::pageFailed(PageReadStatus status) {
     finishRun(false);
 }
 
-void frmSelectBrowserToAutoFill::nothingFilled() {
-    MsgBox(FillErrorMessage, mb::Critical);
-    finishRun(false);
-}
-
 void frmSelectBrowserToAutoFill::windowMoved(const ChosenWindow& window) {
     MsgBox(QStringLiteral("The window listed as %1 has gone on to another site since the list was made, so nothing "
                           "was filled there. The list now shows the pages open at this moment.")
                .arg(window.entry),
            mb::Exclamation);
     finishRun(false);
-    setEnabled(false);
-    BrowserList->AFFCheckOpenBrowsersForForms(lsbListOfBRowsersWithForms, [this] {
-        setEnabled(true);
-        listBuilt();
-    });
+    makeList();
 }
 
 // A page that changed after it was read keeps some fields, or all, from being filled; the user is told,

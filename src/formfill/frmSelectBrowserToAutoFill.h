@@ -40,8 +40,8 @@ public:
     // Fills the chosen entries' windows one after the other; a window that closed, a page that fails or
     // has nothing to fill, or fields that could not be written end the run with a message, the windows
     // already filled staying filled. A window that went on to another site than the one it was listed at
-    // is not filled: the run ends with a message that names it, and the list is made again. done(true) when every chosen window was filled, false otherwise; never called when nothing
-    // was chosen.
+    // is not filled: the run ends with a message that names it, and the list is made again. done(true) when every
+    // chosen window was filled, false otherwise; never called when nothing was chosen.
     void AutoFillSelectedBrowsers(qint32 mode, std::function<void(bool)> done);
     // True while a fill runs.
     bool filling() const { return static_cast<bool>(m_run); }
@@ -62,14 +62,14 @@ private:
 
     void createControls();
     void Form_Load();
+    // Lists the windows whose pages hold forms, then shows the dialog, or closes it when there are none.
+    void makeList();
     // The list is built: an empty one closes the dialog, else it shows itself.
     void listBuilt();
     void SetSelectBrowserImages();
     void fillAndClose(qint32 mode);
     void fillNext();
     void pageFailed(PageReadStatus status);
-    // The engine recognised nothing to fill on the page.
-    void nothingFilled();
     // The window shows another site than the one it was listed at: it is not filled, and the list is
     // made again.
     void windowMoved(const ChosenWindow& window);

@@ -23,9 +23,8 @@ QString withoutWebScheme(const QString& text) {
 
 QList<ListedBrowser> ProgramBrowsers() {
     QList<ListedBrowser> listed;
-    for (int i = 0; i < ShellWindows::Count(); ++i) {
-        const BrowserRef browser = ShellWindows::Item(i);
-        const BrowserWindow* window = browser.window();
+    for (BrowserWindow* window : ShellWindows::OfCurrentProfile()) {
+        const BrowserRef browser(window);
         listed.append({browser, window->LocationURL(), window->domain(), window->hasDocument(),
                        [browser](BrowserWindow::SnapshotCallback done) { browser.readPage(std::move(done)); }});
     }
@@ -38,14 +37,19 @@ qint32 clsIEURLList::GetURLListCount() const {
     return static_cast<qint32>(m_addresses.size());
 }
 
-BrowserRef clsIEURLList::AFFGetReferenceToBrowser(qint16 intITemReference) const {
+const clsIEURLList::BrowserWithForms* clsIEURLList::entryAt(qint16 n) const {
     const QList<BrowserWithForms>& table = m_forms->table;
-    return intITemReference >= 0 && intITemReference < table.size() ? table[intITemReference].browser : BrowserRef();
+    return n >= 0 && n < table.size() ? &table[n] : nullptr;
+}
+
+BrowserRef clsIEURLList::AFFGetReferenceToBrowser(qint16 intITemReference) const {
+    const BrowserWithForms* entry = entryAt(intITemReference);
+    return entry ? entry->browser : BrowserRef();
 }
 
 QString clsIEURLList::AFFGetListedAddress(qint16 intITemReference) const {
-    const QList<BrowserWithForms>& table = m_forms->table;
-    return intITemReference >= 0 && intITemReference < table.size() ? table[intITemReference].address : QString();
+    const BrowserWithForms* entry = entryAt(intITemReference);
+    return entry ? entry->address : QString();
 }
 
 // One forms check going through the windows one page at a time.

@@ -71,6 +71,9 @@ private:
 
     struct FormsWalk;
 
+    // An entry of the last forms check, or null when there is no such entry.
+    const BrowserWithForms* entryAt(qint16 n) const;
+
     OpenBrowsers m_windows;
     QStringList m_addresses;
     std::shared_ptr<FormsCheck> m_forms = std::make_shared<FormsCheck>();

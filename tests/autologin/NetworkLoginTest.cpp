@@ -35,38 +35,52 @@ protected:
         server.requireLogin(QStringLiteral("/area"), UserName, Password, QStringLiteral("Members"));
         addLoginService(QStringLiteral("Club"), server.url("/area"), UserName, Password);
     }
+
+    static frmWizard* openWizard() { return qobject_cast<frmWizard*>(gSubForms[13].data()); }
+
+    // Opens the wizard and starts a network login recording as the user does: the site's password dialog is
+    // answered, and the wizard waits for the user once the page the site moved on to has loaded.
+    void startNetworkRecording(const QString& shownAfterLogin) {
+        gCurrentUser.ALWZRD_CHECKBOXES = 1 | 2;
+        QTest::mouseClick(screen().cmdAutoFillLogon, Qt::LeftButton);
+        ASSERT_NE(openWizard(), nullptr);
+        QTest::mouseClick(openWizard()->cmdAltLogin, Qt::LeftButton);
+        ASSERT_EQ(openWizard()->CurrentPage, wizardpage::NetworkStart);
+        NetworkDialogAnswerer dialogs(NetworkLogin{UserName, Password});
+        QTest::mouseClick(openWizard()->cmdStartNEtworkLoginRecording, Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] {
+            return openWizard()->IEBrowser() && openWizard()->IEBrowser()->LocationURL() == shownAfterLogin &&
+                   openWizard()->lblBrowserStatus->text() == "Awaiting User Action.";
+        }));
+        EXPECT_EQ(dialogs.shown, 1);
+    }
+
+    // Saves the recording once the wizard is on its last page, and ends the wizard.
+    void saveNetworkRecording() {
+        user.answerNextBox(mb::OK, QStringLiteral("The previously defined Auto Login Data has been deleted"));
+        QTest::mouseClick(openWizard()->cmdSaveDataNetworkLogin, Qt::LeftButton);
+        QTest::mouseClick(openWizard()->cmdNext, Qt::LeftButton);
+        ASSERT_EQ(gSubForms[13], nullptr);
+    }
 };
 
 TEST_F(NetworkLoginRecording, ALoginBehindTheSitesPasswordDialogIsRecorded) {
-    gCurrentUser.ALWZRD_CHECKBOXES = 1 | 2;
-    QTest::mouseClick(screen().cmdAutoFillLogon, Qt::LeftButton);
-    auto* wizard = qobject_cast<frmWizard*>(gSubForms[13].data());
-    ASSERT_NE(wizard, nullptr);
-    wizard->cmdAltLogin->click();
-    ASSERT_EQ(wizard->CurrentPage, wizardpage::NetworkStart);
-    {
-        NetworkDialogAnswerer dialogs(NetworkLogin{UserName, Password});
-        wizard->cmdStartNEtworkLoginRecording->click();
-        ASSERT_TRUE(waitFor([&] { return wizard->lblBrowserStatus->text() == "Awaiting User Action."; }));
-        EXPECT_EQ(dialogs.shown, 1);
-    }
+    ASSERT_NO_FATAL_FAILURE(startNetworkRecording(server.url("/area")));
+    frmWizard* wizard = openWizard();
     ASSERT_NE(wizard->IEBrowser(), nullptr);
     EXPECT_EQ(wizard->IEBrowser()->page()->title(), "Area");
 
     user.answerNextBox(mb::Yes, QStringLiteral("displayed a Network Password Login Dialog"));
-    wizard->cmdNetworkDialogEncountered->click();
+    QTest::mouseClick(wizard->cmdNetworkDialogEncountered, Qt::LeftButton);
     EXPECT_EQ(wizard->CurrentPage, wizardpage::NetworkDialog);
     EXPECT_EQ(gRecordingStatus, recording::NetworkDialog);
     EXPECT_TRUE(screen().isVisible());
     screen().cmdPasswordtoBuffer_Click();
     EXPECT_EQ(gRecordingStatus, recording::NetworkDialogValueCopied);
-    wizard->cmdNetworkLoginCmplte->click();
+    QTest::mouseClick(wizard->cmdNetworkLoginCmplte, Qt::LeftButton);
     ASSERT_EQ(wizard->CurrentPage, wizardpage::NetworkFinished);
     EXPECT_FALSE(wizard->cmdNext->isEnabled());
-    user.answerNextBox(mb::OK, QStringLiteral("The previously defined Auto Login Data has been deleted"));
-    wizard->cmdSaveDataNetworkLogin->click();
-    wizard->cmdNext->click();
-    ASSERT_EQ(gSubForms[13], nullptr);
+    ASSERT_NO_FATAL_FAILURE(saveNetworkRecording());
 
     QString url;
     qint16 type = 0;
@@ -113,29 +127,12 @@ protected:
     // Records the service's network login as the user does: the site's password dialog answered, the
     // wizard told so once the page the site moved on to has loaded, then saved.
     void recordNetworkLogin(const QString& shownAfterLogin) {
-        gCurrentUser.ALWZRD_CHECKBOXES = 1 | 2;
-        QTest::mouseClick(screen().cmdAutoFillLogon, Qt::LeftButton);
-        auto* wizard = qobject_cast<frmWizard*>(gSubForms[13].data());
-        ASSERT_NE(wizard, nullptr);
-        wizard->cmdAltLogin->click();
-        {
-            NetworkDialogAnswerer dialogs(NetworkLogin{UserName, Password});
-            wizard->cmdStartNEtworkLoginRecording->click();
-            ASSERT_TRUE(waitFor([&] {
-                return wizard->IEBrowser() && wizard->IEBrowser()->LocationURL() == shownAfterLogin &&
-                       wizard->lblBrowserStatus->text() == "Awaiting User Action.";
-            }));
-            EXPECT_EQ(dialogs.shown, 1);
-        }
+        ASSERT_NO_FATAL_FAILURE(startNetworkRecording(shownAfterLogin));
         user.answerNextBox(mb::Yes, QStringLiteral("displayed a Network Password Login Dialog"));
-        wizard->cmdNetworkDialogEncountered->click();
-        wizard->cmdNetworkLoginCmplte->click();
-        user.answerNextBox(mb::OK, QStringLiteral("The previously defined Auto Login Data has been deleted"));
-        wizard->cmdSaveDataNetworkLogin->click();
-        wizard->cmdNext->click();
-        ASSERT_EQ(gSubForms[13], nullptr);
+        QTest::mouseClick(openWizard()->cmdNetworkDialogEncountered, Qt::LeftButton);
+        QTest::mouseClick(openWizard()->cmdNetworkLoginCmplte, Qt::LeftButton);
+        ASSERT_NO_FATAL_FAILURE(saveNetworkRecording());
         closeAllWindows();
-        ForgetSiteLogins();
     }
 };
 

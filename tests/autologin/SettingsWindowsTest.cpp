@@ -1,10 +1,13 @@
 #include "AutoLoginFixture.h"
 
+#include "autologin/PlaybackActions.h"
 #include "autologin/frmAutoLoginDefaultLoginButtonOpts.h"
 #include "autologin/frmAutoLoginPrefs.h"
 #include "platform/desktop/MsgBox.h"
 #include "shell/SessionState.h"
 #include "shell/frmLogin.h"
+#include "support/UserInput.h"
+#include "userdb/AutoLoginStepStore.h"
 #include "userdb/ServiceRecord.h"
 #include "userdb/UserPreferences.h"
 #include "widgets/AutoFillComboBox.h"
@@ -14,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <memory>
 
 namespace {
@@ -104,6 +108,33 @@ TEST_F(SettingsWindows, TheLoginAddressIsRestoredOnNoAndWrittenOnlyByOK) {
     window->cmdOK_Click();
     EXPECT_EQ(user.boxes().last().style, mb::Critical);
     EXPECT_EQ(storedSteps().last(), "Bank/0/http://127.0.0.1:9/other");
+}
+
+TEST_F(SettingsWindows, ANewAddressForANetworkLoginIsAnsweredAtItsOwnSite) {
+    clsAutoFillTableType start;
+    start.Service_Name = gCurrentServiceRecord.isp_name;
+    start.Field_ID = Login;
+    start.Field_Name = QStringLiteral("http://127.0.0.2:9");
+    start.Field_Type = QStringLiteral("NETWORK");
+    ServiceRecord settings = gCurrentServiceRecord;
+    settings.AutoFillStatus = 1;
+    ASSERT_EQ(ReplaceAutoLoginRecording(settings, {start}), 0);
+    gCurrentServiceRecord.AutoFillStatus = 1;
+
+    auto window = open();
+    userinput::clickInto(*window->txtCurrentURL);
+    const QString moved = QStringLiteral("http://127.0.0.3:9/login");
+    userinput::retype(moved);
+    user.answerNextBox(mb::Yes, QStringLiteral("Warning: It is not advised to change the Login URL"));
+    userinput::press(Qt::Key_Tab);
+    QTest::mouseClick(window->cmdOK, Qt::LeftButton);
+    EXPECT_FALSE(window->isVisible());
+
+    QList<clsAutoFillTableType> steps;
+    ASSERT_EQ(LoadAutoLoginFields(gCurrentServiceRecord.isp_name, steps), 0);
+    ASSERT_NE(StartStep(steps), nullptr);
+    EXPECT_EQ(StartStep(steps)->Field_ID, moved);
+    EXPECT_EQ(NetworkLoginSite(*StartStep(steps)).toString(), moved) << "the replay still answers the old site";
 }
 
 TEST_F(SettingsWindows, ChoosingAnotherServiceShowsItOnThePasswordScreenEvenAfterCancel) {

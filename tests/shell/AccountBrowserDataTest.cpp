@@ -69,7 +69,7 @@ protected:
         auto* unlock = qobject_cast<frmPwdCheck*>(gSubForms[4]);
         ASSERT_TRUE(unlock && unlock->isVisible());
         activateWindow(*unlock);
-        QTest::mouseClick(unlock->txtPassword, Qt::LeftButton);
+        userinput::clickInto(*unlock->txtPassword);
         ASSERT_EQ(QApplication::focusWidget(), unlock->txtPassword);
         userinput::type(password);
         userinput::press(Qt::Key_Return);

@@ -367,13 +367,13 @@ TEST_F(PreferencesWindow, AnOpenPasswordScreenShowsTheNewSettingsAtOnce) {
     QPointer<frmPMPref> window = open();
     window->ChkPredText->setChecked(false);
     window->chkBufferKeys->setChecked(false);
-    window->OKButton_Click();
+    QTest::mouseClick(window->OKButton, Qt::LeftButton);
     EXPECT_TRUE(closed(window));
     EXPECT_EQ(screen.predictiveText, QList<bool>{false});
     EXPECT_EQ(screen.copyShown, QList<bool>{false});
 
     window = open();
-    window->OKButton_Click();
+    QTest::mouseClick(window->OKButton, Qt::LeftButton);
     EXPECT_EQ(screen.predictiveText, QList<bool>{false}) << "predictive text is set only when it changed";
     EXPECT_EQ(screen.copyShown, (QList<bool>{false, false}));
     UnloadMainWindow(MainWindowId::PasswordScreen);

@@ -1,23 +1,18 @@
 #include "platform/browser/BrowserProfile.h"
 
 #include "base/ProgramFolder.h"
-#include "platform/browser/BrowserPage.h"
-#include "platform/browser/BrowserWindow.h"
+#include "platform/browser/BrowserWindowLock.h"
 #include "platform/browser/PageScripts.h"
-#include "platform/browser/ShellWindows.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
-#include <memory>
 #include <utility>
 
 namespace {
@@ -29,14 +24,6 @@ QString currentOwner;
 // their pages frozen.
 bool locked = false;
 QWebEngineProfile* lockedProfile = nullptr;
-struct LockedWindow {
-    QPointer<BrowserWindow> window;
-    bool shown;
-};
-QList<LockedWindow> lockedWindows;
-
-// Profiles dropped while a box over one of their pages was still running: they go after their pages.
-QList<QPointer<QWebEngineProfile>> goingProfiles;
 
 const QString BrowserFolderName = QStringLiteral("browser");
 
@@ -55,68 +42,6 @@ QString makeOwnerFolder(const QString& owner) {
     return folder;
 }
 
-QList<BrowserWindow*> openWindows() {
-    QList<BrowserWindow*> windows;
-    for (int index = 0; index < ShellWindows::Count(); ++index)
-        windows.append(ShellWindows::Item(index).window());
-    return windows;
-}
-
-// Cancels the boxes shown over the window's page (the network password dialog, a page's alert, confirm or
-// prompt, a file chooser); the boxes returned are still in their loops. Each box lives only as long as its
-// loop: it is deleted once the loop has returned to the code that asked the question.
-QList<QDialog*> cancelBoxes(BrowserWindow* window) {
-    QList<QDialog*> running;
-    for (QDialog* box : window->findChildren<QDialog*>()) {
-        if (!box->isVisible())
-            continue;
-        box->reject();
-        running.append(box);
-    }
-    return running;
-}
-
-// Closes every window, then deletes them and the profiles, the pages before their profiles. A window under a
-// running box is deleted only once every box has returned from its loop: the code that asked the question
-// still uses the window and its page.
-void closeAllWindows(const QList<QWebEngineProfile*>& profiles) {
-    const QList<BrowserWindow*> windows = openWindows();
-    QList<QDialog*> boxes;
-    for (BrowserWindow* window : windows)
-        boxes += cancelBoxes(window);
-    QList<QPointer<BrowserWindow>> closed;
-    for (BrowserWindow* window : windows) {
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->close();
-        closed.append(window);
-    }
-    if (boxes.isEmpty()) {
-        qDeleteAll(windows);
-        qDeleteAll(profiles);
-        return;
-    }
-    goingProfiles.removeAll(nullptr);
-    QList<QPointer<QWebEngineProfile>> going;
-    for (QWebEngineProfile* profile : profiles)
-        going.append(profile);
-    goingProfiles += going;
-    auto running = std::make_shared<qsizetype>(boxes.size());
-    for (QDialog* box : boxes) {
-        QObject::connect(box, &QObject::destroyed, [running, closed, going] {
-            if (--*running != 0)
-                return;
-            for (const QPointer<BrowserWindow>& window : closed) {
-                if (window)
-                    window->deleteLater();
-            }
-            for (const QPointer<QWebEngineProfile>& profile : going) {
-                if (profile)
-                    profile->deleteLater();
-            }
-        });
-    }
-}
-
 void closeAllWindowsAtProgramEnd() {
     closeAllWindows({});
 }
@@ -133,15 +58,6 @@ QWebEngineProfile* makeProfile(const QString& owner) {
     }
     created->scripts()->insert(PageScripts::watcher());
     return created;
-}
-
-// The dropped profile of the folder that still waits for its pages to go; null when there is none.
-QWebEngineProfile* goingProfileOf(const QString& folder) {
-    for (const QPointer<QWebEngineProfile>& profile : goingProfiles) {
-        if (profile && QDir::cleanPath(profile->persistentStoragePath()) == QDir::cleanPath(folder))
-            return profile;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -191,7 +107,7 @@ bool RemoveBrowserData(const QString& owner) {
 
 void ForgetSiteLogins() {
     locked = false;
-    lockedWindows.clear();
+    forgetFrozenWindows();
     QList<QWebEngineProfile*> profiles;
     for (QWebEngineProfile** profile : {&current, &lockedProfile}) {
         if (*profile)
@@ -205,22 +121,10 @@ void LockBrowser() {
     if (locked)
         return;
     locked = true;
-    for (BrowserWindow* window : openWindows()) {
-        cancelBoxes(window);
-        lockedWindows.append({window, window->isVisible()});
-        window->hide();
-        // A hidden page could still load and send the owner's cookies: it waits for the unlock.
-        window->page()->setLifecycleState(QWebEnginePage::LifecycleState::Frozen);
-    }
+    hideAndFreezeWindows();
 }
 
 void UnlockBrowser() {
     locked = false;
-    for (const LockedWindow& entry : std::exchange(lockedWindows, {})) {
-        if (!entry.window || entry.window->isClosed())
-            continue;
-        entry.window->page()->setLifecycleState(QWebEnginePage::LifecycleState::Active);
-        if (entry.shown)
-            entry.window->show();
-    }
+    wakeFrozenWindows();
 }

@@ -21,6 +21,7 @@
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
+#include <optional>
 
 namespace {
 
@@ -192,8 +193,8 @@ void BrowserWindow::disarmNetworkLogin() {
     m_networkLogin->disarm();
 }
 
-QUrl BrowserWindow::networkLoginSite() const {
-    return m_networkLogin->userAnsweredSite();
+QUrl BrowserWindow::networkLoginAddress() const {
+    return m_networkLogin->userAnsweredAddress();
 }
 
 void BrowserWindow::closeEvent(QCloseEvent* event) {

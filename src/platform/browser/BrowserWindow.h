@@ -10,7 +10,6 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
-#include <optional>
 
 class PageBridge;
 class PageSnapshotCache;
@@ -87,9 +86,9 @@ public:
     // any other request is asked of the user in the network password dialog.
     void armNetworkLogin(const QUrl& site, const NetworkLogin& login);
     void disarmNetworkLogin();
-    // The site of the last request of a top document for a user name and password that the user answered in
-    // the network password dialog; empty when there was none.
-    QUrl networkLoginSite() const;
+    // The address of the last request of a top document for a user name and password that the user answered
+    // in the network password dialog; empty when there was none.
+    QUrl networkLoginAddress() const;
 
 signals:
     // A navigation of the top document (topDocument true) or of a frame is about to start.

@@ -88,7 +88,7 @@ std::optional<NetworkLogin> NetworkLoginAnswer::take(const QUrl& request) {
 
 void NetworkLoginAnswer::userAnswered(const QUrl& request) {
     if (sameAddress(request, m_topDocument))
-        m_userAnsweredSite = siteOf(request);
+        m_userAnsweredAddress = request;
 }
 
 // Runs on the program's thread, before each request of the page leaves.

@@ -52,9 +52,8 @@ public:
 
     // The user gave a user name and password for the request in the network password dialog.
     void userAnswered(const QUrl& request);
-    // The site (scheme, host and port only) of the last request of a top document the user answered; empty
-    // when there was none.
-    QUrl userAnsweredSite() const { return m_userAnsweredSite; }
+    // The address of the last request of a top document the user answered; empty when there was none.
+    QUrl userAnsweredAddress() const { return m_userAnsweredAddress; }
 
     void interceptRequest(QWebEngineUrlRequestInfo& info) override;
 
@@ -69,5 +68,5 @@ private:
     QUrl m_navigation;
     // The address of the top document being fetched, whoever started its navigation.
     QUrl m_topDocument;
-    QUrl m_userAnsweredSite;
+    QUrl m_userAnsweredAddress;
 };

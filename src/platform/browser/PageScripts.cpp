@@ -61,10 +61,10 @@ QWebEngineScript PageScripts::watcher() {
 }
 
 QString PageScripts::setWatching(bool on) {
-    return QStringLiteral("(function () {"
-                          "  var state = window[Symbol.for('tarvik')];"
-                          "  if (state && state.setWatching)"
-                          "    state.setWatching(%1);"
-                          "})()")
-        .arg(on ? QStringLiteral("true") : QStringLiteral("false"));
+    static const QString body = QStringLiteral("(function (on) {\n") + common() +
+                                QStringLiteral("\nvar state = programState();\n"
+                                               "if (state.setWatching)\n"
+                                               "    state.setWatching(on);\n"
+                                               "})(");
+    return body + (on ? QStringLiteral("true") : QStringLiteral("false")) + QStringLiteral(")");
 }

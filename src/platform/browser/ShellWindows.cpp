@@ -2,6 +2,11 @@
 
 #include "platform/browser/BrowserAddress.h"
 #include "platform/browser/BrowserProfile.h"
+#include "platform/browser/BrowserWindow.h"
+
+#include <QWebEnginePage>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -15,6 +20,10 @@ WindowList& windows() {
     return list;
 }
 
+bool ofCurrentProfile(const BrowserWindow* window) {
+    return isCurrentBrowserProfile(window->page()->profile());
+}
+
 } // namespace
 
 int ShellWindows::Count() {
@@ -25,9 +34,21 @@ BrowserRef ShellWindows::Item(int index) {
     return BrowserRef(windows().inCreationOrder.value(index));
 }
 
+QList<BrowserWindow*> ShellWindows::All() {
+    return windows().inCreationOrder;
+}
+
+QList<BrowserWindow*> ShellWindows::OfCurrentProfile() {
+    QList<BrowserWindow*> current;
+    std::copy_if(windows().inCreationOrder.cbegin(), windows().inCreationOrder.cend(), std::back_inserter(current),
+                 ofCurrentProfile);
+    return current;
+}
+
 BrowserRef ShellWindows::MostRecentlyUsed() {
     const QList<BrowserWindow*>& used = windows().inOrderOfUse;
-    return BrowserRef(used.isEmpty() ? nullptr : used.last());
+    const auto last = std::find_if(used.crbegin(), used.crend(), ofCurrentProfile);
+    return BrowserRef(last == used.crend() ? nullptr : *last);
 }
 
 BrowserWindow* ShellWindows::OpenAddress(const QString& address, bool newWindow) {
@@ -35,9 +56,6 @@ BrowserWindow* ShellWindows::OpenAddress(const QString& address, bool newWindow)
     if (url.isEmpty() || url.scheme() == QLatin1String("about"))
         return nullptr;
     BrowserWindow* window = newWindow ? nullptr : MostRecentlyUsed().window();
-    // A window of a locked or forgotten session is not shown again for another address.
-    if (window && !isCurrentBrowserProfile(window->page()->profile()))
-        window = nullptr;
     if (!window)
         window = new BrowserWindow;
     window->Navigate(address);

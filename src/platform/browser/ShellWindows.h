@@ -11,13 +11,17 @@ public:
     static int Count();
     // The window at a position from 0; an empty reference when there is none.
     static BrowserRef Item(int index);
-    // The window the user or the program used last (activated, or told to go somewhere); an empty
-    // reference when no window is open.
+    // Every window, in creation order.
+    static QList<BrowserWindow*> All();
+    // The windows whose pages open in the current profile, in creation order: a window of a locked or
+    // forgotten session is not the program's to use for another address or login.
+    static QList<BrowserWindow*> OfCurrentProfile();
+    // The window of the current profile the user or the program used last (activated, or told to go
+    // somewhere); an empty reference when there is none.
     static BrowserRef MostRecentlyUsed();
 
     // Opens a web address (http or https) in a new window, or in the most recently used one (a new one
-    // when none is open or it belongs to a locked session), and shows that window in front; null, and nothing opens,
-    // for any other address.
+    // when there is none), and shows that window in front; null, and nothing opens, for any other address.
     static BrowserWindow* OpenAddress(const QString& address, bool newWindow);
 
 private:

@@ -1,0 +1,112 @@
+#include "platform/browser/BrowserWindowLock.h"
+
+#include "platform/browser/BrowserWindow.h"
+#include "platform/browser/ShellWindows.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QPointer>
+#include <QString>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <memory>
+#include <utility>
+
+namespace {
+
+struct LockedWindow {
+    QPointer<BrowserWindow> window;
+    bool shown;
+};
+QList<LockedWindow> lockedWindows;
+
+// Profiles dropped while a box over one of their pages was still running: they go after their pages.
+QList<QPointer<QWebEngineProfile>> goingProfiles;
+
+// Cancels the boxes shown over the window's page (the network password dialog, a page's alert, confirm or
+// prompt, a file chooser); the boxes returned are still in their loops. Each box lives only as long as its
+// loop: it is deleted once the loop has returned to the code that asked the question.
+QList<QDialog*> cancelBoxes(BrowserWindow* window) {
+    QList<QDialog*> running;
+    for (QDialog* box : window->findChildren<QDialog*>()) {
+        if (!box->isVisible())
+            continue;
+        box->reject();
+        running.append(box);
+    }
+    return running;
+}
+
+} // namespace
+
+void closeAllWindows(const QList<QWebEngineProfile*>& profiles) {
+    const QList<BrowserWindow*> windows = ShellWindows::All();
+    QList<QDialog*> boxes;
+    for (BrowserWindow* window : windows)
+        boxes += cancelBoxes(window);
+    for (BrowserWindow* window : windows) {
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->close();
+    }
+    if (boxes.isEmpty()) {
+        qDeleteAll(windows);
+        qDeleteAll(profiles);
+        return;
+    }
+    QList<QPointer<BrowserWindow>> closed;
+    for (BrowserWindow* window : windows)
+        closed.append(window);
+    goingProfiles.removeAll(nullptr);
+    QList<QPointer<QWebEngineProfile>> going;
+    for (QWebEngineProfile* profile : profiles)
+        going.append(profile);
+    goingProfiles += going;
+    auto running = std::make_shared<qsizetype>(boxes.size());
+    for (QDialog* box : boxes) {
+        QObject::connect(box, &QObject::destroyed, [running, closed, going] {
+            if (--*running != 0)
+                return;
+            for (const QPointer<BrowserWindow>& window : closed) {
+                if (window)
+                    window->deleteLater();
+            }
+            for (const QPointer<QWebEngineProfile>& profile : going) {
+                if (profile)
+                    profile->deleteLater();
+            }
+        });
+    }
+}
+
+// The dropped profile of the folder that still waits for its pages to go; null when there is none.
+QWebEngineProfile* goingProfileOf(const QString& folder) {
+    for (const QPointer<QWebEngineProfile>& profile : goingProfiles) {
+        if (profile && QDir::cleanPath(profile->persistentStoragePath()) == QDir::cleanPath(folder))
+            return profile;
+    }
+    return nullptr;
+}
+
+void hideAndFreezeWindows() {
+    for (BrowserWindow* window : ShellWindows::All()) {
+        cancelBoxes(window);
+        lockedWindows.append({window, window->isVisible()});
+        window->hide();
+        // A hidden page could still load and send the owner's cookies: it waits for the unlock.
+        window->page()->setLifecycleState(QWebEnginePage::LifecycleState::Frozen);
+    }
+}
+
+void wakeFrozenWindows() {
+    for (const LockedWindow& entry : std::exchange(lockedWindows, {})) {
+        if (!entry.window || entry.window->isClosed())
+            continue;
+        entry.window->page()->setLifecycleState(QWebEnginePage::LifecycleState::Active);
+        if (entry.shown)
+            entry.window->show();
+    }
+}
+
+void forgetFrozenWindows() {
+    lockedWindows.clear();
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+
+class QString;
+class QWebEngineProfile;
+
+// What a lock, a forgotten session or a change of owner does to the program's browser windows. The
+// profiles themselves are BrowserProfile's.
+
+// Cancels every window's boxes, closes every window, then deletes them and the profiles, the pages before
+// their profiles. A window under a running box is deleted only once every box has returned from its loop:
+// the code that asked the question still uses the window and its page.
+void closeAllWindows(const QList<QWebEngineProfile*>& profiles);
+// The dropped profile over the folder that still waits for its pages to go; null when there is none.
+QWebEngineProfile* goingProfileOf(const QString& folder);
+
+// Cancels the boxes of every window, so that nobody answers them for the owner, hides the windows and
+// freezes their pages.
+void hideAndFreezeWindows();
+// Wakes the pages hideAndFreezeWindows froze and shows the windows it hid, as they were.
+void wakeFrozenWindows();
+// Drops the frozen windows from being woken: they are closing.
+void forgetFrozenWindows();
