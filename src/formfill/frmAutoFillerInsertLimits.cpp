@@ -85,14 +85,6 @@ std::vector<std::pair<FormFillerFieldCode, QList<QWidget*>>> frmAutoFillerInsert
     };
 }
 
-QString frmAutoFillerInsert::controlText(const QWidget* control) const {
-    if (control == txtComments)
-        return txtComments->text();
-    if (const auto* list = qobject_cast<const QComboBox*>(control))
-        return list->currentText();
-    return qobject_cast<const QLineEdit*>(control)->text();
-}
-
 QString frmAutoFillerInsert::captionOf(const QWidget* control) const {
     for (const QLabel* label : findChildren<QLabel*>()) {
         if (label->buddy() == control)
@@ -110,11 +102,10 @@ bool frmAutoFillerInsert::fieldsFitStorage(const FormFillerRecord& rec) {
         const int size = columnSize(column);
         if (StoredTextFits(text, size, enciphered(column)))
             continue;
-        qsizetype length = 0;
-        for (const QWidget* control : controls)
-            length += controlText(control).size();
         // Each part after the first takes one character more: the separator before it.
-        const int capacity = StoredTextCapacity(size, enciphered(column)) - int(controls.size() - 1);
+        const qsizetype separators = controls.size() - 1;
+        const qsizetype length = text.size() - separators;
+        const int capacity = StoredTextCapacity(size, enciphered(column)) - int(separators);
         overlong.append({captionOf(controls.first()), length, capacity});
         if (!firstOverlong)
             firstOverlong = controls.first();
