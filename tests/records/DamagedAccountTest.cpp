@@ -9,7 +9,6 @@
 #include "userdb/UserDatabaseSession.h"
 #include "widgets/AutoFillComboBox.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QHash>
 #include <QLineEdit>
@@ -204,18 +203,12 @@ TEST_F(DamagedServiceTablesTest, ASaveThatMeetsTheDamageIsRefusedWithTheDamageRe
 
     user.answerNextBox(mb::OK, QStringLiteral("could not be saved, because the User Database for this account is "
                                               "damaged"));
-    whenModal([] {
-        auto* editor = qobject_cast<frmInsertISP*>(QApplication::activeModalWidget());
-        ASSERT_NE(editor, nullptr);
-        userinput::clickInto(*editor->cmbServiceName);
+    withEditor(InsertForm, [](frmInsertISP& editor) {
+        userinput::clickInto(*editor.cmbServiceName);
         userinput::type(QStringLiteral("newcomer"));
         userinput::press(Qt::Key_Tab);
-        QTest::mouseClick(editor->cmdConfirm, Qt::LeftButton);
-        editor->ConfirmOnClose = false;
-        editor->close();
+        QTest::mouseClick(editor.cmdConfirm, Qt::LeftButton);
     });
-    activate();
-    QTest::mouseClick(screen().cmdInsert, Qt::LeftButton);
 
     EXPECT_TRUE(user.allAnswersUsed());
     ASSERT_EQ(user.boxes().size(), 2);

@@ -8,7 +8,6 @@
 #include "records/frmInsertISP.h"
 #include "records/modSrceenLayoutArrays.h"
 #include "shell/SessionState.h"
-#include "shell/basOpenSubForm.h"
 #include "support/WindowLooks.h"
 #include "widgets/AutoFillComboBox.h"
 
@@ -21,21 +20,7 @@
 
 namespace {
 
-class LayoutLooks : public PasswordScreenTest {
-protected:
-    // The editor the password screen's insert or edit button opens, handed to check while it is open.
-    static void withEditor(bool editMode, const std::function<void(frmInsertISP&)>& check) {
-        gInsertEditMode = editMode ? 0 : 1;
-        whenModal([&] {
-            auto* editor = qobject_cast<frmInsertISP*>(gSubForms[editMode ? 1 : 0].data());
-            ASSERT_NE(editor, nullptr);
-            check(*editor);
-            editor->ConfirmOnClose = false;
-            editor->close();
-        });
-        QTest::mouseClick(editMode ? screen().cmdUpdate : screen().cmdInsert, Qt::LeftButton);
-    }
-};
+using LayoutLooks = PasswordScreenTest;
 
 // The faults of a window the user cannot reach in full on the first screen: the window off it, or a button.
 QStringList outOfReach(const QWidget& window) {
@@ -75,7 +60,7 @@ TEST_F(LayoutLooks, EveryPasswordScreenLayoutShowsItsCaptionsWhole) {
 TEST_F(LayoutLooks, EveryEditorLayoutShowsItsCaptionsWhole) {
     addServices({QStringLiteral("Example")});
     for (const bool editMode : {false, true}) {
-        withEditor(editMode, [editMode](frmInsertISP& editor) {
+        withEditor(editMode ? EditForm : InsertForm, [editMode](frmInsertISP& editor) {
             MoveToLargeScreen(editor);
             // The combo boxes lie over the boxes that keep their text.
             const PlacedPairs placed{{editor.cmbServiceName, editor.txtfields[0]},
@@ -118,7 +103,7 @@ TEST_F(LayoutLooks, OnASmallScreenEveryLayoutKeepsTheWindowAndItsButtonsInReach)
         }
     }
     for (const bool editMode : {false, true}) {
-        withEditor(editMode, [&small](frmInsertISP& editor) {
+        withEditor(editMode ? EditForm : InsertForm, [&small](frmInsertISP& editor) {
             for (const TextScale& scale : TextScales) {
                 editor.move(small.topLeft() + QPoint(100, 100));
                 ScaleText(editor, scale.factor);

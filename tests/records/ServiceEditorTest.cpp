@@ -23,9 +23,6 @@
 
 namespace {
 
-constexpr qint32 InsertForm = 0;
-constexpr qint32 EditForm = 1;
-
 QStringList comboEntries(const QComboBox& combo) {
     QStringList entries;
     for (int i = 0; i < combo.count(); ++i)
@@ -55,29 +52,7 @@ int stepsOf(const QString& service) {
     return LoadAutoLoginFields(service, steps) == 0 ? static_cast<int>(steps.size()) : 0;
 }
 
-class ServiceEditorTest : public PasswordScreenTest {
-protected:
-    // Opens the editor from the password screen (Insert or Edit) and runs action on it once it is shown.
-    // True when the editor was still open after the action; it is then closed without questions.
-    static bool withEditor(qint32 formId, const std::function<void(frmInsertISP&)>& action) {
-        bool stayedOpen = false;
-        whenModal([formId, action, &stayedOpen] {
-            auto* editor = qobject_cast<frmInsertISP*>(gSubForms[formId].data());
-            ASSERT_NE(editor, nullptr);
-            action(*editor);
-            stayedOpen = editor->isVisible();
-            if (stayedOpen) {
-                editor->ConfirmOnClose = false;
-                editor->close();
-            }
-        });
-        if (formId == InsertForm)
-            screen().cmdInsert_Click();
-        else
-            screen().cmdUpdate_Click();
-        return stayedOpen;
-    }
-};
+using ServiceEditorTest = PasswordScreenTest;
 
 struct SaveCase {
     const char* what;
