@@ -6,6 +6,7 @@
 #include "shell/basOpenSubForm.h"
 #include "shell/frmLogin.h"
 #include "storage/modEncryptionFunctions.h"
+#include "support/UserInput.h"
 #include "userdb/AutoLoginStepStore.h"
 #include "userdb/ServiceNavigation.h"
 #include "userdb/UserDatabaseSession.h"
@@ -324,10 +325,13 @@ TEST_F(ServiceEditorTest, EveryFieldTooLongForItsColumnIsNamedInOneMessage) {
     addServices({QStringLiteral("Alpha")});
     user.answerNextBox(mb::OK, QStringLiteral("These fields are too long to be stored:"));
     const bool stayedOpen = withEditor(InsertForm, [](frmInsertISP& editor) {
-        editor.cmbServiceName->setEditText(QStringLiteral("Beta"));
-        editor.txtfields[3]->setText(QString(56, QChar(0xE9)));
-        editor.txtfields[8]->setText(QString(200, QChar(0x0436)));
-        editor.cmdConfirm_Click();
+        userinput::clickInto(*editor.cmbServiceName);
+        userinput::type(QStringLiteral("Beta"));
+        userinput::clickInto(*editor.txtfields[3]);
+        userinput::type(QString(56, QChar(0xE9)));
+        userinput::clickInto(*editor.txtfields[8]);
+        userinput::type(QString(200, QChar(0x0436)));
+        QTest::mouseClick(editor.cmdConfirm, Qt::LeftButton);
     });
     EXPECT_TRUE(stayedOpen);
     EXPECT_TRUE(user.allAnswersUsed());
