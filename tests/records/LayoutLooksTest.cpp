@@ -38,6 +38,13 @@ QStringList outOfReach(const QWidget& window) {
     return faults;
 }
 
+// Keeps a screenshot of window under name and fails the test for each part of it out of reach.
+void expectInReach(QWidget& window, const QString& name) {
+    KeepScreenshot(window, name);
+    const QStringList faults = outOfReach(window);
+    EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n" << faults.join(u'\n').toStdString();
+}
+
 TEST_F(LayoutLooks, EveryPasswordScreenLayoutShowsItsCaptionsWhole) {
     frmISPDetails& window = screen();
     MoveToLargeScreen(window);
@@ -97,9 +104,7 @@ TEST_F(LayoutLooks, OnASmallScreenEveryLayoutKeepsTheWindowAndItsButtonsInReach)
             QTest::mouseClick(window.cmdMinimise, Qt::LeftButton);
             const QString name =
                 QStringLiteral("frmISPDetails-small-screen-layout%1-%2").arg(gPasswordWindowLayout).arg(scale.name);
-            KeepScreenshot(window, name);
-            const QStringList faults = outOfReach(window);
-            EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n" << faults.join(u'\n').toStdString();
+            expectInReach(window, name);
         }
     }
     for (const bool editMode : {false, true}) {
@@ -112,8 +117,7 @@ TEST_F(LayoutLooks, OnASmallScreenEveryLayoutKeepsTheWindowAndItsButtonsInReach)
                     const QString name = QStringLiteral("frmInsertISP-small-screen-layout%1-%2")
                                              .arg(editor.CurrentLayout)
                                              .arg(scale.name);
-                    const QStringList faults = outOfReach(editor);
-                    EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n" << faults.join(u'\n').toStdString();
+                    expectInReach(editor, name);
                 }
             }
         });
