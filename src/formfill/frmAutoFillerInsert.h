@@ -98,7 +98,6 @@ private:
     // The text columns the record of the page's kind stores from the controls, in the order of the pages, each with
     // the controls whose texts make it up, in their stored order.
     std::vector<std::pair<FormFillerFieldCode, QList<QWidget*>>> editedColumns() const;
-    QString controlText(const QWidget* control) const;
     // The caption of the row that control starts.
     QString captionOf(const QWidget* control) const;
     // False, after naming every field too long for its column and turning to the first, when rec cannot be stored

@@ -2,33 +2,12 @@
 
 #include "formfill/frmAutoFillerInsert.h"
 #include "storage/StoredTextRoom.h"
-#include "storage/UserDBTables.h"
 #include "storage/modEncryptionFunctions.h"
 #include "widgets/MultiLineBox.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-
-namespace {
-
-constexpr FormFillerFieldCode CardColumns = 100;
-constexpr FormFillerFieldCode MiscColumns = 200;
-
-// A column code is the column's ordinal plus its table's first code.
-int columnSize(FormFillerFieldCode column) {
-    const jet::TableDef table = column >= MiscColumns   ? MiscDetailsTableDef()
-                                : column >= CardColumns ? CreditCardTableDef()
-                                                        : PersonalDetailsTableDef();
-    return table.fields.at(column % 100).size;
-}
-
-// The identifiers are stored as they are, every other text column enciphered.
-bool enciphered(FormFillerFieldCode column) {
-    return column != 25 && column != 109;
-}
-
-} // namespace
 
 std::vector<std::pair<FormFillerFieldCode, QList<QWidget*>>> frmAutoFillerInsert::editedColumns() const {
     const auto boxes = [this](std::initializer_list<int> codes) {
@@ -85,14 +64,6 @@ std::vector<std::pair<FormFillerFieldCode, QList<QWidget*>>> frmAutoFillerInsert
     };
 }
 
-QString frmAutoFillerInsert::controlText(const QWidget* control) const {
-    if (control == txtComments)
-        return txtComments->text();
-    if (const auto* list = qobject_cast<const QComboBox*>(control))
-        return list->currentText();
-    return qobject_cast<const QLineEdit*>(control)->text();
-}
-
 QString frmAutoFillerInsert::captionOf(const QWidget* control) const {
     for (const QLabel* label : findChildren<QLabel*>()) {
         if (label->buddy() == control)
@@ -107,14 +78,14 @@ bool frmAutoFillerInsert::fieldsFitStorage(const FormFillerRecord& rec) {
     for (const auto& [column, controls] : editedColumns()) {
         // The column's text as the data layer stores it, before it is enciphered: a group's parts joined.
         const QString text = GetFFFieldEncrypted(rec, column, ENC_NONE).toText();
-        const int size = columnSize(column);
-        if (StoredTextFits(text, size, enciphered(column)))
+        const int size = FFColumnSize(column);
+        const bool enciphered = FFColumnEnciphered(column);
+        if (StoredTextFits(text, size, enciphered))
             continue;
-        qsizetype length = 0;
-        for (const QWidget* control : controls)
-            length += controlText(control).size();
         // Each part after the first takes one character more: the separator before it.
-        const int capacity = StoredTextCapacity(size, enciphered(column)) - int(controls.size() - 1);
+        const qsizetype separators = controls.size() - 1;
+        const qsizetype length = text.size() - separators;
+        const int capacity = StoredTextCapacity(size, enciphered) - int(separators);
         overlong.append({captionOf(controls.first()), length, capacity});
         if (!firstOverlong)
             firstOverlong = controls.first();

@@ -43,8 +43,12 @@ int twips(const QStringList& fields, int field) {
     return value;
 }
 
+QRect placement(const TwipsScale& scale, const QStringList& fields, int height) {
+    return scale.rect(twips(fields, Left), twips(fields, Top), twips(fields, Width), height);
+}
+
 QRect placement(const TwipsScale& scale, const QStringList& fields) {
-    return scale.rect(twips(fields, Left), twips(fields, Top), twips(fields, Width), twips(fields, Height));
+    return placement(scale, fields, twips(fields, Height));
 }
 
 bool truth(const QStringList& fields, int field) {
@@ -164,8 +168,8 @@ void applyRow(ControlRegistry& frm, const TwipsScale& scale, const QString& row)
         // A combo box keeps the height its font gives it, whatever its row says: the design font's, grown with
         // every other length, or more where the style needs it.
         QWidget& combo = rowControl(frm, fields);
-        QRect geometry = placement(scale, fields);
-        geometry.setHeight(qMax(combo.sizeHint().height(), scale.rect(0, twips(fields, Top), 0, ComboHeight).height()));
+        QRect geometry = placement(scale, fields, ComboHeight);
+        geometry.setHeight(qMax(combo.sizeHint().height(), geometry.height()));
         combo.setGeometry(geometry);
         combo.setVisible(truth(fields, Visible));
         combo.setEnabled(truth(fields, Enabled));

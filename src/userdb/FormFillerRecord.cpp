@@ -1,6 +1,7 @@
 #include "userdb/FormFillerRecord.h"
 
 #include "platform/desktop/MsgBox.h"
+#include "storage/UserDBTables.h"
 #include "storage/basErrorReporting.h"
 #include "storage/modEncryptionFunctions.h"
 #include "userdb/UserDatabaseSession.h"
@@ -249,6 +250,18 @@ jet::Value GetFFFieldEncrypted(const FormFillerRecord& rec, FormFillerFieldCode 
     }
     MsgBox(QStringLiteral("Undefined Value called during Ordinal value setting 3624"), mb::OKOnly);
     return jet::Value::null();
+}
+
+bool FFColumnEnciphered(FormFillerFieldCode code) {
+    static const FormFillerRecord blank;
+    return bindColumn(blank, code).kind == ColumnBinding<const FormFillerRecord>::Encrypted;
+}
+
+int FFColumnSize(FormFillerFieldCode code) {
+    const jet::TableDef table = code >= 200   ? MiscDetailsTableDef()
+                                : code >= 100 ? CreditCardTableDef()
+                                              : PersonalDetailsTableDef();
+    return table.fields.at(code % 100).size;
 }
 
 void SetFFFieldDecrypted(FormFillerRecord& rec, const jet::Value& value, FormFillerFieldCode code, qint32 method) {

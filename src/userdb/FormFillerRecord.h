@@ -99,6 +99,10 @@ constexpr qint32 FFCardPart = 3;
 QVariant GetFFFieldForTextBox(const FormFillerRecord& rec, FormFillerFieldCode code);
 // The value to store in the column with that code; Null for columns that hold no data.
 jet::Value GetFFFieldEncrypted(const FormFillerRecord& rec, FormFillerFieldCode code, qint32 method);
+// Whether the column with that code holds enciphered text; identifiers are stored as they are.
+bool FFColumnEnciphered(FormFillerFieldCode code);
+// The size its table gives the column with that code.
+int FFColumnSize(FormFillerFieldCode code);
 // Stores a column's value into the record; grouped members are split at carriage returns.
 void SetFFFieldDecrypted(FormFillerRecord& rec, const jet::Value& value, FormFillerFieldCode code, qint32 method);
 

@@ -70,7 +70,10 @@ QString MultiLineBox::text() const {
 }
 
 void MultiLineBox::setText(const QString& text) {
+    // The whole text is taken over below; there is no edit to follow.
+    m_settingText = true;
     setPlainText(text);
+    m_settingText = false;
     m_raw = document()->toRawText();
     m_breaks = lineBreaksOf(text);
     m_lineBreak = newLineBreakFor(m_breaks);
@@ -78,6 +81,8 @@ void MultiLineBox::setText(const QString& text) {
 }
 
 void MultiLineBox::followEdit(int position, int removed, int added) {
+    if (m_settingText)
+        return;
     const QString raw = document()->toRawText();
     // The document may report more than it changed, up to its closing paragraph, which the text leaves out; the
     // characters the change left alone at either end keep their forms.

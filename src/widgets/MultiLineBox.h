@@ -37,6 +37,7 @@ private:
     qsizetype room() const;
 
     int m_typingLimit;
+    bool m_settingText = false;
     qsizetype m_shownLength = 0;
     QString m_lineBreak;
     // The document's text as last seen, each line break one separator character, and the stored form of each of

@@ -18,24 +18,25 @@ QSize frameExtent(const QWidget& window) {
     return known.expandedTo(QSize(2 * Border, titleBar + 2 * Border));
 }
 
-} // namespace
-
-QRect AvailableScreenArea(const QWidget& window) {
+// The part of the window's screen that windows may take (the screen less the desktop's panels).
+QRect availableScreenArea(const QWidget& window) {
     const QScreen* screen = window.screen();
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
 }
 
+} // namespace
+
 QSize RoomOnScreen(const QWidget& window) {
-    const QRect area = AvailableScreenArea(window);
+    const QRect area = availableScreenArea(window);
     if (area.isEmpty())
         return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     return (area.size() - frameExtent(window)).expandedTo(QSize(1, 1));
 }
 
 void KeepOnScreen(QWidget& window) {
-    const QRect area = AvailableScreenArea(window);
+    const QRect area = availableScreenArea(window);
     if (area.isEmpty())
         return;
     QRect frame(window.pos(), window.size() + frameExtent(window));

@@ -45,11 +45,7 @@ protected:
     // A click on control, then keys to whatever has the focus.
     static void clickAndType(QWidget* control, const QString& text) {
         QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::keyClicks(QApplication::focusWidget(), text);
-    }
-
-    static void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
-        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        userinput::type(text);
     }
 
     // Clicks the save button; the box it shows must hold message.
@@ -366,8 +362,8 @@ TEST_F(IdentityEditorTest, TheListsKeepToTheirLengths) {
     clickAndType(editor->cmbTitle, QString(20, QLatin1Char('t')));
     EXPECT_EQ(editor->cmbTitle->currentText(), QString(16, QLatin1Char('t')));
     // A key typed into a full list is refused where it is typed: nothing at the end is pushed out.
-    pressKey(Qt::Key_Home);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("X"));
+    userinput::press(Qt::Key_Home);
+    userinput::type(QStringLiteral("X"));
     EXPECT_EQ(editor->cmbTitle->currentText(), QString(16, QLatin1Char('t')));
     clickAndType(editor->cmbDOB[2], QStringLiteral("1970123456"));
     EXPECT_EQ(editor->cmbDOB[2]->currentText(), QStringLiteral("19701234"));
@@ -421,10 +417,10 @@ TEST_F(IdentityEditorTest, StoredValuesLongerThanTheirBoxesAreShownWholeAndOnlyT
 
         // Typing cannot lengthen it; deleting its last character changes nothing else.
         QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(5, 5));
-        pressKey(Qt::Key_End);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+        userinput::press(Qt::Key_End);
+        userinput::type(QStringLiteral("x"));
         EXPECT_EQ(shown(), c.value);
-        pressKey(Qt::Key_Backspace);
+        userinput::press(Qt::Key_Backspace);
         EXPECT_EQ(shown(), c.value.chopped(1));
         clickSave(*editor, QStringLiteral("Record Amended!"));
         EXPECT_FALSE(editor->isVisible());
@@ -455,10 +451,10 @@ TEST_F(IdentityEditorTest, CommentsTakeSeveralLinesAndKeepTheirLineBreaks) {
     ASSERT_NE(comments, nullptr);
     EXPECT_NE(comments->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QTest::mouseClick(comments->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-    pressKey(Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("first"));
-    pressKey(Qt::Key_Return);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("second"));
+    userinput::press(Qt::Key_A, Qt::ControlModifier);
+    userinput::type(QStringLiteral("first"));
+    userinput::press(Qt::Key_Return);
+    userinput::type(QStringLiteral("second"));
     clickSave(*editor, QStringLiteral("Record Amended!"));
     EXPECT_EQ(stored(QStringLiteral("id1")).MiscDeatils.Comments, QStringLiteral("first\r\nsecond"));
 
@@ -492,8 +488,8 @@ TEST_F(IdentityEditorTest, TextTooLongForItsColumnsIsRefusedNamingEachFieldBefor
         }
         QTest::mouseClick(editor->txtInfo.at(6), Qt::LeftButton, {}, QPoint(5, 5));
         userinput::retype(address);
-        pressKey(Qt::Key_Tab);
-        pressKey(Qt::Key_Tab);
+        userinput::press(Qt::Key_Tab);
+        userinput::press(Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), editor->txtInfo.at(8));
         userinput::retype(town);
         ASSERT_EQ(editor->txtInfo.at(6)->text(), address);
@@ -519,8 +515,8 @@ TEST_F(IdentityEditorTest, TextTooLongForItsColumnsIsRefusedNamingEachFieldBefor
 
         // Shortened to what the columns hold, the non-Latin text is stored whole.
         userinput::retype(address.left(52));
-        pressKey(Qt::Key_Tab);
-        pressKey(Qt::Key_Tab);
+        userinput::press(Qt::Key_Tab);
+        userinput::press(Qt::Key_Tab);
         userinput::retype(town.left(28));
         clickSave(*editor, insert ? QStringLiteral("Record Inserted!") : QStringLiteral("Record Amended!"));
         EXPECT_FALSE(editor->isVisible());
@@ -554,7 +550,7 @@ TEST_F(IdentityEditorTest, TypingAtTheEndOfTheCommentsKeepsEveryOtherCharacterAs
         auto* comments = qobject_cast<QPlainTextEdit*>(commentsBox(*editor));
         ASSERT_NE(comments, nullptr);
         QTest::mouseClick(comments->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-        pressKey(Qt::Key_End, Qt::ControlModifier);
+        userinput::press(Qt::Key_End, Qt::ControlModifier);
         userinput::type(QStringLiteral("zz"));
         clickSave(*editor, QStringLiteral("Record Amended!"));
         EXPECT_EQ(stored(QStringLiteral("id1")).MiscDeatils.Comments, c.comments + QStringLiteral("zz"));

@@ -9,7 +9,6 @@
 #include "userdb/UserDatabaseSession.h"
 #include "widgets/AutoFillComboBox.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QHash>
 #include <QLineEdit>
@@ -19,6 +18,7 @@
 #include <QTest>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -107,13 +107,19 @@ protected:
         }
     }
 
-    // A page of the table's rows past its root that loses services and satisfies wanted.
-    std::optional<qint64> rowPage(const QString& table, const std::function<bool(const QSet<QString>&)>& wanted) {
+    struct LosingPage {
+        qint64 page;
+        QSet<QString> lost;
+    };
+
+    // A page of the table's rows past its root that loses services and satisfies wanted, with the services it
+    // loses.
+    std::optional<LosingPage> rowPage(const QString& table, const std::function<bool(const QSet<QString>&)>& wanted) {
         for (qint64 page = rootPages.value(QStringLiteral("AutoFillFields.indexAFServiceName")) + 1;
              page <= databasePageCount(Alice); ++page) {
-            const QSet<QString> lost = lostWith(page, table);
+            QSet<QString> lost = lostWith(page, table);
             if (!lost.isEmpty() && lost.size() < ServiceCount && wanted(lost))
-                return page;
+                return LosingPage{page, std::move(lost)};
         }
         return std::nullopt;
     }
@@ -155,10 +161,9 @@ TEST_F(DamagedServiceTablesTest, DamageAnywhereInTheServiceTablesIsOneReportAndT
         {"the root of the second table", rootPages.value(QStringLiteral("ISPDetails2")), everything},
         {"the root of the second table's index", rootPages.value(QStringLiteral("ISPDetails2.index_ispdetails2")), {}},
         // Met when the first service is shown, before the read-ahead.
-        {"the second table's page of the first services", *details2Page,
-         lostWith(*details2Page, QStringLiteral("ISPDetails2"))},
+        {"the second table's page of the first services", details2Page->page, details2Page->lost},
         // Met by the read-ahead.
-        {"a page in the middle of the first table", *middlePage, lostWith(*middlePage, QStringLiteral("ISPDetails"))},
+        {"a page in the middle of the first table", middlePage->page, middlePage->lost},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -204,18 +209,12 @@ TEST_F(DamagedServiceTablesTest, ASaveThatMeetsTheDamageIsRefusedWithTheDamageRe
 
     user.answerNextBox(mb::OK, QStringLiteral("could not be saved, because the User Database for this account is "
                                               "damaged"));
-    whenModal([] {
-        auto* editor = qobject_cast<frmInsertISP*>(QApplication::activeModalWidget());
-        ASSERT_NE(editor, nullptr);
-        userinput::clickInto(*editor->cmbServiceName);
+    withEditor(InsertForm, [](frmInsertISP& editor) {
+        userinput::clickInto(*editor.cmbServiceName);
         userinput::type(QStringLiteral("newcomer"));
         userinput::press(Qt::Key_Tab);
-        QTest::mouseClick(editor->cmdConfirm, Qt::LeftButton);
-        editor->ConfirmOnClose = false;
-        editor->close();
+        QTest::mouseClick(editor.cmdConfirm, Qt::LeftButton);
     });
-    activate();
-    QTest::mouseClick(screen().cmdInsert, Qt::LeftButton);
 
     EXPECT_TRUE(user.allAnswersUsed());
     ASSERT_EQ(user.boxes().size(), 2);

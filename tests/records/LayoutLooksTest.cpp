@@ -8,7 +8,6 @@
 #include "records/frmInsertISP.h"
 #include "records/modSrceenLayoutArrays.h"
 #include "shell/SessionState.h"
-#include "shell/basOpenSubForm.h"
 #include "support/WindowLooks.h"
 #include "widgets/AutoFillComboBox.h"
 
@@ -21,21 +20,7 @@
 
 namespace {
 
-class LayoutLooks : public PasswordScreenTest {
-protected:
-    // The editor the password screen's insert or edit button opens, handed to check while it is open.
-    static void withEditor(bool editMode, const std::function<void(frmInsertISP&)>& check) {
-        gInsertEditMode = editMode ? 0 : 1;
-        whenModal([&] {
-            auto* editor = qobject_cast<frmInsertISP*>(gSubForms[editMode ? 1 : 0].data());
-            ASSERT_NE(editor, nullptr);
-            check(*editor);
-            editor->ConfirmOnClose = false;
-            editor->close();
-        });
-        QTest::mouseClick(editMode ? screen().cmdUpdate : screen().cmdInsert, Qt::LeftButton);
-    }
-};
+using LayoutLooks = PasswordScreenTest;
 
 // The faults of a window the user cannot reach in full on the first screen: the window off it, or a button.
 QStringList outOfReach(const QWidget& window) {
@@ -51,6 +36,13 @@ QStringList outOfReach(const QWidget& window) {
             faults.append(QStringLiteral("button \"%1\" lies off the screen").arg(button->toolTip()));
     }
     return faults;
+}
+
+// Keeps a screenshot of window under name and fails the test for each part of it out of reach.
+void expectInReach(QWidget& window, const QString& name) {
+    KeepScreenshot(window, name);
+    const QStringList faults = outOfReach(window);
+    EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n" << faults.join(u'\n').toStdString();
 }
 
 TEST_F(LayoutLooks, EveryPasswordScreenLayoutShowsItsCaptionsWhole) {
@@ -75,7 +67,7 @@ TEST_F(LayoutLooks, EveryPasswordScreenLayoutShowsItsCaptionsWhole) {
 TEST_F(LayoutLooks, EveryEditorLayoutShowsItsCaptionsWhole) {
     addServices({QStringLiteral("Example")});
     for (const bool editMode : {false, true}) {
-        withEditor(editMode, [editMode](frmInsertISP& editor) {
+        withEditor(editMode ? EditForm : InsertForm, [editMode](frmInsertISP& editor) {
             MoveToLargeScreen(editor);
             // The combo boxes lie over the boxes that keep their text.
             const PlacedPairs placed{{editor.cmbServiceName, editor.txtfields[0]},
@@ -112,13 +104,11 @@ TEST_F(LayoutLooks, OnASmallScreenEveryLayoutKeepsTheWindowAndItsButtonsInReach)
             QTest::mouseClick(window.cmdMinimise, Qt::LeftButton);
             const QString name =
                 QStringLiteral("frmISPDetails-small-screen-layout%1-%2").arg(gPasswordWindowLayout).arg(scale.name);
-            KeepScreenshot(window, name);
-            const QStringList faults = outOfReach(window);
-            EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n" << faults.join(u'\n').toStdString();
+            expectInReach(window, name);
         }
     }
     for (const bool editMode : {false, true}) {
-        withEditor(editMode, [&small](frmInsertISP& editor) {
+        withEditor(editMode ? EditForm : InsertForm, [&small](frmInsertISP& editor) {
             for (const TextScale& scale : TextScales) {
                 editor.move(small.topLeft() + QPoint(100, 100));
                 ScaleText(editor, scale.factor);
@@ -127,8 +117,7 @@ TEST_F(LayoutLooks, OnASmallScreenEveryLayoutKeepsTheWindowAndItsButtonsInReach)
                     const QString name = QStringLiteral("frmInsertISP-small-screen-layout%1-%2")
                                              .arg(editor.CurrentLayout)
                                              .arg(scale.name);
-                    const QStringList faults = outOfReach(editor);
-                    EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n" << faults.join(u'\n').toStdString();
+                    expectInReach(editor, name);
                 }
             }
         });

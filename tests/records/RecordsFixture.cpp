@@ -10,6 +10,7 @@
 #include "widgets/AutoFillComboBox.h"
 
 #include <QDialog>
+#include <QTest>
 #include <QTimer>
 
 const QString PasswordScreenTest::Alice = QStringLiteral("alice");
@@ -50,6 +51,24 @@ void PasswordScreenTest::reloadScreen() {
 
 void PasswordScreenTest::activate() {
     activateWindow(screen());
+}
+
+bool PasswordScreenTest::withEditor(qint32 formId, const std::function<void(frmInsertISP&)>& action) {
+    // Before the action is queued: waiting for the screen to become active runs queued calls.
+    activate();
+    bool stayedOpen = false;
+    whenModal([formId, &action, &stayedOpen] {
+        auto* editor = qobject_cast<frmInsertISP*>(gSubForms[formId].data());
+        ASSERT_NE(editor, nullptr);
+        action(*editor);
+        stayedOpen = editor->isVisible();
+        if (stayedOpen) {
+            editor->ConfirmOnClose = false;
+            editor->close();
+        }
+    });
+    QTest::mouseClick(formId == InsertForm ? screen().cmdInsert : screen().cmdUpdate, Qt::LeftButton);
+    return stayedOpen;
 }
 
 namespace {

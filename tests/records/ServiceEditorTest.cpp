@@ -6,6 +6,7 @@
 #include "shell/basOpenSubForm.h"
 #include "shell/frmLogin.h"
 #include "storage/modEncryptionFunctions.h"
+#include "support/UserInput.h"
 #include "userdb/AutoLoginStepStore.h"
 #include "userdb/ServiceNavigation.h"
 #include "userdb/UserDatabaseSession.h"
@@ -22,9 +23,6 @@
 #include <functional>
 
 namespace {
-
-constexpr qint32 InsertForm = 0;
-constexpr qint32 EditForm = 1;
 
 QStringList comboEntries(const QComboBox& combo) {
     QStringList entries;
@@ -55,29 +53,7 @@ int stepsOf(const QString& service) {
     return LoadAutoLoginFields(service, steps) == 0 ? static_cast<int>(steps.size()) : 0;
 }
 
-class ServiceEditorTest : public PasswordScreenTest {
-protected:
-    // Opens the editor from the password screen (Insert or Edit) and runs action on it once it is shown.
-    // True when the editor was still open after the action; it is then closed without questions.
-    static bool withEditor(qint32 formId, const std::function<void(frmInsertISP&)>& action) {
-        bool stayedOpen = false;
-        whenModal([formId, action, &stayedOpen] {
-            auto* editor = qobject_cast<frmInsertISP*>(gSubForms[formId].data());
-            ASSERT_NE(editor, nullptr);
-            action(*editor);
-            stayedOpen = editor->isVisible();
-            if (stayedOpen) {
-                editor->ConfirmOnClose = false;
-                editor->close();
-            }
-        });
-        if (formId == InsertForm)
-            screen().cmdInsert_Click();
-        else
-            screen().cmdUpdate_Click();
-        return stayedOpen;
-    }
-};
+using ServiceEditorTest = PasswordScreenTest;
 
 struct SaveCase {
     const char* what;
@@ -349,10 +325,13 @@ TEST_F(ServiceEditorTest, EveryFieldTooLongForItsColumnIsNamedInOneMessage) {
     addServices({QStringLiteral("Alpha")});
     user.answerNextBox(mb::OK, QStringLiteral("These fields are too long to be stored:"));
     const bool stayedOpen = withEditor(InsertForm, [](frmInsertISP& editor) {
-        editor.cmbServiceName->setEditText(QStringLiteral("Beta"));
-        editor.txtfields[3]->setText(QString(56, QChar(0xE9)));
-        editor.txtfields[8]->setText(QString(200, QChar(0x0436)));
-        editor.cmdConfirm_Click();
+        userinput::clickInto(*editor.cmbServiceName);
+        userinput::type(QStringLiteral("Beta"));
+        userinput::clickInto(*editor.txtfields[3]);
+        userinput::type(QString(56, QChar(0xE9)));
+        userinput::clickInto(*editor.txtfields[8]);
+        userinput::type(QString(200, QChar(0x0436)));
+        QTest::mouseClick(editor.cmdConfirm, Qt::LeftButton);
     });
     EXPECT_TRUE(stayedOpen);
     EXPECT_TRUE(user.allAnswersUsed());

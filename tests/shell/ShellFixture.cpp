@@ -159,9 +159,7 @@ void ShellTest::reloadMainWindow(MainWindowId id) {
 }
 
 void ShellTest::activateWindow(QWidget& window) {
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    userinput::activate(window);
 }
 
 void ShellTest::settle() {

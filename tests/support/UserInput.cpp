@@ -19,6 +19,12 @@ QWidget* focused() {
 
 } // namespace
 
+void activate(QWidget& window) {
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     if (QWidget* widget = focused())
         QTest::keyClick(widget, key, modifiers);

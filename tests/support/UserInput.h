@@ -9,6 +9,9 @@ class QWidget;
 // pointer. A control reached only through another one (the edit field of a list box) is never sent to.
 namespace userinput {
 
+// Shows window and makes it the active window, as a user's click on it does; the test fails when it does not become
+// active.
+void activate(QWidget& window);
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void type(const QString& keys);
 // Replaces the text of the box that has the focus: all of it selected from the end, deleted, then keys typed.

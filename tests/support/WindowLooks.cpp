@@ -97,7 +97,7 @@ QString buttonFault(const QAbstractButton& button) {
     return {};
 }
 
-// Frames are the backgrounds of the controls drawn over them; only what lies in one container is compared.
+// Frames are the backgrounds of the controls drawn over them.
 bool isBackground(const QWidget& control) {
     const auto* frame = qobject_cast<const QFrame*>(&control);
     return frame && !qobject_cast<const QLabel*>(&control) && !control.inherits("QAbstractScrollArea") &&

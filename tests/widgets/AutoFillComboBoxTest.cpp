@@ -27,9 +27,7 @@ protected:
         layout->addWidget(elsewhere);
         for (const char* name : {"Bank", "bookshop", "Mail"})
             box->addItem(QString::fromLatin1(name));
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        activate(window);
         box->setFocus(Qt::MouseFocusReason);
         ASSERT_EQ(QApplication::focusWidget(), box);
     }
@@ -103,12 +101,9 @@ TEST_F(AutoFillComboBoxTest, OnlyMovingToAnotherControlOfTheWindowRestoresTheTex
     EXPECT_EQ(restores.count(), 0);
 
     QWidget other;
-    other.show();
-    other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    activate(other);
     EXPECT_EQ(restores.count(), 0);
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    activate(window);
     ASSERT_EQ(QApplication::focusWidget(), box);
 
     press(Qt::Key_Tab);

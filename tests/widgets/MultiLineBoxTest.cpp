@@ -12,17 +12,15 @@ namespace {
 
 using namespace userinput;
 
-// A window with the box, which has the focus as after a click into it; keys go to the focus owner.
+// A window with the box, clicked into; keys go to the focus owner.
 class MultiLineBoxTest : public testing::Test {
 protected:
     void SetUp() override {
         auto* layout = new QVBoxLayout(&window);
         box = new MultiLineBox(20);
         layout->addWidget(box);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        box->setFocus(Qt::MouseFocusReason);
+        activate(window);
+        clickInto(*box);
         ASSERT_EQ(QApplication::focusWidget(), box);
     }
 
