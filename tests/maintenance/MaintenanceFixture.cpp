@@ -20,7 +20,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTest>
 #include <sys/stat.h>
 
 namespace {
@@ -144,9 +143,7 @@ void MaintenanceTest::restart() {
 }
 
 void chooseAccount(QWidget& dialog, QComboBox& accounts, const QString& name) {
-    dialog.show();
-    dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    userinput::activate(dialog);
     userinput::clickInto(accounts);
     userinput::press(Qt::Key_Down);
     ASSERT_EQ(accounts.currentText(), name);
