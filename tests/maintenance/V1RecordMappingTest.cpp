@@ -276,10 +276,11 @@ TEST_F(MappingTest, CardsAndMiscellaneousParts) {
     EXPECT_EQ(c.Card_Identifier, QStringLiteral(" 7:Ann-s Bank"));
     EXPECT_EQ(c.Issuing_Bank, QStringLiteral("Ann's Bank"));
     EXPECT_EQ(c.Card_Number, QStringLiteral("4111"));
-    EXPECT_EQ(c.Start_Date_Year, QStringLiteral("01/2020"));
-    EXPECT_EQ(c.Start_Date, QString());
-    EXPECT_EQ(c.Expiry_Date_Year, QStringLiteral(" 12/2030"));
-    EXPECT_EQ(c.Expiry_Date, QStringLiteral("Month"));
+    EXPECT_EQ(c.Start_Date, QStringLiteral("01"));
+    EXPECT_EQ(c.Start_Date_Year, QStringLiteral("2020"));
+    // Parts beyond a month and a year stay, as written, with the month.
+    EXPECT_EQ(c.Expiry_Date, QStringLiteral("Month 12"));
+    EXPECT_EQ(c.Expiry_Date_Year, QStringLiteral("2030"));
     const FormFillerMiscDetails m = identity(1).MiscDeatils;
     EXPECT_EQ(m.Comments, QString(248, u'c'));
     EXPECT_EQ(m.Misc_1, QStringLiteral("one"));
@@ -372,7 +373,7 @@ TEST_F(MappingTest, ValuesTooLongForTheirFieldsAreKeptWholeUnderTheirCaptions) {
                                             startDate);
     const FormFillerCardDetails bank = card(1).CreditCardDetails;
     EXPECT_EQ(bank.Card_Number, QStringLiteral("4111"));
-    EXPECT_EQ(bank.Start_Date + bank.Start_Date_Year, startDate.left(16));
+    EXPECT_EQ(bank.Start_Date + u' ' + bank.Start_Date_Year, startDate.left(16).trimmed());
     EXPECT_EQ(TakeV1RecordsWithMovedValues(),
               QStringList({QStringLiteral("service Dated"), QStringLiteral("service Full"),
                            QStringLiteral("card  1:Bank"), QStringLiteral("identity  1:Ann")}));
