@@ -5,11 +5,13 @@
 #include "platform/browser/PageSnapshot.h"
 
 #include <QHash>
+#include <QList>
 #include <QUrl>
 #include <QVariant>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class PageBridge;
 class PageSnapshotCache;
@@ -109,7 +111,19 @@ protected:
 private:
     using ScriptAnswer = std::function<void(PageReadStatus, const QVariant&)>;
 
+    // Whether the page has a process to answer requests.
+    enum class PageState {
+        Live,
+        Ended,      // its process ended: requests fail at once
+        Restarting, // loading again after that: requests wait for the page loaded
+    };
+
     void runScript(const QString& script, ScriptAnswer answer);
+    void sendScript(quint64 request, const QString& script);
+    // A new page is on its way: a page whose process ended gets a new one, and requests wait for it.
+    void newPageAsked();
+    // The page loaded after its process ended is there: the requests that waited for it are sent.
+    void runHeldScripts();
     void scriptAnswered(quint64 request, const QVariant& result);
     void leave();
     void answerPending(PageReadStatus status);
@@ -123,6 +137,8 @@ private:
     PageBridge* m_bridge;
     std::shared_ptr<PageSnapshotCache> m_snapshots;
     QHash<quint64, ScriptAnswer> m_pending;
+    PageState m_pageState = PageState::Live;
+    QList<std::pair<quint64, QString>> m_held; // requests and their scripts waiting for a new page
     quint64 m_nextRequest = 0;
     int m_readyState = READYSTATE_UNINITIALIZED;
     bool m_hasDocument = false;
