@@ -231,12 +231,18 @@ QStringList rightSplitDate(const QString& date, int count) {
 
 // The date's count parts, the year last. A date whose parts are set apart is split at its separators, the
 // parts kept as written and in the order written, except that a four-digit first part is the year. Parts
-// beyond count stay together, as written, in the first; missing ones are empty at the front.
+// beyond count stay together, as written, in the first; missing ones are empty at the front. A separator
+// at either end sets nothing apart and stays with its part.
 QStringList splitDate(const QString& value, int count) {
     const QString date = value.trimmed();
     QList<QRegularExpressionMatch> separators;
-    for (QRegularExpressionMatchIterator it = DateSeparator.globalMatch(date); it.hasNext();)
-        separators.append(it.next());
+    for (QRegularExpressionMatchIterator it = DateSeparator.globalMatch(date); it.hasNext();) {
+        const QRegularExpressionMatch separator = it.next();
+        if (separator.capturedStart() > 0 && separator.capturedEnd() < date.size())
+            separators.append(separator);
+    }
+    if (separators.isEmpty())
+        return rightSplitDate(date, count);
     QStringList parts;
     qsizetype start = 0;
     for (const QRegularExpressionMatch& separator : separators) {
@@ -244,9 +250,6 @@ QStringList splitDate(const QString& value, int count) {
         start = separator.capturedEnd();
     }
     parts.append(date.mid(start));
-    // Nothing but separators would leave no part to keep them in.
-    if (separators.isEmpty() || parts.join(QString()).isEmpty())
-        return rightSplitDate(date, count);
     if (parts.size() > count) {
         const QString first = date.left(separators[parts.size() - count].capturedStart());
         parts = QStringList{first} + parts.mid(parts.size() - count + 1);

@@ -265,6 +265,45 @@ TEST_F(MappingTest, PostCodesKeepTheirOrderAndIdentitiesHoldNoValueTheyNeverHad)
     }
 }
 
+// Dates whose parts are set apart, in odd shapes: no part of what was written is lost.
+TEST_F(MappingTest, DatesOfOddShapesKeepEveryPart) {
+    const struct {
+        QString dateOfBirth;
+        QStringList dayMonthYear;
+        QString start;
+        QStringList monthYear;
+    } cases[] = {
+        {QStringLiteral("Tue 5th November 1970"),
+         {"Tue 5th", "November", "1970"},
+         QStringLiteral("09 / 2020"),
+         {"09", "2020"}},
+        {QStringLiteral("05.11.1970."), {"05", "11", "1970."}, QStringLiteral("/2020"), {"", "/2020"}},
+        {QStringLiteral("11/1970"), {"", "11", "1970"}, QStringLiteral("2020"), {"", "2020"}},
+        {QStringLiteral("1970/11"), {"", "11", "1970"}, QStringLiteral("1 - 2 - 2020"), {"1 - 2", "2020"}},
+        {QStringLiteral("//"), {"", "", "//"}, QStringLiteral(" 12 2030 "), {"12", "2030"}},
+    };
+    QList<jet3::Row> identities;
+    QList<jet3::Row> cards;
+    QList<jet3::Row> misc;
+    for (int n = 1; n <= int(std::size(cases)); ++n) {
+        identities.append(
+            {n, QStringLiteral("Name%1").arg(n), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, cases[n - 1].dateOfBirth});
+        cards.append({n, QStringLiteral("Bank%1").arg(n), {}, {}, {}, {}, cases[n - 1].start});
+        misc.append(jet3::Row{n});
+    }
+    useV1Tables(v1::userDatabase({}, identities, cards, misc));
+    TakeV1RecordsWithMovedValues();
+    ASSERT_EQ(ImportV1FormFillerRecords(), 0);
+    ASSERT_EQ(TakeV1RecordsWithMovedValues(), QStringList()) << "every value fits its fields";
+    for (int n = 1; n <= int(std::size(cases)); ++n) {
+        SCOPED_TRACE(cases[n - 1].dateOfBirth.toStdString());
+        const FormFillerPersonalDetails p = identity(n).PersonalDetails;
+        EXPECT_EQ(QStringList({p.Date_of_Birth_D, p.Date_of_Birth_M, p.Date_of_Birth_Y}), cases[n - 1].dayMonthYear);
+        const FormFillerCardDetails c = card(n).CreditCardDetails;
+        EXPECT_EQ(QStringList({c.Start_Date, c.Start_Date_Year}), cases[n - 1].monthYear);
+    }
+}
+
 TEST_F(MappingTest, CardsAndMiscellaneousParts) {
     useV1Tables(v1::userDatabase(
         {}, {{1, QStringLiteral("Ann")}},
