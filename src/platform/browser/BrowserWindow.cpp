@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWebChannel>
@@ -26,6 +27,9 @@
 namespace {
 
 const QUrl HomePage(QStringLiteral("about:blank"));
+
+// Far beyond what reading or filling a page takes.
+int answerLimitMs = 20000;
 
 QToolButton* toolButton(const QString& text, const QString& tip) {
     auto* button = new QToolButton;
@@ -223,11 +227,26 @@ void BrowserWindow::runScript(const QString& script, ScriptAnswer answer) {
     }
     const quint64 request = ++m_nextRequest;
     m_pending.insert(request, std::move(answer));
+    QTimer::singleShot(answerLimitMs, this, [this, request] { answerTimedOut(request); });
     // A page loading again after its process ended is asked once it is there.
     if (m_pageState == PageState::Restarting)
         m_held.append({request, script});
     else
         sendScript(request, script);
+}
+
+int BrowserWindow::answerLimit() {
+    return answerLimitMs;
+}
+
+void BrowserWindow::setAnswerLimit(int milliseconds) {
+    answerLimitMs = milliseconds;
+}
+
+void BrowserWindow::answerTimedOut(quint64 request) {
+    m_held.removeIf([request](const std::pair<quint64, QString>& held) { return held.first == request; });
+    if (ScriptAnswer answer = m_pending.take(request))
+        answer(PageReadStatus::Failed, QVariant());
 }
 
 void BrowserWindow::newPageAsked() {

@@ -24,7 +24,7 @@ class QWebEngineView;
 enum class PageReadStatus {
     Ok,
     WindowClosed, // the window closed before the page answered, or was closed already
-    Failed,       // the page gave no answer (no document, a page the program's scripts cannot run in)
+    Failed,       // the page gave no answer (no document, a page the program's scripts cannot run in, none in time)
     PageEnded,    // the page's process ended (a crash) before it answered; the window has told the user
 };
 
@@ -70,6 +70,11 @@ public:
     // True once a document has been shown.
     bool hasDocument() const { return m_hasDocument; }
     bool isClosed() const { return m_closed; }
+
+    // How long a request waits for the page's answer before it fails (PageReadStatus::Failed): a page that
+    // runs a script without end answers nothing. Tests shorten it.
+    static int answerLimit();
+    static void setAnswerLimit(int milliseconds);
 
     // The snapshot of the page as it is now.
     void readPage(SnapshotCallback done);
@@ -125,6 +130,8 @@ private:
     // The page loaded after its process ended is there: the requests that waited for it are sent.
     void runHeldScripts();
     void scriptAnswered(quint64 request, const QVariant& result);
+    // The request's time is up: it fails, and a held one is not sent.
+    void answerTimedOut(quint64 request);
     void leave();
     void answerPending(PageReadStatus status);
     // The page's process ended: what it was asked is answered, the user is told, and the window can load
