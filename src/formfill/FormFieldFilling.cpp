@@ -3,6 +3,8 @@
 #include "formfill/FieldValues.h"
 #include "formfill/LabelText.h"
 
+#include <algorithm>
+
 namespace {
 
 const QStringList MonthNames = {QStringLiteral("JAN"), QStringLiteral("FEB"), QStringLiteral("MAR"),
@@ -21,8 +23,18 @@ template <class Matches> std::optional<qsizetype> firstOption(const QList<PageOp
     return std::nullopt;
 }
 
+// The month a value gives: its number, or else the month whose name it starts with ("Nov", "November").
+qint32 monthOf(const QString& value) {
+    if (const qint32 number = NumberFromText(value))
+        return number;
+    const QString name = NormaliseLabelText(value);
+    const auto named = std::find_if(MonthNames.cbegin(), MonthNames.cend(),
+                                    [&name](const QString& month) { return name.startsWith(month); });
+    return named == MonthNames.cend() ? 0 : qint32(named - MonthNames.cbegin()) + 1;
+}
+
 std::optional<qsizetype> monthOption(const QList<PageOption>& options, const QString& value) {
-    const qint32 month = NumberFromText(value);
+    const qint32 month = monthOf(value);
     const bool byName = std::any_of(options.cbegin(), options.cend(), [](const PageOption& option) {
         return startsAWord(NormaliseLabelText(option.text), QStringLiteral("JA"));
     });

@@ -44,6 +44,10 @@ struct frmSelectBrowserToAutoFill::FillRun {
     clsFormFillerDataItem identity;
     clsAutoFormFill engine;
     std::function<void(bool)> done;
+    bool filled = true;        // every window tried so far was filled
+    QStringList reports;       // what was not filled, a line for each window
+    bool error = false;        // a page could not be read or nothing on it could be filled
+    bool listOutdated = false; // a window went on to another site: the list is made again
 };
 
 frmSelectBrowserToAutoFill::frmSelectBrowserToAutoFill(OpenBrowsers windows)
@@ -203,7 +207,7 @@ void frmSelectBrowserToAutoFill::AutoFillSelectedBrowsers(qint32 mode, std::func
 void frmSelectBrowserToAutoFill::fillNext() {
     const std::shared_ptr<FillRun> run = m_run;
     if (run->windows.isEmpty()) {
-        finishRun(true);
+        finishRun();
         return;
     }
     const ChosenWindow chosen = run->windows.takeFirst();
@@ -212,7 +216,7 @@ void frmSelectBrowserToAutoFill::fillNext() {
         if (!self || self->m_run != run)
             return;
         if (status != PageReadStatus::Ok) {
-            self->pageFailed(status);
+            self->pageFailed(chosen, status);
             return;
         }
         const PageDocument* document = page.document(0);
@@ -223,7 +227,9 @@ void frmSelectBrowserToAutoFill::fillNext() {
         const QList<PageAction> actions =
             document ? run->engine.AutoFillWebForm(*document, run->identity) : QList<PageAction>();
         if (actions.isEmpty()) {
-            self->pageFailed(PageReadStatus::Failed);
+            self->notFilled(chosen.entry + QStringLiteral(": nothing on the page could be recognised, so nothing was "
+                                                          "filled there."),
+                            true);
             return;
         }
         // The page refuses the values should its document have left the listed site since it was read.
@@ -232,59 +238,79 @@ void frmSelectBrowserToAutoFill::fillNext() {
                 if (!self || self->m_run != run)
                     return;
                 if (applied != PageReadStatus::Ok)
-                    self->pageFailed(applied);
+                    self->pageFailed(chosen, applied);
                 else if (anyRefused(results))
                     self->windowMoved(chosen);
                 else
-                    self->pageFilled(results);
+                    self->pageFilled(chosen, results);
             });
     });
 }
 
-void frmSelectBrowserToAutoFill::pageFailed(PageReadStatus status) {
+void frmSelectBrowserToAutoFill::notFilled(const QString& report, bool error) {
+    m_run->reports.append(report);
+    m_run->error |= error;
+    m_run->filled = false;
+    fillNext();
+}
+
+void frmSelectBrowserToAutoFill::pageFailed(const ChosenWindow& window, PageReadStatus status) {
     // A page whose process ended has been told of by its window.
-    if (status == PageReadStatus::WindowClosed)
-        MsgBox(QStringLiteral("Selected Browser no longer open."), mb::Exclamation);
-    else if (status != PageReadStatus::PageEnded)
-        MsgBox(FillErrorMessage, mb::Critical);
-    finishRun(false);
+    if (status == PageReadStatus::PageEnded) {
+        m_run->filled = false;
+        fillNext();
+    } else if (status == PageReadStatus::WindowClosed) {
+        notFilled(window.entry + QStringLiteral(": Selected Browser no longer open."), false);
+    } else {
+        notFilled(window.entry + QStringLiteral(": the page could not be read or filled."), true);
+    }
 }
 
 void frmSelectBrowserToAutoFill::windowMoved(const ChosenWindow& window) {
-    MsgBox(QStringLiteral("The window listed as %1 has gone on to another site since the list was made, so nothing "
-                          "was filled there. The list now shows the pages open at this moment.")
-               .arg(window.entry),
-           mb::Exclamation);
-    finishRun(false);
-    makeList();
+    m_run->listOutdated = true;
+    notFilled(QStringLiteral("The window listed as %1 has gone on to another site since the list was made, so nothing "
+                             "was filled there.")
+                  .arg(window.entry),
+              false);
 }
 
 // A page that changed after it was read keeps some fields, or all, from being filled; the user is told,
 // and the dialog stays so that the page can be filled again.
-void frmSelectBrowserToAutoFill::pageFilled(const QList<PageActionResult>& results) {
-    const auto notFilled = std::count_if(results.cbegin(), results.cend(), [](const PageActionResult& result) {
+void frmSelectBrowserToAutoFill::pageFilled(const ChosenWindow& window, const QList<PageActionResult>& results) {
+    const auto missed = std::count_if(results.cbegin(), results.cend(), [](const PageActionResult& result) {
         return result.outcome != PageActionOutcome::Done;
     });
-    if (notFilled == 0) {
+    if (missed == 0)
         fillNext();
-        return;
-    }
-    if (notFilled == results.size())
-        MsgBox(FillErrorMessage, mb::Critical);
+    else if (missed == results.size())
+        notFilled(window.entry + QStringLiteral(": none of the fields to fill on the page could be filled. The page "
+                                                "may have changed while it was being filled."),
+                  true);
     else
-        MsgBox(QStringLiteral("%1 of the %2 fields to fill on the page could not be filled. The page may have changed "
-                              "while it was being filled; check it before you send it.")
-                   .arg(notFilled)
-                   .arg(results.size()),
-               mb::Exclamation);
-    finishRun(false);
+        notFilled(window.entry + QStringLiteral(": %1 of the %2 fields to fill on the page could not be filled. The "
+                                                "page may have changed while it was being filled; check it before "
+                                                "you send it.")
+                                     .arg(missed)
+                                     .arg(results.size()),
+                  false);
 }
 
-void frmSelectBrowserToAutoFill::finishRun(bool filled) {
+// Every chosen window has been tried: one message tells of each where something was not filled.
+void frmSelectBrowserToAutoFill::finishRun() {
     const std::shared_ptr<FillRun> run = std::exchange(m_run, nullptr);
     setEnabled(true);
+    if (!run->reports.isEmpty()) {
+        QStringList lines = run->reports;
+        if (run->error)
+            lines.prepend(FillErrorMessage);
+        if (run->listOutdated)
+            lines.append(QStringLiteral("The list now shows the pages open at this moment."));
+        MsgBox(lines.join(QStringLiteral("\r\n")), run->error ? mb::Critical : mb::Exclamation);
+    }
     if (run->done)
-        run->done(filled);
+        run->done(run->filled);
+    if (run->listOutdated)
+        makeList();
 }
 
 void frmSelectBrowserToAutoFill::fillAndClose(qint32 mode) {

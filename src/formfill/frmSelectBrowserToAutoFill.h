@@ -37,11 +37,11 @@ public:
     QPushButton* cmdHelp;
     QTimer TimerUnload;
 
-    // Fills the chosen entries' windows one after the other; a window that closed, a page that fails or
-    // has nothing to fill, or fields that could not be written end the run with a message, the windows
-    // already filled staying filled. A window that went on to another site than the one it was listed at
-    // is not filled: the run ends with a message that names it, and the list is made again. done(true) when every
-    // chosen window was filled, false otherwise; never called when nothing was chosen.
+    // Fills the chosen entries' windows one after the other, trying every one: a window that closed, a page
+    // that fails or has nothing to fill, fields that could not be written, or a window that went on to another
+    // site than the one it was listed at (not filled, and the list is made again) are told of, each window by
+    // its name, in one message at the end. done(true) when every chosen window was filled, false otherwise;
+    // never called when nothing was chosen.
     void AutoFillSelectedBrowsers(qint32 mode, std::function<void(bool)> done);
     // True while a fill runs.
     bool filling() const { return static_cast<bool>(m_run); }
@@ -69,13 +69,15 @@ private:
     void SetSelectBrowserImages();
     void fillAndClose(qint32 mode);
     void fillNext();
-    void pageFailed(PageReadStatus status);
+    // The window was not filled, or not wholly: the report names it; the run goes on with the next.
+    void notFilled(const QString& report, bool error);
+    void pageFailed(const ChosenWindow& window, PageReadStatus status);
     // The window shows another site than the one it was listed at: it is not filled, and the list is
     // made again.
     void windowMoved(const ChosenWindow& window);
-    // The page's fields were written: the run goes on, or ends with a message when some were not.
-    void pageFilled(const QList<PageActionResult>& results);
-    void finishRun(bool filled);
+    // The page's fields were written: the run goes on, noting the window when some were not.
+    void pageFilled(const ChosenWindow& window, const QList<PageActionResult>& results);
+    void finishRun();
     static clsFormFillerDataItem currentIdentity();
 
     std::unique_ptr<clsIEURLList> BrowserList;

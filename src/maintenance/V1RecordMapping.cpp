@@ -14,7 +14,9 @@
 #include "userdb/ServiceNavigation.h"
 #include "userdb/UserDatabaseSession.h"
 
+#include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <functional>
 #include <span>
 #include <utility>
@@ -204,10 +206,60 @@ bool insertService(ServiceRecord& rec, const QString& comments, const QStringLis
     return true;
 }
 
+// A cut may fall next to a blank: neither part starts or ends with one.
 void splitPhone(const V1Row& row, const char* column, QString& number, QString& areaCode) {
     const RightSplitText split = RightSplit(row.text(column), PhoneLength);
-    number = split.main;
-    areaCode = split.prefix;
+    number = split.main.trimmed();
+    areaCode = split.prefix.trimmed();
+}
+
+// Blanks around a "/", "-" or "." belong to it; blanks alone set parts apart too.
+const QRegularExpression DateSeparator(QStringLiteral("\\s*[/.\\-]\\s*|\\s+"));
+
+// A date without separators, cut from the right into count parts of 8 characters, the first taking the rest.
+QStringList rightSplitDate(const QString& date, int count) {
+    QStringList parts;
+    QString rest = date;
+    for (int i = 1; i < count; ++i) {
+        const RightSplitText split = RightSplit(rest, PartLength);
+        parts.prepend(split.main);
+        rest = split.prefix;
+    }
+    parts.prepend(rest);
+    return parts;
+}
+
+// The date's count parts, the year last. A date whose parts are set apart is split at its separators, the
+// parts kept as written and in the order written, except that a four-digit first part is the year. Parts
+// beyond count stay together, as written, in the first; missing ones are empty at the front. A separator
+// at either end sets nothing apart and stays with its part.
+QStringList splitDate(const QString& value, int count) {
+    const QString date = value.trimmed();
+    QList<QRegularExpressionMatch> separators;
+    for (QRegularExpressionMatchIterator it = DateSeparator.globalMatch(date); it.hasNext();) {
+        const QRegularExpressionMatch separator = it.next();
+        if (separator.capturedStart() > 0 && separator.capturedEnd() < date.size())
+            separators.append(separator);
+    }
+    if (separators.isEmpty())
+        return rightSplitDate(date, count);
+    QStringList parts;
+    qsizetype start = 0;
+    for (const QRegularExpressionMatch& separator : separators) {
+        parts.append(date.mid(start, separator.capturedStart() - start));
+        start = separator.capturedEnd();
+    }
+    parts.append(date.mid(start));
+    if (parts.size() > count) {
+        const QString first = date.left(separators[parts.size() - count].capturedStart());
+        parts = QStringList{first} + parts.mid(parts.size() - count + 1);
+    } else if (parts.size() > 1 && parts.first().size() == 4 &&
+               std::all_of(parts.first().cbegin(), parts.first().cend(), [](QChar c) { return c.isDigit(); })) {
+        std::reverse(parts.begin(), parts.end());
+    }
+    while (parts.size() < count)
+        parts.prepend(QString());
+    return parts;
 }
 
 void readIdentity(const V1Row& row, FormFillerRecord& rec) {
@@ -232,11 +284,10 @@ void readIdentity(const V1Row& row, FormFillerRecord& rec) {
     p.Postcode = postcode.mid(PartLength);
     p.Country = row.text("Country");
     p.Company_Name = row.text("Company_Name");
-    const RightSplitText year = RightSplit(row.text("Date_of_Birth").left(DateOfBirthLength), PartLength);
-    const RightSplitText dayMonth = RightSplit(year.prefix, PartLength);
-    p.Date_of_Birth_Y = year.main;
-    p.Date_of_Birth_M = dayMonth.main;
-    p.Date_of_Birth_D = dayMonth.prefix;
+    const QStringList dateOfBirth = splitDate(row.text("Date_of_Birth").left(DateOfBirthLength), 3);
+    p.Date_of_Birth_D = dateOfBirth[0];
+    p.Date_of_Birth_M = dateOfBirth[1];
+    p.Date_of_Birth_Y = dateOfBirth[2];
     p.Sex = row.text("Sex");
     p.Web_Site = row.text("Web_Site");
 }
@@ -251,12 +302,12 @@ void readCard(const V1Row& row, FormFillerRecord& rec) {
     c.Name_on_Card = row.text("Name_on_Card");
     c.Card_Number = row.text("Card_Number");
     c.Issue = row.text("Issue");
-    const RightSplitText start = RightSplit(row.text("Start_Date").left(CardDateLength), PartLength);
-    c.Start_Date_Year = start.main;
-    c.Start_Date = start.prefix;
-    const RightSplitText expiry = RightSplit(row.text("Expiry_Date").left(CardDateLength), PartLength);
-    c.Expiry_Date_Year = expiry.main;
-    c.Expiry_Date = expiry.prefix;
+    const QStringList start = splitDate(row.text("Start_Date").left(CardDateLength), 2);
+    c.Start_Date = start[0];
+    c.Start_Date_Year = start[1];
+    const QStringList expiry = splitDate(row.text("Expiry_Date").left(CardDateLength), 2);
+    c.Expiry_Date = expiry[0];
+    c.Expiry_Date_Year = expiry[1];
 }
 
 // The comments are the caller's.

@@ -10,6 +10,7 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -271,6 +272,63 @@ TEST_F(FillDialogBrowserTest, APageWithNothingToRecogniseIsReportedAndTheDialogS
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(dialog->isEnabled());
     EXPECT_EQ(valueIn(page, "zq"), QString());
+}
+
+// Fill All tries every listed window: the one with nothing to recognise does not stop the others, and one
+// message at the end names it.
+TEST_F(FillDialogBrowserTest, FillAllFillsEveryWindowItCanAndNamesTheOnesItCouldNot) {
+    addIdentities(1);
+    server.addPage(QStringLiteral("/unknown"), "<!DOCTYPE html><html><head><title>Unknown</title></head><body>"
+                                               "<form><input name=\"zq\"></form></body></html>");
+    BrowserWindow* unknown = openWindow(server.url(QStringLiteral("/unknown")));
+    BrowserWindow* signUp = openWindow(server.url(QStringLiteral("/one")));
+    QTest::mouseClick(window().cmdOpenAutoFillForm, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([] { return fillDialog() && fillDialog()->isVisible(); }));
+    const QPointer<frmSelectBrowserToAutoFill> dialog = fillDialog();
+    ASSERT_EQ(dialog->lsbListOfBRowsersWithForms->count(), 2);
+    const QString unknownEntry = dialog->lsbListOfBRowsersWithForms->item(0)->text();
+    const QString signUpEntry = dialog->lsbListOfBRowsersWithForms->item(1)->text();
+    ASSERT_TRUE(unknownEntry.endsWith(QStringLiteral("/unknown")));
+
+    user.answerNextBox(mb::OK, unknownEntry);
+    QTest::mouseClick(dialog->cmdFillAll, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&dialog] { return !dialog || !dialog->filling(); }));
+    settle();
+    ASSERT_TRUE(dialog) << "the dialog stays";
+    EXPECT_TRUE(user.allAnswersUsed());
+    ASSERT_EQ(user.boxes().size(), 1) << "one message";
+    EXPECT_FALSE(user.boxes().first().prompt.contains(signUpEntry));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->isEnabled());
+    EXPECT_EQ(valueIn(unknown, "zq"), QString());
+    EXPECT_EQ(valueIn(signUp, "first"), QStringLiteral("First1"));
+    EXPECT_EQ(valueIn(signUp, "email"), QStringLiteral("e1@example.org"));
+}
+
+// A window whose page process ended before the dialog opened holds nothing up: the dialog lists and fills the
+// other, and once the user reloads the page it is listed again.
+TEST_F(FillDialogBrowserTest, AWindowWhosePageEndedBeforeTheDialogOpenedHoldsNothingUp) {
+    addIdentities(1);
+    BrowserWindow* crashed = openWindow(server.url(QStringLiteral("/one")));
+    BrowserWindow* healthy = openWindow(server.url(QStringLiteral("/two")));
+    user.answerNextBox(mb::OK, QStringLiteral("stopped working"));
+    crashPage(crashed);
+    ASSERT_TRUE(waitFor([this] { return user.allAnswersUsed(); }));
+
+    QTest::mouseClick(window().cmdOpenAutoFillForm, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([] { return fillDialog() && fillDialog()->isVisible() && fillDialog()->isEnabled(); }));
+    const QPointer<frmSelectBrowserToAutoFill> dialog = fillDialog();
+    ASSERT_EQ(dialog->lsbListOfBRowsersWithForms->count(), 1);
+    EXPECT_TRUE(dialog->lsbListOfBRowsersWithForms->item(0)->text().endsWith(QStringLiteral("/two")));
+    QTest::mouseClick(dialog->cmdFillAll, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&dialog] { return !dialog; }));
+    EXPECT_EQ(valueIn(healthy, "first"), QStringLiteral("First1"));
+
+    QTest::mouseClick(crashed->cmdReloadStop, Qt::LeftButton);
+    QTest::mouseClick(window().cmdOpenAutoFillForm, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([] { return fillDialog() && fillDialog()->isVisible() && fillDialog()->isEnabled(); }));
+    EXPECT_EQ(fillDialog()->lsbListOfBRowsersWithForms->count(), 2);
+    EXPECT_EQ(user.boxes().size(), 1) << "told once";
 }
 
 // The page's process ends while the fill waits for it: the user hears of it once, and the dialog is usable

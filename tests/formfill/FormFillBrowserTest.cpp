@@ -169,6 +169,55 @@ TEST_F(FormFillBrowserTest, ARegistrationPageIsFilledFromAnIdentity) {
         << requests.toStdString();
 }
 
+// The date parts an identity converted from the first version holds, in a page's one date field and in its
+// day, month and year lists.
+TEST_F(FormFillBrowserTest, ConvertedDatesOfBirthFillOneFieldAndSplitFields) {
+    const struct {
+        const char* day;
+        const char* month;
+        const char* year;
+        const char* whole;
+        const char* dayListed;
+        const char* monthListed;
+    } cases[] = {
+        {"05", "11", "1970", "05/11/1970", "05", "November"},
+        {"5th", "November", "1970", "5th/November/1970", "05", "November"},
+        {"05", "Nov", "1970", "05/Nov/1970", "05", "November"},
+    };
+    server.addPage(QStringLiteral("/register"), registrationPage());
+    server.addPage(QStringLiteral("/whole"), "<!DOCTYPE html><html><body><form><table>"
+                                             "<tr><td>First name</td><td><input name=\"first\"></td></tr>"
+                                             "<tr><td>Date of birth</td><td><input name=\"dob\"></td></tr>"
+                                             "</table></form></body></html>");
+    auto* window = new BrowserWindow;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.whole);
+        clsFormFillerDataItem data = identity();
+        data.PersonalDetails.Date_of_Birth_D = QString::fromLatin1(c.day);
+        data.PersonalDetails.Date_of_Birth_M = QString::fromLatin1(c.month);
+        data.PersonalDetails.Date_of_Birth_Y = QString::fromLatin1(c.year);
+        const auto filled = [&](const char* path) {
+            EXPECT_TRUE(navigateAndWait(window, server.url(QString::fromLatin1(path))));
+            const PageSnapshot before = snapshotOf(window);
+            clsAutoFormFill engine;
+            if (before.document(0))
+                apply(window, engine.AutoFillWebForm(*before.document(0), data));
+            return snapshotOf(window);
+        };
+        const auto valueIn = [](const PageSnapshot& page, const char* name) {
+            const PageElement* field = element(page.document(0), QString::fromLatin1(name));
+            return field ? field->value : QStringLiteral("<missing>");
+        };
+        const PageSnapshot whole = filled("/whole");
+        EXPECT_EQ(valueIn(whole, "dob"), QString::fromLatin1(c.whole));
+        const PageSnapshot split = filled("/register");
+        EXPECT_EQ(valueIn(split, "day"), QString::fromLatin1(c.dayListed));
+        EXPECT_EQ(valueIn(split, "month"), QString::fromLatin1(c.monthListed));
+        EXPECT_EQ(valueIn(split, "year"), QString::fromLatin1(c.year));
+    }
+    delete window;
+}
+
 // Small pages, each with fields that once took a wrong value, filled with identity() and read back.
 struct SmallPage {
     const char* name;

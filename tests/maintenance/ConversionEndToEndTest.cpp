@@ -229,6 +229,95 @@ TEST_F(ConversionEndToEndTest, ConvertedAccountsOpenWithTheirWholePasswordAndHol
     }
 }
 
+TEST_F(ConversionEndToEndTest, ConvertedDatesAndPhonesAreSplitWhereTheirPartsAreSetApart) {
+    const struct {
+        QString name;
+        QString dateOfBirth;
+        QStringList dayMonthYear;
+        QString expiry;
+        QStringList monthYear;
+        QString phone;
+        QStringList areaCodeNumber;
+    } cases[] = {
+        {QStringLiteral("slashes"),
+         QStringLiteral("05/11/1970"),
+         {"05", "11", "1970"},
+         QStringLiteral("09/2020"),
+         {"09", "2020"},
+         QStringLiteral("0121 496 0000 ext 12"),
+         {"0121", "496 0000 ext 12"}},
+        {QStringLiteral("yearfirst"),
+         QStringLiteral("1970-11-05"),
+         {"05", "11", "1970"},
+         QStringLiteral("September 2020"),
+         {"September", "2020"},
+         QStringLiteral("01214960000"),
+         {"", "01214960000"}},
+        {QStringLiteral("words"),
+         QStringLiteral("5th November 1970"),
+         {"5th", "November", "1970"},
+         QStringLiteral("2020-09"),
+         {"09", "2020"},
+         QStringLiteral("+44 121 496 0000 x2"),
+         {"+44", "121 496 0000 x2"}},
+        {QStringLiteral("gap"),
+         QStringLiteral("05//1970"),
+         {"05", "", "1970"},
+         QStringLiteral("Sept. 20 2020"),
+         {"Sept. 20", "2020"},
+         {},
+         {"", ""}},
+        {QStringLiteral("short"),
+         QStringLiteral("Nov 1970"),
+         {"", "Nov", "1970"},
+         QStringLiteral("092020"),
+         {"", "092020"},
+         {},
+         {"", ""}},
+    };
+    constexpr int PwdReqLevel = 6;
+    QList<jet3::Row> users;
+    for (const auto& c : cases) {
+        jet3::Row row =
+            v1::userRow(c.name, QStringLiteral("pw"), c.name + QStringLiteral(".mdb"), QStringLiteral("fp"));
+        row[PwdReqLevel] = 3; // the form filler alone at start-up
+        users.append(row);
+        const jet3::Row identity{
+            1, QStringLiteral("Holder"), {}, c.phone, {}, {}, {}, {}, {}, {}, {}, {}, {}, c.dateOfBirth};
+        const jet3::Row card{1, QStringLiteral("Bank"), {}, {}, QStringLiteral("4111"), {}, {}, c.expiry};
+        const jet3::File file{v1::userDatabase({}, {identity}, {card}, {{1}}), QStringLiteral("fp"), false};
+        ASSERT_TRUE(jet3::write(localSetFile(c.name + QStringLiteral(".mdb")), file));
+    }
+    ASSERT_TRUE(jet3::write(localSetFile(QString::fromLatin1(V1MasterFileName)),
+                            {{v1::usersTable(users)}, QString::fromLatin1(V1MasterPassword), true}));
+    expectStart();
+    for (const auto& c : cases)
+        user.answerNextBox(mb::OK,
+                           QStringLiteral("User >%1< from Version 1 Database successfully imported").arg(c.name));
+    expectCompletion();
+    QString folder = setFolder();
+    ASSERT_EQ(ConvertV1DatabasesToV2(folder), 0);
+
+    RegisterFormFillerForms();
+    LoginWindow().RefreshLoginScreen();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        ShellTest::logInThroughTheWindow(c.name, QStringLiteral("pw"));
+        ASSERT_EQ(gLoggedInUserName, c.name);
+        auto& formFiller = dynamic_cast<frmAutoFiller&>(MainWindow(MainWindowId::FormFiller));
+        ASSERT_TRUE(formFiller.isVisible());
+        const QStringList shownDate{formFiller.txtInfo.at(501)->text(), formFiller.txtInfo.at(502)->text(),
+                                    formFiller.txtInfo.at(503)->text()};
+        EXPECT_EQ(shownDate, c.dayMonthYear);
+        EXPECT_EQ(pageValue(ffc::DateOfBirth), c.dayMonthYear.join(u'/'));
+        const QStringList shownExpiry{formFiller.txtInfo.at(107)->text(), formFiller.txtInfo.at(507)->text()};
+        EXPECT_EQ(shownExpiry, c.monthYear);
+        EXPECT_EQ(QStringList({pageValue(ffc::HomeAreaCode), pageValue(ffc::HomeNumberPart)}), c.areaCodeNumber);
+        ShellTest::closeSession();
+        ResetSessionState(false);
+    }
+}
+
 TEST_F(ConversionEndToEndTest, DamagedFilesFailTheirOwnDatabaseAndTheRestConverts) {
     // Enough services for more than one data page, so one can go missing from the table's usage map.
     QList<jet3::Row> services;

@@ -265,6 +265,45 @@ TEST_F(MappingTest, PostCodesKeepTheirOrderAndIdentitiesHoldNoValueTheyNeverHad)
     }
 }
 
+// Dates whose parts are set apart, in odd shapes: no part of what was written is lost.
+TEST_F(MappingTest, DatesOfOddShapesKeepEveryPart) {
+    const struct {
+        QString dateOfBirth;
+        QStringList dayMonthYear;
+        QString start;
+        QStringList monthYear;
+    } cases[] = {
+        {QStringLiteral("Tue 5th November 1970"),
+         {"Tue 5th", "November", "1970"},
+         QStringLiteral("09 / 2020"),
+         {"09", "2020"}},
+        {QStringLiteral("05.11.1970."), {"05", "11", "1970."}, QStringLiteral("/2020"), {"", "/2020"}},
+        {QStringLiteral("11/1970"), {"", "11", "1970"}, QStringLiteral("2020"), {"", "2020"}},
+        {QStringLiteral("1970/11"), {"", "11", "1970"}, QStringLiteral("1 - 2 - 2020"), {"1 - 2", "2020"}},
+        {QStringLiteral("//"), {"", "", "//"}, QStringLiteral(" 12 2030 "), {"12", "2030"}},
+    };
+    QList<jet3::Row> identities;
+    QList<jet3::Row> cards;
+    QList<jet3::Row> misc;
+    for (int n = 1; n <= int(std::size(cases)); ++n) {
+        identities.append(
+            {n, QStringLiteral("Name%1").arg(n), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, cases[n - 1].dateOfBirth});
+        cards.append({n, QStringLiteral("Bank%1").arg(n), {}, {}, {}, {}, cases[n - 1].start});
+        misc.append(jet3::Row{n});
+    }
+    useV1Tables(v1::userDatabase({}, identities, cards, misc));
+    TakeV1RecordsWithMovedValues();
+    ASSERT_EQ(ImportV1FormFillerRecords(), 0);
+    ASSERT_EQ(TakeV1RecordsWithMovedValues(), QStringList()) << "every value fits its fields";
+    for (int n = 1; n <= int(std::size(cases)); ++n) {
+        SCOPED_TRACE(cases[n - 1].dateOfBirth.toStdString());
+        const FormFillerPersonalDetails p = identity(n).PersonalDetails;
+        EXPECT_EQ(QStringList({p.Date_of_Birth_D, p.Date_of_Birth_M, p.Date_of_Birth_Y}), cases[n - 1].dayMonthYear);
+        const FormFillerCardDetails c = card(n).CreditCardDetails;
+        EXPECT_EQ(QStringList({c.Start_Date, c.Start_Date_Year}), cases[n - 1].monthYear);
+    }
+}
+
 TEST_F(MappingTest, CardsAndMiscellaneousParts) {
     useV1Tables(v1::userDatabase(
         {}, {{1, QStringLiteral("Ann")}},
@@ -276,10 +315,11 @@ TEST_F(MappingTest, CardsAndMiscellaneousParts) {
     EXPECT_EQ(c.Card_Identifier, QStringLiteral(" 7:Ann-s Bank"));
     EXPECT_EQ(c.Issuing_Bank, QStringLiteral("Ann's Bank"));
     EXPECT_EQ(c.Card_Number, QStringLiteral("4111"));
-    EXPECT_EQ(c.Start_Date_Year, QStringLiteral("01/2020"));
-    EXPECT_EQ(c.Start_Date, QString());
-    EXPECT_EQ(c.Expiry_Date_Year, QStringLiteral(" 12/2030"));
-    EXPECT_EQ(c.Expiry_Date, QStringLiteral("Month"));
+    EXPECT_EQ(c.Start_Date, QStringLiteral("01"));
+    EXPECT_EQ(c.Start_Date_Year, QStringLiteral("2020"));
+    // Parts beyond a month and a year stay, as written, with the month.
+    EXPECT_EQ(c.Expiry_Date, QStringLiteral("Month 12"));
+    EXPECT_EQ(c.Expiry_Date_Year, QStringLiteral("2030"));
     const FormFillerMiscDetails m = identity(1).MiscDeatils;
     EXPECT_EQ(m.Comments, QString(248, u'c'));
     EXPECT_EQ(m.Misc_1, QStringLiteral("one"));
@@ -372,7 +412,7 @@ TEST_F(MappingTest, ValuesTooLongForTheirFieldsAreKeptWholeUnderTheirCaptions) {
                                             startDate);
     const FormFillerCardDetails bank = card(1).CreditCardDetails;
     EXPECT_EQ(bank.Card_Number, QStringLiteral("4111"));
-    EXPECT_EQ(bank.Start_Date + bank.Start_Date_Year, startDate.left(16));
+    EXPECT_EQ(bank.Start_Date + u' ' + bank.Start_Date_Year, startDate.left(16).trimmed());
     EXPECT_EQ(TakeV1RecordsWithMovedValues(),
               QStringList({QStringLiteral("service Dated"), QStringLiteral("service Full"),
                            QStringLiteral("card  1:Bank"), QStringLiteral("identity  1:Ann")}));

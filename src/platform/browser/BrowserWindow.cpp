@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWebChannel>
@@ -26,6 +27,9 @@
 namespace {
 
 const QUrl HomePage(QStringLiteral("about:blank"));
+
+// Far beyond what reading or filling a page takes.
+int answerLimitMs = 20000;
 
 QToolButton* toolButton(const QString& text, const QString& tip) {
     auto* button = new QToolButton;
@@ -75,6 +79,8 @@ BrowserWindow::BrowserWindow() {
             webView->reload();
     });
     connect(cmdHome, &QToolButton::clicked, this, &BrowserWindow::GoHome);
+    for (QToolButton* button : {cmdBack, cmdForward, cmdReloadStop})
+        connect(button, &QToolButton::clicked, this, &BrowserWindow::newPageAsked);
     connect(txtAddress, &QLineEdit::returnPressed, this, [this] {
         if (!Navigate(txtAddress->text()))
             txtAddress->setText(LocationURL());
@@ -86,6 +92,7 @@ BrowserWindow::BrowserWindow() {
     connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
         m_readyState = READYSTATE_LOADING;
         showLoading(true);
+        newPageAsked();
     });
     connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
         if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
@@ -94,6 +101,7 @@ BrowserWindow::BrowserWindow() {
         if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
             info.errorDomain() != QWebEngineLoadingInfo::HttpStatusCodeDomain)
             emit NavigateError(info.url().toString(QUrl::FullyEncoded));
+        runHeldScripts();
         m_readyState = READYSTATE_COMPLETE;
         m_hasDocument = true;
         showLoading(false);
@@ -124,11 +132,13 @@ bool BrowserWindow::Navigate(const QString& address) {
         return false;
     ShellWindows::used(this);
     webView->load(url);
+    newPageAsked();
     return true;
 }
 
 void BrowserWindow::GoHome() {
     webView->load(HomePage);
+    newPageAsked();
 }
 
 void BrowserWindow::Stop() {
@@ -209,12 +219,57 @@ void BrowserWindow::changeEvent(QEvent* event) {
 }
 
 void BrowserWindow::runScript(const QString& script, ScriptAnswer answer) {
-    if (m_closed) {
-        answerLater([answer = std::move(answer)] { answer(PageReadStatus::WindowClosed, QVariant()); });
+    // A page without a process never answers: the request fails at once.
+    if (m_closed || m_pageState == PageState::Ended) {
+        const PageReadStatus status = m_closed ? PageReadStatus::WindowClosed : PageReadStatus::PageEnded;
+        answerLater([status, answer = std::move(answer)] { answer(status, QVariant()); });
         return;
     }
     const quint64 request = ++m_nextRequest;
     m_pending.insert(request, std::move(answer));
+    QTimer::singleShot(answerLimitMs, this, [this, request] { answerTimedOut(request); });
+    // A page loading again after its process ended is asked once it is there.
+    if (m_pageState == PageState::Restarting)
+        m_held.append({request, script});
+    else
+        sendScript(request, script);
+}
+
+int BrowserWindow::answerLimit() {
+    return answerLimitMs;
+}
+
+void BrowserWindow::setAnswerLimit(int milliseconds) {
+    answerLimitMs = milliseconds;
+}
+
+void BrowserWindow::answerTimedOut(quint64 request) {
+    m_held.removeIf([request](const std::pair<quint64, QString>& held) { return held.first == request; });
+    if (ScriptAnswer answer = m_pending.take(request))
+        answer(PageReadStatus::Failed, QVariant());
+}
+
+void BrowserWindow::newPageAsked() {
+    if (m_pageState == PageState::Ended)
+        m_pageState = PageState::Restarting;
+}
+
+void BrowserWindow::runHeldScripts() {
+    if (m_pageState != PageState::Restarting)
+        return;
+    // A load stopped before the new page came leaves the page without a process still.
+    if (m_page->renderProcessPid() == 0) {
+        m_pageState = PageState::Ended;
+        m_held.clear();
+        answerPending(PageReadStatus::PageEnded);
+        return;
+    }
+    m_pageState = PageState::Live;
+    for (const auto& [request, script] : std::exchange(m_held, {}))
+        sendScript(request, script);
+}
+
+void BrowserWindow::sendScript(quint64 request, const QString& script) {
     m_page->runJavaScript(script, PageScripts::World,
                           [window = QPointer<BrowserWindow>(this), request](const QVariant& result) {
                               if (window)
@@ -249,6 +304,8 @@ void BrowserWindow::answerPending(PageReadStatus status) {
 void BrowserWindow::pageProcessEnded() {
     if (m_closed)
         return;
+    m_pageState = PageState::Ended;
+    m_held.clear();
     // A new process knows none of the descriptions the old one made.
     m_snapshots->clear();
     m_readyState = READYSTATE_COMPLETE;

@@ -5,11 +5,13 @@
 #include "platform/browser/PageSnapshot.h"
 
 #include <QHash>
+#include <QList>
 #include <QUrl>
 #include <QVariant>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class PageBridge;
 class PageSnapshotCache;
@@ -22,7 +24,7 @@ class QWebEngineView;
 enum class PageReadStatus {
     Ok,
     WindowClosed, // the window closed before the page answered, or was closed already
-    Failed,       // the page gave no answer (no document, a page the program's scripts cannot run in)
+    Failed,       // the page gave no answer (no document, a page the program's scripts cannot run in, none in time)
     PageEnded,    // the page's process ended (a crash) before it answered; the window has told the user
 };
 
@@ -69,6 +71,11 @@ public:
     bool hasDocument() const { return m_hasDocument; }
     bool isClosed() const { return m_closed; }
 
+    // How long a request waits for the page's answer before it fails (PageReadStatus::Failed): a page that
+    // runs a script without end answers nothing. Tests shorten it.
+    static int answerLimit();
+    static void setAnswerLimit(int milliseconds);
+
     // The snapshot of the page as it is now.
     void readPage(SnapshotCallback done);
     // Applies the actions to the page in order; the results follow the actions. The values belong to the
@@ -109,8 +116,22 @@ protected:
 private:
     using ScriptAnswer = std::function<void(PageReadStatus, const QVariant&)>;
 
+    // Whether the page has a process to answer requests.
+    enum class PageState {
+        Live,
+        Ended,      // its process ended: requests fail at once
+        Restarting, // loading again after that: requests wait for the page loaded
+    };
+
     void runScript(const QString& script, ScriptAnswer answer);
+    void sendScript(quint64 request, const QString& script);
+    // A new page is on its way: a page whose process ended gets a new one, and requests wait for it.
+    void newPageAsked();
+    // The page loaded after its process ended is there: the requests that waited for it are sent.
+    void runHeldScripts();
     void scriptAnswered(quint64 request, const QVariant& result);
+    // The request's time is up: it fails, and a held one is not sent.
+    void answerTimedOut(quint64 request);
     void leave();
     void answerPending(PageReadStatus status);
     // The page's process ended: what it was asked is answered, the user is told, and the window can load
@@ -123,6 +144,8 @@ private:
     PageBridge* m_bridge;
     std::shared_ptr<PageSnapshotCache> m_snapshots;
     QHash<quint64, ScriptAnswer> m_pending;
+    PageState m_pageState = PageState::Live;
+    QList<std::pair<quint64, QString>> m_held; // requests and their scripts waiting for a new page
     quint64 m_nextRequest = 0;
     int m_readyState = READYSTATE_UNINITIALIZED;
     bool m_hasDocument = false;

@@ -61,6 +61,11 @@ function deep() {
 </body></html>
 )page";
 
+// Ends the process of the window's page at once, as a crash of the browser engine would.
+inline void crashPage(BrowserWindow* window) {
+    window->page()->load(QUrl(QStringLiteral("chrome://crash")));
+}
+
 // Closes every browser window and lets them go with their profile, as a log-out does, so that no test sees
 // another's windows or the site logins they were answered with.
 inline void closeAllWindows() {
