@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -37,10 +38,21 @@ bool cutShort(const QByteArray& text, const QJsonParseError& error) {
            error.offset >= text.size() - kLongestLiteral;
 }
 
+// The moment of the last change of the file's status, in nanoseconds since the epoch; 0 when it cannot be read.
+qint64 statusChangeOf(const QString& path) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return 0;
+    return qint64(status.st_ctim.tv_sec) * 1'000'000'000 + status.st_ctim.tv_nsec;
+}
+
 UnfinishedJournal readJournal(const QString& path) {
     UnfinishedJournal journal;
     journal.path = path;
     journal.told = path.endsWith(ToldMark + JournalSuffix);
+    // Its rename to the told name is the last change of its status: nothing else changes a journal.
+    if (journal.told)
+        journal.toldAt = statusChangeOf(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return journal;
@@ -103,4 +115,10 @@ QString MarkJournalTold(const UnfinishedJournal& journal) {
     const QString told = journal.path.chopped(JournalSuffix.size()) + ToldMark + JournalSuffix;
     return ::rename(QFile::encodeName(journal.path).constData(), QFile::encodeName(told).constData()) == 0 ? told
                                                                                                            : QString();
+}
+
+bool ChangedSince(const QString& path, qint64 moment) {
+    // The status change time follows every creation, write and rename, and no program can set it back.
+    const qint64 changed = statusChangeOf(path);
+    return changed == 0 || changed > moment;
 }
