@@ -152,8 +152,11 @@ void settleUserDBExport(const UnfinishedJournal& journal) {
 QStringList filesOfConversion(const QJsonObject& details) {
     const QString folder = details.value(Folder).toString();
     if (details.contains(File)) {
-        const QString file = folder + details.value(File).toString();
-        return {file, file + QStringLiteral(".tmp")};
+        // A name that is no plain file name is no name the conversion gave: nothing is known to be its own.
+        const QString name = details.value(File).toString();
+        if (!IsPlainFileName(name))
+            return {};
+        return {folder + name, folder + name + QStringLiteral(".tmp")};
     }
     QStringList before;
     for (const QJsonValue& existing : details.value(Existing).toArray())
