@@ -305,10 +305,17 @@ void RecoverUnfinishedWork() {
 }
 
 void WriteBackAccountLogs() {
-    if (OpenMasterDBPath().isEmpty())
+    if (!gMasterDB || OpenMasterDBPath().isEmpty())
         return;
-    for (const UsernameLocationEntry& account : GetUsernameLocationList()) {
-        const QString file = toLocalPath(EnsureTrailingSeparator(account.Main_File_Location) + account.Main_File_Name);
+    QStringList files;
+    try {
+        // A snapshot of its own: the Users record set the login window reads stays where it is.
+        files = accountFiles(*gMasterDB, OpenMasterDBFolder());
+    } catch (const RuntimeError&) {
+        // The login window reports a master database whose accounts cannot be read.
+        return;
+    }
+    for (const QString& file : files) {
         try {
             if (QFileInfo(file).isFile() && jet::Database::HasLog(file))
                 jet::Database::WriteLogIntoFile(file);
