@@ -150,3 +150,60 @@ TEST_F(ConversionTest, AKeptJournalOfAKilledConversionLeavesTheAccountsMadeAfter
                 jet::Database::Remove(databases + u'/' + name);
     }
 }
+
+// A journal the earlier version wrote names no file: what its conversion made is known by the names account
+// creation gives that were not there before, and, once a start has kept the journal, by their being unchanged
+// since.
+TEST_F(ConversionTest, AJournalOfTheEarlierVersionSettlesOnlyWhatItsConversionCouldHaveMade) {
+    const QString databases = toLocalPath(DefaultDatabaseFolder());
+    const QString leftover = databases + QStringLiteral("/TVKV200ann.eud");
+    const auto write = [](const QString& path, const QByteArray& contents) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    };
+    const struct {
+        const char* what;
+        QString journal;
+        QStringList madeBefore; // accounts; the earlier version listed every file beginning with the name
+        QStringList madeAfter;
+        QStringList files;
+    } cases[] = {
+        {"settled at the next start",
+         QStringLiteral("Unfinished-Ab12Cd.journal"),
+         {QStringLiteral("anne")},
+         {},
+         {QStringLiteral("TVKV200anne.eud")}},
+        {"kept at an earlier start",
+         QStringLiteral("Unfinished-Ef34Gh.told.journal"),
+         {},
+         {QStringLiteral("ann"), QStringLiteral("anne")},
+         {QStringLiteral("TVKV200ann-001.eud"), QStringLiteral("TVKV200anne.eud")}},
+    };
+    const QString password = QStringLiteral("pw-of-%1");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString existing;
+        for (const QString& name : c.madeBefore) {
+            createAccountInItsWindow(user, name, password.arg(name));
+            existing += (existing.isEmpty() ? "\"" : ",\"") + QStringLiteral("TVKV200") + name + ".eud\"";
+        }
+        write(leftover, "half a database");
+        write(leftover + QStringLiteral(".tmp"), "half a database");
+        write(folder.file(c.journal), R"({"account":"ann","existing":[)" + existing.toUtf8() + R"(],"folder":")" +
+                                          databases.toUtf8() + R"(/","kind":"account-conversion","rowExisted":false})");
+        for (const QString& name : c.madeAfter)
+            createAccountInItsWindow(user, name, password.arg(name));
+
+        startAgain();
+        EXPECT_EQ(accountNames(), c.madeBefore + c.madeAfter);
+        EXPECT_EQ(QDir(databases).entryList(QDir::Files), c.files + QStringList{QString::fromLatin1(MasterDBFileName)});
+        EXPECT_EQ(unfinishedWorkLeftIn(folder.path()), QStringList());
+        for (const QString& name : c.madeBefore + c.madeAfter) {
+            EXPECT_TRUE(logsIn(name, password.arg(name))) << name.toStdString();
+            RemoveUserRow(name);
+        }
+        for (const QString& file : c.files)
+            jet::Database::Remove(databases + u'/' + file);
+    }
+}
