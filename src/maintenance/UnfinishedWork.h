@@ -59,13 +59,13 @@ struct UnfinishedJournal {
     qint64 toldAt = 0;
 };
 
-// Whether the file at path (a link itself, not what it points to) was created, written or renamed after the
-// moment, in nanoseconds since the epoch; true for a path that cannot be read, which cannot be shown older.
+// Whether the file at path (a link itself, not what it points to) was created, written, renamed or copied after
+// the moment, in nanoseconds since the epoch; true for a path that cannot be read, which cannot be shown older.
 bool ChangedSince(const QString& path, qint64 moment);
 
 // The journals in the program folder, oldest name first.
 QList<UnfinishedJournal> UnfinishedJournals();
 
-// Marks a journal not yet told, whose work could not be settled, as told to the user; its new path ("" when it could
-// not be marked).
+// Marks a journal not yet told, whose work could not be settled, as told to the user, stamped with that moment; its
+// new path ("" when it could not be marked).
 QString MarkJournalTold(const UnfinishedJournal& journal);
