@@ -1,7 +1,6 @@
 #include "app/ProgramWindows.h"
 #include "base/ProgramFolder.h"
-#include "maintenance/RecoverUnfinishedWork.h"
-#include "platform/desktop/Desktop.h"
+#include "maintenance/ProgramStart.h"
 #include "platform/desktop/MsgBox.h"
 #include "shell/frmImages.h"
 #include "shell/frmLogin.h"
@@ -38,16 +37,11 @@ int main(int argc, char** argv) {
     if (newInstallation)
         markFirstUse();
     RegisterProgramWindows();
-    // What a killed run left half done is settled by the one copy that runs, before anything uses it.
-    if (!desktop().anotherInstanceRunning())
-        RecoverUnfinishedWork();
     QApplication::setWindowIcon(ImageStore().Picture(frmImages::ProgramIcon));
 
     frmLogin& login = LoginWindow();
     QObject::connect(&login, &QObject::destroyed, &app, &QCoreApplication::quit);
-    login.Form_Load();
-    // The start-up unloads the login window only when the program cannot run (another copy holds the folder).
-    if (!LoginWindowIfLoaded())
+    if (!StartProgram(login))
         return EXIT_FAILURE;
     login.show();
     return app.exec();

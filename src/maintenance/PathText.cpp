@@ -21,3 +21,8 @@ SplitPath SplitAtLastSeparator(const QString& path) {
     const qsizetype cut = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
     return {Trim(path.left(cut + 1)), Trim(path.mid(cut + 1))};
 }
+
+bool IsPlainFileName(const QString& name) {
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && name != QStringLiteral(".") &&
+           name != QStringLiteral("..");
+}

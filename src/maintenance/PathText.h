@@ -11,6 +11,9 @@ QString EnsureTrailingSeparator(const QString& path);
 // folder. "" for a blank text.
 QString AbsoluteLocalPath(const QString& typed);
 
+// Whether name names a file in a folder, nothing elsewhere: not empty, no separator, neither "." nor "..".
+bool IsPlainFileName(const QString& name);
+
 // A path cut at its last separator ("\" or "/"): the folder up to and including it, and the file name
 // after it; both without leading and trailing blanks. Without a separator the folder is "".
 struct SplitPath {

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <algorithm>
 #include <memory>
 #include <unistd.h>
@@ -23,15 +24,14 @@ namespace {
 
 using namespace JournalKey;
 
-// Every file name of an account's database, as account creation gives them, begins so.
-QString accountFilePrefix(const QString& name) {
-    return QStringLiteral("TVKV200") + name;
-}
-
-// The names of the files in folder whose name begins with the account's file name.
-QStringList accountFilesIn(const QString& folder, const QString& name) {
+// The names account creation could have given name's database in folder, with the temporary name each is built
+// under: how a journal of an earlier version, which does not name the file, knows it. A name that was there
+// before the work began is not among them.
+QStringList namesCreationCouldGive(const QString& folder, const QString& name, const QStringList& before) {
+    const QRegularExpression made(QRegularExpression::anchoredPattern(
+        QStringLiteral("TVKV200") + QRegularExpression::escape(name) + QStringLiteral("(-[0-9]{3})?\\.eud(\\.tmp)?")));
     QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    names.removeIf([&name](const QString& entry) { return !entry.startsWith(accountFilePrefix(name)); });
+    names.removeIf([&](const QString& entry) { return !made.match(entry).hasMatch() || before.contains(entry); });
     return names;
 }
 
@@ -84,27 +84,36 @@ bool usedByAnAccount(jet::Database& db, const QString& masterFolder, const QStri
                        [&localPath](const QString& file) { return isSameFile(file, localPath); });
 }
 
+// Whether a file the work made or left is still as the work left it, for its settling to finish or undo: once a
+// start has kept the journal the program runs on, and a file changed since is in use again.
+bool asTheWorkLeftIt(const UnfinishedJournal& journal, const QString& path) {
+    return !journal.told || !ChangedSince(path, journal.toldAt);
+}
+
 // A backup or master export: the folder still under its unfinished name goes, contents and all.
-void settleBackup(const QJsonObject& details) {
-    const QString folder = details.value(Folder).toString();
+void settleBackup(const UnfinishedJournal& journal) {
+    const QString folder = journal.details.value(Folder).toString();
     if (!folder.isEmpty() && !QDir(folder).removeRecursively())
         throw RuntimeError(rterr::PathFileAccessError, QStringLiteral("Cannot remove ") + folder);
 }
 
 // A master database move is finished once the data file names the moved file and that file opens; then the
-// old file goes, else the moved one, and the data file names the old file again.
-void settleMasterMove(const QJsonObject& details) {
-    const QString from = details.value(From).toString();
-    const QString to = details.value(To).toString();
+// old file goes, else the moved one, and a data file naming the moved file names the old one again. A data file
+// naming a third file names the user's choice since.
+void settleMasterMove(const UnfinishedJournal& journal) {
+    const QString from = journal.details.value(From).toString();
+    const QString to = journal.details.value(To).toString();
     const QString recorded = recordedMasterDB();
     const bool moved = isSameFile(recorded, to) && TestMasterDatabase(to, QString::fromLatin1(MasterDBPassword)) == 0;
-    SettleInterruptedCopy(to, false, moved);
+    SettleInterruptedCopy(to, false, moved || !asTheWorkLeftIt(journal, to));
     if (moved) {
-        if (QFileInfo::exists(from) && !isSameFile(from, to))
+        if (QFileInfo::exists(from) && !isSameFile(from, to) && asTheWorkLeftIt(journal, from))
             DeleteDatabaseFile(from);
         return;
     }
-    if (!isSameFile(recorded, from)) {
+    const bool namesTheMove = recorded.isEmpty() || isSameFile(recorded, to) ||
+                              QFileInfo(recorded).absoluteFilePath() == QFileInfo(to).absoluteFilePath();
+    if (namesTheMove && !isSameFile(recorded, from)) {
         QString old = from;
         if (SetMasterDBLocation(LocMasterDB, old, QString(), true) != 0)
             throw RuntimeError(rterr::PathFileAccessError, QStringLiteral("The data file could not be written"));
@@ -113,58 +122,83 @@ void settleMasterMove(const QJsonObject& details) {
 
 // A user database move is finished once the account's row names the moved file; then the old file goes
 // unless another account uses it.
-void settleUserDBMove(const QJsonObject& details) {
-    const QString source = details.value(Source).toString();
-    const QString target = details.value(Target).toString();
+void settleUserDBMove(const UnfinishedJournal& journal) {
+    const QString source = journal.details.value(Source).toString();
+    const QString target = journal.details.value(Target).toString();
     QString masterFolder;
     auto db = openRecordedMasterDB(masterFolder);
     const bool moved =
-        isSameFile(databaseFileOf(*db, masterFolder, details.value(Account).toString(), nullptr), target);
-    SettleInterruptedCopy(target, details.value(Replacing).toBool(), moved);
+        isSameFile(databaseFileOf(*db, masterFolder, journal.details.value(Account).toString(), nullptr), target);
+    SettleInterruptedCopy(target, journal.details.value(Replacing).toBool(),
+                          moved || !asTheWorkLeftIt(journal, target));
     if (moved && QFileInfo::exists(source) && !isSameFile(source, target) &&
-        !usedByAnAccount(*db, masterFolder, source))
+        !usedByAnAccount(*db, masterFolder, source) && asTheWorkLeftIt(journal, source))
         DeleteDatabaseFile(source);
     db->Close();
 }
 
 // An export of a user database is finished once the copy is in place; else the folder it made goes.
-void settleUserDBExport(const QJsonObject& details) {
-    const QString target = details.value(Target).toString();
+void settleUserDBExport(const UnfinishedJournal& journal) {
+    const QString target = journal.details.value(Target).toString();
     const bool copied = QFileInfo::exists(target);
-    SettleInterruptedCopy(target, details.value(Replacing).toBool(), copied);
-    const QString folder = details.value(Folder).toString();
+    SettleInterruptedCopy(target, journal.details.value(Replacing).toBool(), copied);
+    const QString folder = journal.details.value(Folder).toString();
     if (!copied && !folder.isEmpty())
         QDir().rmdir(folder);
 }
 
-// A converted account is finished once its row is marked imported; else its row goes, and every file of its
-// name that was not there before.
-void settleAccountConversion(const QJsonObject& details) {
-    const QString name = details.value(Account).toString();
+// The files a conversion made of an account, local paths: the database the journal names and the temporary
+// file it is built under.
+QStringList filesOfConversion(const QJsonObject& details) {
+    const QString folder = details.value(Folder).toString();
+    if (details.contains(File)) {
+        // A name that is no plain file name is no name the conversion gave: nothing is known to be its own.
+        const QString name = details.value(File).toString();
+        if (!IsPlainFileName(name))
+            return {};
+        return {folder + name, folder + name + QStringLiteral(".tmp")};
+    }
+    QStringList before;
+    for (const QJsonValue& existing : details.value(Existing).toArray())
+        before.append(existing.toString());
+    QStringList files;
+    for (const QString& entry : namesCreationCouldGive(folder, details.value(Account).toString(), before))
+        files.append(folder + entry);
+    return files;
+}
+
+// A converted account is finished once its row is marked imported; else what the conversion made goes: its row,
+// known by the file it names, and its files. An account of that name made since, by the user, names another file
+// or one changed since, and stays with its file.
+void settleAccountConversion(const UnfinishedJournal& journal) {
+    // A row of that name from before is another account's, which the creation refused to replace.
+    if (journal.details.value(RowExisted).toBool())
+        return;
+    const QString name = journal.details.value(Account).toString();
+    QStringList made = filesOfConversion(journal.details);
+    made.removeIf([&journal](const QString& file) { return !asTheWorkLeftIt(journal, file); });
     QString masterFolder;
     auto db = openRecordedMasterDB(masterFolder);
     bool imported = false;
     const QString file = databaseFileOf(*db, masterFolder, name, &imported);
-    // A row of that name from before is another account's, which the creation refused to replace.
-    if (details.value(RowExisted).toBool() || (!file.isEmpty() && imported)) {
+    if (!file.isEmpty() && imported) {
         db->Close();
         return;
     }
-    if (!file.isEmpty())
+    const auto isMade = [&made](const QString& path) {
+        return std::any_of(made.begin(), made.end(), [&path](const QString& own) { return isSameFile(own, path); });
+    };
+    if (!file.isEmpty() && isMade(file))
         db->Execute(QStringLiteral("DELETE FROM Users WHERE USERNAME = ?"), {name});
+    for (const QString& own : made)
+        if (QFileInfo::exists(own) && !usedByAnAccount(*db, masterFolder, own))
+            jet::Database::Remove(own);
     db->Close();
-    QStringList before;
-    for (const QJsonValue& existing : details.value(Existing).toArray())
-        before.append(existing.toString());
-    const QString folder = details.value(Folder).toString();
-    for (const QString& entry : accountFilesIn(folder, name))
-        if (!before.contains(entry))
-            unlinkFile(folder + entry);
 }
 
 struct Settler {
     const char* kind;
-    void (*settle)(const QJsonObject& details);
+    void (*settle)(const UnfinishedJournal& journal);
     const char* work; // what the user is told the work was
 };
 
@@ -213,7 +247,7 @@ QString settleJournal(const UnfinishedJournal& journal, const Settler* settler) 
     if (!settler)
         return QStringLiteral("this version of Tarvik does not know it");
     try {
-        settler->settle(journal.details);
+        settler->settle(journal);
     } catch (const RuntimeError& e) {
         return e.description();
     }
@@ -221,29 +255,16 @@ QString settleJournal(const UnfinishedJournal& journal, const Settler* settler) 
     return QString();
 }
 
-// Writes into their files the logs a process that ended without closing left beside the master database and
-// the accounts' databases, so that each main file holds every commit before anything copies or moves it. The
-// master database's journal is rolled back by opening it. A file whose log stays is tried again by whatever
-// copies it, which then reports it.
-void writeBackLeftLogs() {
-    if (!QFileInfo(recordedMasterDB()).isFile())
+// Writes into the master database the log a process that ended without closing left beside it, which needs no
+// password: so the start opens it only once, for the login window.
+void writeBackMasterLog() {
+    const QString master = recordedMasterDB();
+    if (!QFileInfo(master).isFile() || !jet::Database::HasLog(master))
         return;
-    QStringList files;
     try {
-        QString masterFolder;
-        auto db = openRecordedMasterDB(masterFolder);
-        files = accountFiles(*db, masterFolder);
-        db->Close();
+        jet::Database::WriteLogIntoFile(master);
     } catch (const RuntimeError&) {
         // The start-up's own open of the master database reports what is wrong with it.
-        return;
-    }
-    for (const QString& file : files) {
-        try {
-            if (QFileInfo(file).isFile())
-                jet::Database::WriteLogIntoFile(file);
-        } catch (const RuntimeError&) {
-        }
     }
 }
 
@@ -275,7 +296,7 @@ void RecoverUnfinishedWork() {
         const QString kept = MarkJournalTold(journal);
         unsettled += unsettledText(journal, settler, why, kept.isEmpty() ? journal.path : kept);
     }
-    writeBackLeftLogs();
+    writeBackMasterLog();
     if (!unsettled.isEmpty())
         MsgBox(QStringLiteral("Tarvik could not finish or undo work that was interrupted when it last ended:\r\n\r\n") +
                    unsettled +
@@ -283,11 +304,31 @@ void RecoverUnfinishedWork() {
                mb::Exclamation);
 }
 
+void WriteBackAccountLogs() {
+    if (!gMasterDB || OpenMasterDBPath().isEmpty())
+        return;
+    QStringList files;
+    try {
+        // A snapshot of its own: the Users record set the login window reads stays where it is.
+        files = accountFiles(*gMasterDB, OpenMasterDBFolder());
+    } catch (const RuntimeError&) {
+        // The login window reports a master database whose accounts cannot be read.
+        return;
+    }
+    for (const QString& file : files) {
+        try {
+            if (QFileInfo(file).isFile() && jet::Database::HasLog(file))
+                jet::Database::WriteLogIntoFile(file);
+        } catch (const RuntimeError&) {
+            // A file whose log stays is tried again by whatever copies it, which then reports it.
+        }
+    }
+}
+
 UnfinishedWork AccountCreationWork(const QString& name, const QString& subFolder) {
-    const QString folder = toLocalPath(programFolder() + subFolder);
-    QJsonArray existing;
-    for (const QString& entry : accountFilesIn(folder, name))
-        existing.append(entry);
-    return UnfinishedWork(UnfinishedWork::AccountConversion,
-                          {{Account, name}, {Folder, folder}, {Existing, existing}, {RowExisted, UserExists(name)}});
+    const QString folder = programFolder() + subFolder;
+    return UnfinishedWork(UnfinishedWork::AccountConversion, {{Account, name},
+                                                              {Folder, toLocalPath(folder)},
+                                                              {File, NewAccountFileName(folder, name)},
+                                                              {RowExisted, UserExists(name)}});
 }

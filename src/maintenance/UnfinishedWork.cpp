@@ -6,10 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -37,10 +40,24 @@ bool cutShort(const QByteArray& text, const QJsonParseError& error) {
            error.offset >= text.size() - kLongestLiteral;
 }
 
+qint64 nanoseconds(const struct timespec& time) {
+    return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+// The file's (a link's own) status, false when it cannot be read.
+bool statusOf(const QString& path, struct stat& status) {
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
 UnfinishedJournal readJournal(const QString& path) {
     UnfinishedJournal journal;
     journal.path = path;
     journal.told = path.endsWith(ToldMark + JournalSuffix);
+    // Marking it told stamps it with that moment; one marked by an earlier version bears the moment it was
+    // written, before anything of its work was made.
+    struct stat status {};
+    if (journal.told && statusOf(path, status))
+        journal.toldAt = nanoseconds(status.st_mtim);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return journal;
@@ -101,6 +118,18 @@ QList<UnfinishedJournal> UnfinishedJournals() {
 
 QString MarkJournalTold(const UnfinishedJournal& journal) {
     const QString told = journal.path.chopped(JournalSuffix.size()) + ToldMark + JournalSuffix;
-    return ::rename(QFile::encodeName(journal.path).constData(), QFile::encodeName(told).constData()) == 0 ? told
-                                                                                                           : QString();
+    const QByteArray name = QFile::encodeName(told);
+    if (::rename(QFile::encodeName(journal.path).constData(), name.constData()) != 0)
+        return QString();
+    // Stamped with the moment the user was told; a journal whose stamp cannot be set bears the moment it was
+    // written, which leaves everything its work made.
+    ::utimensat(AT_FDCWD, name.constData(), nullptr, AT_SYMLINK_NOFOLLOW);
+    return told;
+}
+
+bool ChangedSince(const QString& path, qint64 moment) {
+    // The status change time follows every creation, write and rename and cannot be set back; the modification
+    // time survives a copy of the folder that keeps it, which sets the status change time anew.
+    struct stat status {};
+    return !statusOf(path, status) || std::max(nanoseconds(status.st_mtim), nanoseconds(status.st_ctim)) > moment;
 }

@@ -8,6 +8,7 @@
 namespace JournalKey {
 inline const QString Account = QStringLiteral("account");
 inline const QString Existing = QStringLiteral("existing");
+inline const QString File = QStringLiteral("file");
 inline const QString Folder = QStringLiteral("folder");
 inline const QString From = QStringLiteral("from");
 inline const QString Replacing = QStringLiteral("replacing");
@@ -23,11 +24,13 @@ inline const QString To = QStringLiteral("to");
 class UnfinishedWork {
 public:
     // The operations that leave something to settle, with the details their journals hold (local paths).
-    static constexpr char Backup[] = "backup";                        // folder: the folder still being built
-    static constexpr char MasterMove[] = "master-move";               // from, to: the master database's files
-    static constexpr char UserDBMove[] = "user-database-move";        // account, source, target, replacing
-    static constexpr char UserDBExport[] = "user-database-export";    // target, replacing, folder ("" when none made)
-    static constexpr char AccountConversion[] = "account-conversion"; // account, rowExisted, folder, existing
+    static constexpr char Backup[] = "backup";                     // folder: the folder still being built
+    static constexpr char MasterMove[] = "master-move";            // from, to: the master database's files
+    static constexpr char UserDBMove[] = "user-database-move";     // account, source, target, replacing
+    static constexpr char UserDBExport[] = "user-database-export"; // target, replacing, folder ("" when none made)
+    // account, rowExisted, folder, file (the name its database is to get); journals of earlier versions hold
+    // existing (the names of its kind that were there before) instead of file
+    static constexpr char AccountConversion[] = "account-conversion";
 
     // Writes the journal of an operation of this kind; raises RuntimeError when it cannot.
     UnfinishedWork(const QString& kind, QJsonObject details);
@@ -51,11 +54,18 @@ struct UnfinishedJournal {
     QString kind; // "" unless read
     QJsonObject details;
     bool told = false; // the user has been told that its work could not be settled
+    // When it was marked told, in nanoseconds since the epoch: whatever changed after that was not made by its
+    // work, which had ended before that start.
+    qint64 toldAt = 0;
 };
+
+// Whether the file at path (a link itself, not what it points to) was created, written, renamed or copied after
+// the moment, in nanoseconds since the epoch; true for a path that cannot be read, which cannot be shown older.
+bool ChangedSince(const QString& path, qint64 moment);
 
 // The journals in the program folder, oldest name first.
 QList<UnfinishedJournal> UnfinishedJournals();
 
-// Marks a journal not yet told, whose work could not be settled, as told to the user; its new path ("" when it could
-// not be marked).
+// Marks a journal not yet told, whose work could not be settled, as told to the user, stamped with that moment; its
+// new path ("" when it could not be marked).
 QString MarkJournalTold(const UnfinishedJournal& journal);

@@ -3,6 +3,7 @@
 #include "base/DayCount.h"
 #include "base/ProgramFolder.h"
 #include "base/SecretText.h"
+#include "maintenance/PathText.h"
 #include "maintenance/RecoverUnfinishedWork.h"
 #include "maintenance/V1RecordMapping.h"
 #include "platform/desktop/MsgBox.h"
@@ -28,12 +29,6 @@ namespace {
 
 constexpr qint16 MaxNameTries = 999;
 const QString NewDatabaseFolder = QStringLiteral("\\databasesV2\\");
-
-// The version-1 user database's file name must name a file in the set's folder, nothing elsewhere.
-bool isPlainFileName(const QString& name) {
-    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && name != QStringLiteral(".") &&
-           name != QStringLiteral("..");
-}
 
 // A version-1 account name as account names are kept now: every character they may not hold made "-".
 QString ImportableAccountName(const QString& name) {
@@ -222,7 +217,8 @@ qint16 ConvertV1DatabasesToV2(QString& folder) {
 
 qint16 ImportV1User(QString folder, const V1UserRecord& record, QString& newName) {
     AddTrailingBackslash(folder, true);
-    if (!isPlainFileName(record.DATABASE_NAME) || !FileExists(folder + record.DATABASE_NAME)) {
+    // The version-1 user database's file name must name a file in the set's folder, nothing elsewhere.
+    if (!IsPlainFileName(record.DATABASE_NAME) || !FileExists(folder + record.DATABASE_NAME)) {
         MsgBox(QStringLiteral("Error Locating Version 1 User Database for user >") + record.USERNAME +
                    QStringLiteral("<.\r\nThe import for this user will be abandoned."),
                mb::Critical);

@@ -113,6 +113,10 @@ bool CreateGlobalPrefsTable(jet::Database& db) {
                          [&db] { buildTableWithRow(db, GlobalPrefsTableDef(), GlobalPrefsCreationRow()); });
 }
 
+QString NewAccountFileName(const QString& folder, const QString& username) {
+    return MakeUniqueFileName(folder, QStringLiteral("TVKV200") + username + QStringLiteral(".eud"), 999);
+}
+
 qint16 CreateNewUserAccount(const QString& username, const QString& password, QString& location, QString& fileName,
                             bool silent, const QString& subFolder) {
     // The name becomes part of a file name: refused before anything is made.
@@ -127,7 +131,6 @@ qint16 CreateNewUserAccount(const QString& username, const QString& password, QS
     QString dataKey;
     QString createdPath;
     try {
-        QString newFileName = QStringLiteral("TVKV200") + username + QStringLiteral(".eud");
         const QString absoluteFolder = programFolder() + subFolder;
         const QString masterFolder = GetMasterDBLocation(LocMasterDB, PartFolder, false);
         if (desktop().programEnded())
@@ -137,8 +140,7 @@ qint16 CreateNewUserAccount(const QString& username, const QString& password, QS
         QString newLocation = QStringLiteral(".\\") + GetRelativePath(masterFolder, absoluteFolder);
         AddTrailingBackslash(newLocation, true);
         const QString folder = ResolveUserDBLocation(newLocation);
-        if (FileExists(folder + newFileName))
-            newFileName = MakeUniqueFileName(folder, newFileName, 999);
+        const QString newFileName = NewAccountFileName(folder, username);
         if (UserExists(username))
             return AccountNameTaken;
 

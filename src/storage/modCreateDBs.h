@@ -21,6 +21,9 @@ constexpr qint16 AccountCreated = 0;
 constexpr qint16 AccountFailed = 6;
 constexpr qint16 AccountNameTaken = 8;
 
+// The name account creation gives the database of username in folder: "TVKV200" & username & ".eud", numbered
+// ("-001") when a file of that name is there.
+QString NewAccountFileName(const QString& folder, const QString& username);
 // Creates an account: its database "TVKV200" & username & ".eud" in programFolder & subFolder (recorded
 // relative to the master database's folder), holding the data key wrapped under the password key, and
 // its Users row. On success location and fileName receive the recorded folder and the file name.

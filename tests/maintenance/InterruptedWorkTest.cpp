@@ -247,3 +247,52 @@ TEST_F(InterruptedWorkTest, AJournalThatCannotBeSettledIsKeptAndTheUserToldOnce)
     reopenMasterDBAsAtStart();
     expectAccountsRead({Alice, Bob});
 }
+
+// A journal of a master move that an earlier start kept: the program ran on since, and the master database the
+// user chose meanwhile, with the accounts made in it, is not the move's to undo or delete.
+TEST_F(InterruptedWorkTest, AKeptJournalOfAMasterMoveLeavesTheMasterDatabasesUsedSince) {
+    const QString live = OpenMasterDBPath();
+    const QString other = local(QStringLiteral("other/TVKV2MasterDB.emd"));
+    makeFolder(local(QStringLiteral("new")));
+    makeFolder(local(QStringLiteral("other")));
+    ASSERT_TRUE(CreateMasterDatabase(local(QStringLiteral("other/")), MasterDBFileName, MasterDBPassword));
+    const auto chooseMaster = [](const QString& path) {
+        QString chosen = path;
+        ASSERT_EQ(SetMasterDBLocation(LocMasterDB, chosen, QString(), true), 0);
+        restart();
+    };
+    const struct {
+        const char* what;
+        QString from;
+        QString to;
+        QStringList chosenSince; // the account is made in the first
+        TestAccount account;
+    } cases[] = {
+        {"another master chosen since",
+         live,
+         local(QStringLiteral("new/TVKV2MasterDB.emd")),
+         {other},
+         {QStringLiteral("carol"), QStringLiteral("Carol-pw3"), {QStringLiteral("shop")}}},
+        {"the old master used again since",
+         other,
+         live,
+         {other, live},
+         {QStringLiteral("dave"), QStringLiteral("Dave-pw44"), {QStringLiteral("forum")}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(local(QStringLiteral("Unfinished-Ab12Cd.told.journal")),
+                  R"({"from":")" + c.from.toUtf8() + R"(","kind":"master-move","to":")" + c.to.toUtf8() + R"("})");
+        for (const QString& master : c.chosenSince) {
+            chooseMaster(master);
+            if (master == c.chosenSince.constFirst())
+                createAccount(c.account);
+        }
+
+        startAgain();
+        EXPECT_EQ(recordedMasterDB(), c.chosenSince.constLast());
+        EXPECT_EQ(unfinishedWorkLeftIn(folder.path()), QStringList());
+        chooseMaster(c.chosenSince.constFirst());
+        expectAccountsRead({c.account});
+    }
+}

@@ -1,7 +1,6 @@
 #include "MaintenanceFixture.h"
 #include "NextStart.h"
 
-#include "maintenance/RecoverUnfinishedWork.h"
 #include "maintenance/frmExportMasterDB.h"
 #include "maintenance/frmExportUserDB.h"
 #include "maintenance/frmManageBackups.h"
@@ -115,9 +114,8 @@ TEST_F(LoggedCommitsTest, CommitsAKilledSessionLeftInTheLogAreInEveryCopyAndMove
         logInAndAddServices(Alice, Added);
     }));
     ASSERT_GT(QFileInfo(file + QStringLiteral("-wal")).size(), 0) << "the commits are not in a log";
-    RecoverUnfinishedWork();
+    startAgain();
     EXPECT_FALSE(hasLog(file)) << "the start left the log beside the file";
-    reopenMasterDBAsAtStart();
 
     backUp();
     exportMaster();

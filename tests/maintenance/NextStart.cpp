@@ -15,6 +15,14 @@ void reopenMasterDBAsAtStart() {
     OpenMasterDBAndLoadGlobalPrefs();
 }
 
+void startAgain() {
+    gRsUsers.reset();
+    gMasterDB.reset();
+    RecoverUnfinishedWork();
+    reopenMasterDBAsAtStart();
+    WriteBackAccountLogs();
+}
+
 QString recordedMasterDB() {
     QString master;
     QString localBackup;
@@ -30,8 +38,7 @@ bool killedRunThenNextStart(const FileCallPoint& point, const std::function<void
         reopenMasterDBAsAtStart();
         operation();
     });
-    RecoverUnfinishedWork();
-    reopenMasterDBAsAtStart();
+    startAgain();
     return killed;
 }
 

@@ -10,6 +10,9 @@
 
 // Closes the master database and opens the one the data file names, as a start does.
 void reopenMasterDBAsAtStart();
+// Settles what a run left, opens the master database and writes back the logs left beside the accounts'
+// databases, as a start does.
+void startAgain();
 // The master database the data file names for the next start, as a local path.
 QString recordedMasterDB();
 // Runs operation in a child process that starts as the program does and is killed at point, then starts
