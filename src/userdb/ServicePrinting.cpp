@@ -87,17 +87,28 @@ public:
         compose();
     }
 
+    // The paragraph at the end starts a record; the paragraphs appended after it belong to that record.
+    void startRecord() { keepWithPrevious(false); }
+
     // CR LF starts a new paragraph, which keeps the alignment.
     void append(const QString& text) {
         const QStringList lines = text.split(QStringLiteral("\r\n"));
         for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (i > 0)
+            if (i > 0) {
                 m_cursor.insertBlock();
+                keepWithPrevious(true);
+            }
             m_cursor.insertText(lines[i], m_format);
         }
     }
 
 private:
+    void keepWithPrevious(bool on) {
+        QTextBlockFormat block;
+        block.setProperty(ListingPages::KeepWithPrevious, on);
+        m_cursor.mergeBlockFormat(block);
+    }
+
     QTextCursor m_cursor;
     QTextCharFormat m_format;
 };
@@ -123,6 +134,7 @@ void appendField(ListingComposer& out, const char* label, const QString& value) 
 
 void composeService(ListingComposer& out, const ServiceRecord& service, int position, qint32 method,
                     qint32 detailLevel) {
+    out.startRecord();
     out.labelEmphasis(true);
     out.headingEmphasis(true);
     out.append(QString::number(position) + QStringLiteral(": Service Name:"));
