@@ -222,4 +222,27 @@ TEST_F(DamagedServiceTablesTest, ASaveThatMeetsTheDamageIsRefusedWithTheDamageRe
     EXPECT_EQ(serviceList(), names) << "nothing half-written";
 }
 
+TEST_F(DamagedServiceTablesTest, ARemovalThatMeetsTheDamageIsRefusedWithTheDamageReport) {
+    // A damaged index reads through, but a removal must change it.
+    damageDatabasePage(Alice, rootPages.value(QStringLiteral("ISPDetails.main")));
+    user.answerNextBox(mb::OK, DamageText);
+    logInThroughTheWindow(Alice, AlicePassword);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !user.boxes().empty(); }, 5000));
+    settle();
+    ASSERT_EQ(gLoggedInUserName, Alice);
+    const QString shown = gCurrentServiceRecord.isp_name;
+
+    user.answerNextBox(mb::OK, QStringLiteral("Are you sure you wish to remove the current record?"));
+    user.answerNextBox(mb::OK, QStringLiteral("could not be removed, because the User Database for this account is "
+                                              "damaged"));
+    activate();
+    QTest::mouseClick(screen().cmdRemove, Qt::LeftButton);
+
+    EXPECT_TRUE(user.allAnswersUsed());
+    ASSERT_EQ(user.boxes().size(), 3);
+    EXPECT_FALSE(user.boxes().back().prompt.contains(QStringLiteral("3049"))) << "no raw engine error";
+    EXPECT_EQ(serviceList(), names) << "nothing half-removed";
+    EXPECT_EQ(gCurrentServiceRecord.isp_name, shown);
+}
+
 } // namespace
