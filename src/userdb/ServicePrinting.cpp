@@ -159,9 +159,27 @@ void SetServicePrintSurface(std::function<ServicePrintSurface&()> surface) {
 }
 
 qint32 PrintAllServiceRecords(qint32 method, qint32 detailLevel, qint16 fontSize) {
+    // Without the password screen (only the form filler shown) no service record set is open: the listing opens
+    // its own for as long as it prints.
+    const bool ownSets = !gRsISPDetails;
+    if (ownSets && OpenServiceRecordsets() != 0)
+        return 1;
+    const auto closeOwnSets = qScopeGuard([ownSets] {
+        if (ownSets)
+            CloseServiceRecordsets();
+    });
+    // Every service is read before the first is composed: those a damaged file cannot give are left out and told
+    // of now, not met half way through the listing.
+    LeaveOutUnreadableServices();
     try {
         jet::Recordset& details = requireOpen(gRsISPDetails);
         jet::Recordset& details2 = requireOpen(gRsISPDetails2);
+        if (UnreadableServiceCount() < 0 || (details.RecordCount() == 0 && UnreadableServiceCount() > 0)) {
+            MsgBox(QStringLiteral("Nothing was printed: no service record of this account could be read, because its "
+                                  "User Database is damaged."),
+                   mb::Exclamation);
+            return 1;
+        }
         if (details.RecordCount() == 0)
             return 2;
         if (!gPrintSurface)
