@@ -169,8 +169,9 @@ qint32 PrintAllServiceRecords(qint32 method, qint32 detailLevel, qint16 fontSize
             CloseServiceRecordsets();
     });
     // Every service is read before the first is composed: those a damaged file cannot give are left out and told
-    // of now, not met half way through the listing.
-    LeaveOutUnreadableServices();
+    // of now, not met half way through the listing. Services found unreadable before are not read again.
+    if (UnreadableServiceCount() >= 0)
+        LeaveOutUnreadableServices();
     try {
         jet::Recordset& details = requireOpen(gRsISPDetails);
         jet::Recordset& details2 = requireOpen(gRsISPDetails2);
@@ -213,8 +214,16 @@ qint32 PrintAllServiceRecords(qint32 method, qint32 detailLevel, qint16 fontSize
         const int services = details.RecordCount();
         for (int position = 1;; ++position) {
             // A move that did not happen would print one service forever.
-            if (details.AbsolutePosition() + 1 != position)
+            if (details.AbsolutePosition() + 1 != position) {
+                // Damage met only now was left out and told of, and the sets went back to their first services.
+                if (details.RecordCount() != services) {
+                    MsgBox(QStringLiteral("The listing was not finished: a service record of this account could not "
+                                          "be read, because its User Database is damaged."),
+                           mb::Exclamation);
+                    return 1;
+                }
                 throw RuntimeError(3021, QStringLiteral("No current record."));
+            }
             out.asOneChange([&] { composeService(out, service, position, method, detailLevel); });
             if (position % ServicesPerStep == 0 || position >= services) {
                 if (!surface.printingProgress(position, services)) {

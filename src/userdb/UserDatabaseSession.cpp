@@ -229,6 +229,8 @@ qint32 OpenServiceRecordsets() {
         }
         gRsISPDetails = std::move(details);
         gRsISPDetails2 = std::move(details2);
+        // New sets hold every row the file gives: damage they meet is paired out afresh.
+        mendedServiceDamage.reset();
         return 0;
     } catch (const RuntimeError& e) {
         ShowApplicationError(QStringLiteral("Error Checking if Users Exisits!"), 9997, e, mb::Critical);
