@@ -168,13 +168,16 @@ qint32 PrintAllServiceRecords(qint32 method, qint32 detailLevel, qint16 fontSize
         if (ownSets)
             CloseServiceRecordsets();
     });
-    // Every service is read before the first is composed: those a damaged file cannot give are left out and told
-    // of now, not met half way through the listing. Services found unreadable before are not read again.
-    if (UnreadableServiceCount() >= 0)
-        LeaveOutUnreadableServices();
     try {
         jet::Recordset& details = requireOpen(gRsISPDetails);
         jet::Recordset& details2 = requireOpen(gRsISPDetails2);
+        // The service the screen shows was read, so it outlasts any damage left out below: the sets go back to it.
+        RestorePositionOnExit keepDetails(details);
+        RestorePositionOnExit keepDetails2(details2);
+        // Every service is read before the first is composed: those a damaged file cannot give are left out and
+        // told of now, not met half way through the listing. Services found unreadable before are not read again.
+        if (UnreadableServiceCount() >= 0)
+            LeaveOutUnreadableServices();
         if (UnreadableServiceCount() < 0 || (details.RecordCount() == 0 && UnreadableServiceCount() > 0)) {
             MsgBox(QStringLiteral("Nothing was printed: no service record of this account could be read, because its "
                                   "User Database is damaged."),
@@ -187,8 +190,6 @@ qint32 PrintAllServiceRecords(qint32 method, qint32 detailLevel, qint16 fontSize
             throw objectNotSet();
         ServicePrintSurface& surface = gPrintSurface();
         QTextDocument& box = surface.rtbPrintingRTB();
-        RestorePositionOnExit keepDetails(details);
-        RestorePositionOnExit keepDetails2(details2);
         ClearOnExit clearBox(box);
 
         ServiceRecord service;
