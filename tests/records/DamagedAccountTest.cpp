@@ -294,7 +294,7 @@ TEST_F(DamagedServiceTablesTest, APrintLeavesOutTheUnreadableServicesAndSaysHowM
         const bool nothingReadable = c.lost.size() == names.size();
         user.answerNextBox(mb::OK, nothingReadable ? QStringLiteral("Nothing was printed")
                                                    : QStringLiteral("saved to the file"));
-        printFromThePreferences([](frmPrintPasswords& dialog) { dialog.optPrintMode[0]->setChecked(true); });
+        printFromThePreferences([](frmPrintPasswords& dialog) { clickOption(*dialog.optPrintMode[0]); });
 
         EXPECT_TRUE(user.allAnswersUsed());
         ASSERT_EQ(user.boxes().size(), before + 4) << "one damage report, no raw box";

@@ -180,12 +180,13 @@ TEST_F(PdfPrinting, APrintWithOnlyTheFormFillerAtStartUpListsEveryService) {
     user.answerNextBox(mb::OK, Hardcopy);
     user.answerNextBox(mb::OK, NoPrinter);
     user.answerNextBox(mb::OK, QStringLiteral("saved to the file"));
-    printFromThePreferences([](frmPrintPasswords& dialog) { dialog.optPrintMode[0]->setChecked(true); });
+    printFromThePreferences([](frmPrintPasswords& dialog) { clickOption(*dialog.optPrintMode[0]); });
 
     EXPECT_TRUE(user.allAnswersUsed());
     const QString text = pdfText(pdf);
     for (const char* expected : {"1: Service Name:Bank,", "Password:pw-Bank,", "2: Service Name:Mail,"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Setup Date:"))) << "the main fields only";
     EXPECT_FALSE(gRsISPDetails) << "the print's own record sets are closed again";
 }
 

@@ -6,6 +6,7 @@
 
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 namespace {
@@ -20,6 +21,10 @@ QString pdfText(const QString& file) {
     reader.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
     EXPECT_TRUE(reader.waitForFinished(30000));
     return QString::fromUtf8(reader.readAllStandardOutput());
+}
+
+void clickOption(QRadioButton& option) {
+    QTest::mouseClick(&option, Qt::LeftButton, Qt::NoModifier, QPoint(option.height() / 2, option.height() / 2));
 }
 
 void printFromThePreferences(const std::function<void(frmPrintPasswords&)>& choose) {
