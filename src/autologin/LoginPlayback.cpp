@@ -103,10 +103,9 @@ void LoginPlayback::cmdAutoFillLogon_Click() {
         OpenSubForm(WizardFormId, 0, 0, true);
         return;
     }
-    if (loaded != 0) {
-        MsgBox(QStringLiteral("error"), mb::OKOnly);
+    // The loader has told why the steps could not be read.
+    if (loaded != 0)
         return;
-    }
     const clsAutoFillTableType* start = StartStep(m_steps);
     bool alreadyOpen = false;
     BrowserWindow* ie = chooseBrowser(start ? start->Field_ID : QString(), alreadyOpen);

@@ -8,6 +8,7 @@
 #include "shell/frmImages.h"
 #include "shell/frmLogin.h"
 #include "storage/modEncryptionFunctions.h"
+#include "userdb/UserDatabaseSession.h"
 #include "widgets/DialogLayout.h"
 #include "widgets/OptionGroup.h"
 
@@ -49,6 +50,23 @@ frmPrintPasswords::ListingPrinter gListingPrinter;
 PrintDestinations destinations() {
     return {gDestinations.printerInstalled ? gDestinations.printerInstalled : anyPrinterInstalled,
             gDestinations.choosePdfFile ? gDestinations.choosePdfFile : askForPdfFile};
+}
+
+QString savedToFile(const QString& file) {
+    return QStringLiteral("The password and account details were saved to the file:\r\n") +
+           QDir::toNativeSeparators(file) + QStringLiteral("\r\nKeep it in a secure place.");
+}
+
+// What a listing lacks because the account's database is damaged; "" when it lacks nothing.
+QString leftOutServicesNote() {
+    const int count = UnreadableServiceCount();
+    if (count <= 0)
+        return QString();
+    return QStringLiteral("%1 service record%2 of this account could not be read because its User Database is "
+                          "damaged: the listing leaves %3 out.")
+        .arg(count)
+        .arg(count == 1 ? QString() : QStringLiteral("s"))
+        .arg(count == 1 ? QStringLiteral("it") : QStringLiteral("them"));
 }
 
 } // namespace
@@ -143,15 +161,19 @@ void frmPrintPasswords::cmdPrint_Click() {
     m_progress->setMinimumDuration(0);
     const qint32 status = (gListingPrinter ? gListingPrinter : PrintAllServiceRecords)(ENC_BLOWFISH, mode, size);
     m_progress.reset();
-    if (m_pdfFile.isEmpty())
+    const QString leftOut = status == 0 ? leftOutServicesNote() : QString();
+    if (m_pdfFile.isEmpty()) {
+        if (!leftOut.isEmpty())
+            MsgBox(leftOut, mb::Exclamation);
         return;
+    }
     // A listing stopped part of the way is no listing; its passwords are not left behind in a file.
     if (status != 0)
         QFile::remove(m_pdfFile);
+    else if (leftOut.isEmpty())
+        MsgBox(savedToFile(m_pdfFile), mb::Information);
     else
-        MsgBox(QStringLiteral("The password and account details were saved to the file:\r\n") +
-                   QDir::toNativeSeparators(m_pdfFile) + QStringLiteral("\r\nKeep it in a secure place."),
-               mb::Information);
+        MsgBox(savedToFile(m_pdfFile) + QStringLiteral("\r\n") + leftOut, mb::Exclamation);
 }
 
 bool frmPrintPasswords::choosePrinter() {

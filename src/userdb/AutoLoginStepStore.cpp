@@ -1,6 +1,7 @@
 #include "userdb/AutoLoginStepStore.h"
 
 #include "platform/desktop/MsgBox.h"
+#include "platform/jet/JetError.h"
 #include "storage/MappedColumns.h"
 #include "storage/basErrorReporting.h"
 #include "storage/modEncryptionFunctions.h"
@@ -8,6 +9,8 @@
 #include "userdb/UserDbTransaction.h"
 
 #include <QSet>
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -50,6 +53,50 @@ bool typesBoundField(const clsAutoFillTableType& step) {
 
 void reportFailure(const char* message, const RuntimeError& e) {
     ShowApplicationError(QString::fromLatin1(message), 9997, e, mb::Critical);
+}
+
+const QString StepsPart = QStringLiteral("recorded login");
+
+// The rows of rs that belong to the service, in the set's order.
+QList<clsAutoFillTableType> stepsIn(jet::Recordset& rs, const QString& serviceName) {
+    QList<clsAutoFillTableType> steps;
+    if (rs.RecordCount() == 0)
+        return steps;
+    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
+        clsAutoFillTableType step;
+        readColumns(rs, StepColumns, step);
+        if (step.Service_Name.compare(serviceName, Qt::CaseInsensitive) == 0)
+            steps.append(step);
+    }
+    return steps;
+}
+
+// The service's steps among the rows a damaged file still gives, read from the whole table rather than through
+// its index, by ascending position; the damage is told once a session. None when the steps cannot be used: the
+// table cannot be read, or rows of it were lost and none of them is known to be the service's.
+std::optional<QList<clsAutoFillTableType>> readableStepsOf(const QString& serviceName) {
+    try {
+        auto rs = requireUserDB().OpenRecordset(QStringLiteral("AutoFillFields"));
+        QList<clsAutoFillTableType> steps = stepsIn(*rs, serviceName);
+        const bool rowsLost = rs->UnreadableRecordCount() > 0;
+        if (rowsLost)
+            ReportDamagedPartOnce(StepsPart, QStringLiteral("Some recorded logins of this account could not be read "
+                                                            "because its User Database is damaged; the other recorded "
+                                                            "logins can still be used."));
+        else
+            ReportDamagedPartOnce(StepsPart, QStringLiteral("The User Database for this account is damaged; its "
+                                                            "recorded logins could all be read, but changing them may "
+                                                            "fail."));
+        if (steps.isEmpty() && rowsLost)
+            return std::nullopt;
+        std::stable_sort(steps.begin(), steps.end(),
+                         [](const auto& a, const auto& b) { return a.Event_Order_Position < b.Event_Order_Position; });
+        return steps;
+    } catch (const RuntimeError&) {
+        ReportDamagedPartOnce(StepsPart, QStringLiteral("The recorded logins of this account could not be read "
+                                                        "because its User Database is damaged."));
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -150,16 +197,21 @@ qint32 EraseAutoLoginRecording(const ServiceRecord& rec) {
 
 qint32 LoadAutoLoginFields(const QString& serviceName, QList<clsAutoFillTableType>& steps) {
     try {
-        auto rs = requireUserDB().OpenRecordset(StepsOfService + QStringLiteral(" ORDER BY Event_Order_Position"),
-                                                jet::RecordsetType::Snapshot, {serviceName});
-        if (rs->RecordCount() == 0)
-            return 4;
         QList<clsAutoFillTableType> loaded;
-        for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext()) {
-            clsAutoFillTableType step;
-            readColumns(*rs, StepColumns, step);
-            loaded.append(step);
+        try {
+            auto rs = requireUserDB().OpenRecordset(StepsOfService + QStringLiteral(" ORDER BY Event_Order_Position"),
+                                                    jet::RecordsetType::Snapshot, {serviceName});
+            loaded = stepsIn(*rs, serviceName);
+        } catch (const RuntimeError& e) {
+            if (e.number() != jet::err::CorruptDatabase)
+                throw;
+            const std::optional<QList<clsAutoFillTableType>> readable = readableStepsOf(serviceName);
+            if (!readable)
+                return 1;
+            loaded = *readable;
         }
+        if (loaded.isEmpty())
+            return 4;
         TakeShownFieldValues(loaded);
         steps = loaded;
         return 0;

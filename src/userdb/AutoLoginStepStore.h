@@ -13,7 +13,8 @@
 // the old recording stays.
 qint32 SaveAutoLoginFields(const QList<clsAutoFillTableType>& steps);
 // The service's steps by ascending position. A text or password box of the page takes the value shown in
-// the password screen's field it is bound to. steps is replaced only on 0.
+// the password screen's field it is bound to. steps is replaced only on 0. Where the file is damaged, the steps
+// are those it still gives, and the damage is told once a session instead of as an error.
 qint32 LoadAutoLoginFields(const QString& serviceName, QList<clsAutoFillTableType>& steps);
 // The three auto-login settings of rec into the current ISPDetails2 row.
 qint32 SaveAutoLoginStatus(const ServiceRecord& rec);

@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <limits>
 
 namespace {
 
@@ -19,6 +20,49 @@ const QSizeF Unlaid(0, 0);
 
 [[noreturn]] void printerFailed() {
     throw RuntimeError(PrinterError, QStringLiteral("Printer error."));
+}
+
+struct LaidLine {
+    qreal top;
+    qreal bottom;
+    bool startsRecord;
+};
+
+// Every line of the laid-out document, in order.
+QList<LaidLine> laidLines(const QTextDocument& document) {
+    QList<LaidLine> lines;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        const qreal blockTop = layout->position().y();
+        const bool startsRecord = !block.blockFormat().boolProperty(ListingPages::KeepWithPrevious);
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            lines.append({blockTop + line.y(), blockTop + line.y() + line.height(), startsRecord && i == 0});
+        }
+    }
+    return lines;
+}
+
+// Where the pages that lines fill start: a record that does not fit on what is left of a page goes whole to the
+// next one; one longer than a page breaks between its lines.
+QList<qreal> pageTops(const QList<LaidLine>& lines, qreal pageHeight) {
+    QList<qreal> tops{0};
+    qsizetype recordStart = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].startsRecord)
+            recordStart = i;
+        if (lines[i].bottom - tops.last() <= pageHeight)
+            continue;
+        if (lines[recordStart].top > tops.last()) {
+            tops.append(lines[recordStart].top);
+            if (lines[i].bottom - tops.last() <= pageHeight)
+                continue;
+        }
+        // A line taller than a page has that page to itself.
+        if (lines[i].top > tops.last())
+            tops.append(lines[i].top);
+    }
+    return tops;
 }
 
 } // namespace
@@ -60,8 +104,11 @@ int ListingPages::layOutPages() {
     // The lines keep the glyphs they were laid out with, so drawing them does not shape the text again.
     for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next())
         block.layout()->setCacheEnabled(true);
-    m_document.setPageSize(m_body.size());
-    return m_document.pageCount();
+    // One long page, broken into the printer's pages here: the document's own pages would cut a record anywhere.
+    m_document.setPageSize(QSizeF(m_body.width(), -1));
+    m_document.documentLayout()->documentSize();
+    m_pageTops = pageTops(laidLines(m_document), m_body.height());
+    return int(m_pageTops.size());
 }
 
 void ListingPages::printFinishedPages() {
@@ -73,10 +120,6 @@ void ListingPages::printFinishedPages() {
     const int cut = firstPositionOnPage(pages - 1);
     for (int page = 0; page < pages - 1; ++page)
         printPage(page);
-    if (cut < 0) {
-        m_document.clear();
-        return;
-    }
     // The last page's text starts a line: alone in the document it takes the same lines again, from the top.
     QTextCursor printed(&m_document);
     const QTextBlockFormat carried = m_document.findBlock(cut).blockFormat();
@@ -104,15 +147,27 @@ void ListingPages::printPage(int pageInDocument) {
     if (m_pagesPrinted > 0 && !m_printer.newPage())
         printerFailed();
     ++m_pagesPrinted;
-    const QRectF view(0, pageInDocument * m_body.height(), m_body.width(), m_body.height());
+    const qreal top = m_pageTops[pageInDocument];
+    const qreal bottom =
+        pageInDocument + 1 < m_pageTops.size() ? m_pageTops[pageInDocument + 1] : std::numeric_limits<qreal>::max();
     m_painter.save();
-    m_painter.translate(m_body.left(), m_body.top() - view.top());
-    m_painter.setClipRect(view);
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = view;
+    m_painter.translate(m_body.left(), m_body.top() - top);
     // Black on the paper, whatever the desktop's text colour.
-    context.palette.setColor(QPalette::Text, Qt::black);
-    m_document.documentLayout()->draw(&m_painter, context);
+    m_painter.setPen(Qt::black);
+    // Only the page's own lines are drawn: a line drawn outside the page and clipped away would still be text of
+    // the page, found by a search or a copy.
+    for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* lines = block.layout();
+        const QPointF position = lines->position();
+        if (position.y() >= bottom)
+            break;
+        for (int i = 0; i < lines->lineCount(); ++i) {
+            const QTextLine line = lines->lineAt(i);
+            const qreal lineTop = position.y() + line.y();
+            if (lineTop >= top && lineTop < bottom)
+                line.draw(&m_painter, position);
+        }
+    }
     m_painter.restore();
 
     m_painter.save();
@@ -126,16 +181,14 @@ void ListingPages::printPage(int pageInDocument) {
 }
 
 int ListingPages::firstPositionOnPage(int pageInDocument) const {
-    const qreal top = pageInDocument * m_body.height();
+    const qreal top = m_pageTops[pageInDocument];
     for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
         const QTextLayout* lines = block.layout();
-        const qreal blockTop = lines->position().y();
         for (int i = 0; i < lines->lineCount(); ++i) {
-            // A line lies on the page its middle lies on: the layout's rounding cannot move it across.
             const QTextLine line = lines->lineAt(i);
-            if (blockTop + line.y() + line.height() / 2 >= top)
+            if (lines->position().y() + line.y() >= top)
                 return block.position() + line.textStart();
         }
     }
-    return -1;
+    return m_document.characterCount() - 1;
 }

@@ -3,8 +3,10 @@
 #include "userdb/HeapTrimPause.h"
 
 #include <QFont>
+#include <QList>
 #include <QPainter>
 #include <QRectF>
+#include <QTextFormat>
 
 class QPrinter;
 class QTextDocument;
@@ -13,8 +15,14 @@ class QTextDocument;
 // has finished, each dropped from the document once printed, so the document never holds more than a few
 // pages however long the listing. Margins of 2 cm and page numbers at the foot, as a whole document would
 // print. Between two printings the document has no page size: text added is laid out once, with the pages.
+// A page holds whole lines only, and a record that does not fit on what is left of a page starts the next one,
+// unless it is longer than a page.
 class ListingPages {
 public:
+    // A block format property: the block belongs to the record of the block before it, and is kept on a page
+    // with it.
+    static constexpr int KeepWithPrevious = QTextFormat::UserProperty + 1;
+
     // Starts the print job; raises when the printer cannot start it. The document is laid out for the
     // printer until finish() or the end of this object.
     ListingPages(QTextDocument& document, QPrinter& printer);
@@ -30,10 +38,10 @@ public:
     void abort();
 
 private:
-    // Lays the document out on the printer's pages; their number.
+    // Lays the document out and breaks it into pages; their number.
     int layOutPages();
     void printPage(int pageInDocument);
-    // The document position of the first line on that page; -1 when there is none.
+    // The document position of the first line on that page.
     int firstPositionOnPage(int pageInDocument) const;
     void restoreDocument();
 
@@ -43,6 +51,8 @@ private:
     HeapTrimPause m_heapTrimPause;
     QPainter m_painter;
     QRectF m_body; // the printable area inside the margins, in the printer's pixels
+    // Where each page starts in the laid-out document: always at the top of a line.
+    QList<qreal> m_pageTops;
     int m_pagesPrinted = 0;
     bool m_ended = false;
     qreal m_savedMargin;

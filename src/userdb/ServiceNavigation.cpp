@@ -103,13 +103,19 @@ void clearSpareColumns(jet::Recordset& details2) {
         details2.SetField(n, QString());
 }
 
-// A write that met a damaged page is told as the damage it is, not as the engine's error.
+// A change that met a damaged page is told as the damage it is, not as the engine's error; true when it was.
+bool reportedAsDamage(const RuntimeError& e, const char* notDone) {
+    if (e.number() != jet::err::CorruptDatabase)
+        return false;
+    ReportDamagedUserDatabase(QStringLiteral("The service could not be %1, because the User Database for this account "
+                                             "is damaged.")
+                                  .arg(QLatin1String(notDone)),
+                              mb::Critical);
+    return true;
+}
+
 void reportFailedWrite(const RuntimeError& e) {
-    if (e.number() == jet::err::CorruptDatabase)
-        ReportDamagedUserDatabase(QStringLiteral("The service could not be saved, because the User Database for this "
-                                                 "account is damaged."),
-                                  mb::Critical);
-    else
+    if (!reportedAsDamage(e, "saved"))
         ShowErrorDetailsBox(QStringLiteral("Error Updating Record!"), e);
 }
 
@@ -254,7 +260,8 @@ bool DeleteCurrentServiceRecord(ServiceRecord& rec) {
         LoadCurrentServiceRecord(rec);
         return true;
     } catch (const RuntimeError& e) {
-        ShowApplicationError(QStringLiteral("Error Deleting User Record!"), 2100, e, mb::Critical);
+        if (!reportedAsDamage(e, "removed"))
+            ShowApplicationError(QStringLiteral("Error Deleting User Record!"), 2100, e, mb::Critical);
         return false;
     }
 }

@@ -87,17 +87,28 @@ public:
         compose();
     }
 
+    // The paragraph at the end starts a record; the paragraphs appended after it belong to that record.
+    void startRecord() { keepWithPrevious(false); }
+
     // CR LF starts a new paragraph, which keeps the alignment.
     void append(const QString& text) {
         const QStringList lines = text.split(QStringLiteral("\r\n"));
         for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (i > 0)
+            if (i > 0) {
                 m_cursor.insertBlock();
+                keepWithPrevious(true);
+            }
             m_cursor.insertText(lines[i], m_format);
         }
     }
 
 private:
+    void keepWithPrevious(bool on) {
+        QTextBlockFormat block;
+        block.setProperty(ListingPages::KeepWithPrevious, on);
+        m_cursor.mergeBlockFormat(block);
+    }
+
     QTextCursor m_cursor;
     QTextCharFormat m_format;
 };
@@ -123,6 +134,7 @@ void appendField(ListingComposer& out, const char* label, const QString& value) 
 
 void composeService(ListingComposer& out, const ServiceRecord& service, int position, qint32 method,
                     qint32 detailLevel) {
+    out.startRecord();
     out.labelEmphasis(true);
     out.headingEmphasis(true);
     out.append(QString::number(position) + QStringLiteral(": Service Name:"));
@@ -147,17 +159,37 @@ void SetServicePrintSurface(std::function<ServicePrintSurface&()> surface) {
 }
 
 qint32 PrintAllServiceRecords(qint32 method, qint32 detailLevel, qint16 fontSize) {
+    // Without the password screen (only the form filler shown) no service record set is open: the listing opens
+    // its own for as long as it prints.
+    const bool ownSets = !gRsISPDetails;
+    if (ownSets && OpenServiceRecordsets() != 0)
+        return 1;
+    const auto closeOwnSets = qScopeGuard([ownSets] {
+        if (ownSets)
+            CloseServiceRecordsets();
+    });
     try {
         jet::Recordset& details = requireOpen(gRsISPDetails);
         jet::Recordset& details2 = requireOpen(gRsISPDetails2);
+        // The service the screen shows was read, so it outlasts any damage left out below: the sets go back to it.
+        RestorePositionOnExit keepDetails(details);
+        RestorePositionOnExit keepDetails2(details2);
+        // Every service is read before the first is composed: those a damaged file cannot give are left out and
+        // told of now, not met half way through the listing. Services found unreadable before are not read again.
+        if (UnreadableServiceCount() >= 0)
+            LeaveOutUnreadableServices();
+        if (UnreadableServiceCount() < 0 || (details.RecordCount() == 0 && UnreadableServiceCount() > 0)) {
+            MsgBox(QStringLiteral("Nothing was printed: no service record of this account could be read, because its "
+                                  "User Database is damaged."),
+                   mb::Exclamation);
+            return 1;
+        }
         if (details.RecordCount() == 0)
             return 2;
         if (!gPrintSurface)
             throw objectNotSet();
         ServicePrintSurface& surface = gPrintSurface();
         QTextDocument& box = surface.rtbPrintingRTB();
-        RestorePositionOnExit keepDetails(details);
-        RestorePositionOnExit keepDetails2(details2);
         ClearOnExit clearBox(box);
 
         ServiceRecord service;
@@ -183,8 +215,16 @@ qint32 PrintAllServiceRecords(qint32 method, qint32 detailLevel, qint16 fontSize
         const int services = details.RecordCount();
         for (int position = 1;; ++position) {
             // A move that did not happen would print one service forever.
-            if (details.AbsolutePosition() + 1 != position)
+            if (details.AbsolutePosition() + 1 != position) {
+                // Damage met only now was left out and told of, and the sets went back to their first services.
+                if (details.RecordCount() != services) {
+                    MsgBox(QStringLiteral("The listing was not finished: a service record of this account could not "
+                                          "be read, because its User Database is damaged."),
+                           mb::Exclamation);
+                    return 1;
+                }
                 throw RuntimeError(3021, QStringLiteral("No current record."));
+            }
             out.asOneChange([&] { composeService(out, service, position, method, detailLevel); });
             if (position % ServicesPerStep == 0 || position >= services) {
                 if (!surface.printingProgress(position, services)) {

@@ -28,6 +28,7 @@ void SetServicePrintSurface(std::function<ServicePrintSurface&()> surface);
 // Composes every service, decrypted with method, into the surface and prints it. detailLevel 0: the name
 // and the seven basic fields; 1: also every further field that holds a value; 2: every field. fontSize in
 // points. Printed a few pages at a time, so the box holds little of a long listing at any moment. The record
-// sets end where they stood and the surface empty, whatever happens.
+// sets end where they stood and the surface empty, whatever happens. Without open service record sets it opens
+// its own. Services a damaged file cannot give are left out (UnreadableServiceCount tells how many).
 // 0 printed, 1 failed (reported), 2 no services, 3 stopped by the surface.
 qint32 PrintAllServiceRecords(qint32 method, qint32 detailLevel, qint16 fontSize);

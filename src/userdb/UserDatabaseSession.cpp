@@ -85,6 +85,8 @@ std::optional<std::pair<int, int>> mendedServiceDamage;
 bool serviceDamageUnmendable = false;
 // The service sets lost rows since the screen last asked.
 bool servicesLeftOut = false;
+// The services left out in this session, -1 when none could be read.
+int unreadableServices = 0;
 
 // One report a session for every record of a kind that a damaged database could not give.
 void reportUnreadable(int records, const QString& kind) {
@@ -96,14 +98,6 @@ void reportUnreadable(int records, const QString& kind) {
                                   .arg(records)
                                   .arg(kind + (records == 1 ? QString() : QStringLiteral("s"))),
                               mb::Exclamation);
-}
-
-// Damage to the service tables that cost no record, or whose cost cannot be counted, told once a session.
-void reportServiceDamageOnce(const QString& what) {
-    if (reportedUnreadable.contains(ServiceKind))
-        return;
-    reportedUnreadable.insert(ServiceKind, 0);
-    ReportDamagedUserDatabase(what, mb::Exclamation);
 }
 
 } // namespace
@@ -138,6 +132,7 @@ qint32 OpenUserDatabase(const QString& folder, const QString& fileName, const QS
     mendedServiceDamage.reset();
     serviceDamageUnmendable = false;
     servicesLeftOut = false;
+    unreadableServices = 0;
     QString dbPassword = passwordIsRaw ? UserDatabasePassword(password) : password;
     QString connect = QStringLiteral(";PWD=") + dbPassword;
     WipeText(dbPassword);
@@ -189,6 +184,13 @@ void ReportDamagedUserDatabase(const QString& what, int style) {
            style);
 }
 
+void ReportDamagedPartOnce(const QString& part, const QString& what) {
+    if (reportedUnreadable.contains(part))
+        return;
+    reportedUnreadable.insert(part, 0);
+    ReportDamagedUserDatabase(what, mb::Exclamation);
+}
+
 void CloseUserDatabase() {
     if (!gUserDB)
         return;
@@ -227,6 +229,8 @@ qint32 OpenServiceRecordsets() {
         }
         gRsISPDetails = std::move(details);
         gRsISPDetails2 = std::move(details2);
+        // New sets hold every row the file gives: damage they meet is paired out afresh.
+        mendedServiceDamage.reset();
         return 0;
     } catch (const RuntimeError& e) {
         ShowApplicationError(QStringLiteral("Error Checking if Users Exisits!"), 9997, e, mb::Critical);
@@ -276,22 +280,30 @@ bool MendDamagedServices() {
         mendedServiceDamage = met;
         const int lost = keepPairedRows(*gRsISPDetails, *gRsISPDetails2, ServiceNameColumn);
         servicesLeftOut = true;
+        unreadableServices = lost;
         if (lost > 0)
             reportUnreadable(lost, ServiceKind);
         else
-            reportServiceDamageOnce(QStringLiteral("The User Database for this account is damaged; its service "
-                                                   "records could all be read, but changing them may fail."));
+            ReportDamagedPartOnce(ServiceKind,
+                                  QStringLiteral("The User Database for this account is damaged; its service "
+                                                 "records could all be read, but changing them may fail."));
     } catch (const RuntimeError&) {
         // Damage that keeps the services from being paired again is told as the damage it is, once.
         serviceDamageUnmendable = true;
-        reportServiceDamageOnce(QStringLiteral("The service records of this account could not be read because its "
-                                               "User Database is damaged."));
+        unreadableServices = -1;
+        ReportDamagedPartOnce(ServiceKind,
+                              QStringLiteral("The service records of this account could not be read because its "
+                                             "User Database is damaged."));
     }
     return true;
 }
 
 bool TakeServicesLeftOut() {
     return std::exchange(servicesLeftOut, false);
+}
+
+int UnreadableServiceCount() {
+    return unreadableServices;
 }
 
 qint32 OpenFormFillerRecordsets() {

@@ -27,6 +27,8 @@ void CloseUserDatabase();
 
 // Tells the user what of the account's database is damaged, and how to restore it.
 void ReportDamagedUserDatabase(const QString& what, int style);
+// The same, once a session for each part of the database (a name the caller chooses).
+void ReportDamagedPartOnce(const QString& part, const QString& what);
 bool ChangeUserDatabasePassword(const QString& oldDbPassword, const QString& newDbPassword);
 
 // 0 opened; 1 no database open or failure. The form filler's records a damaged file cannot give are left out
@@ -46,6 +48,9 @@ bool LeaveOutUnreadableServices();
 bool MendDamagedServices();
 // Whether services were left out since the last call: the lists that show them are to be filled again.
 bool TakeServicesLeftOut();
+// How many services this session has left out as unreadable; -1 when the damage kept every service from being
+// read.
+int UnreadableServiceCount();
 void CloseServiceRecordsets();
 void CloseFormFillerRecordsets();
 

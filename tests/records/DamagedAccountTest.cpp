@@ -1,3 +1,4 @@
+#include "PrintingByHand.h"
 #include "RecordsFixture.h"
 
 #include "platform/jet/Database.h"
@@ -13,8 +14,10 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <optional>
@@ -220,6 +223,98 @@ TEST_F(DamagedServiceTablesTest, ASaveThatMeetsTheDamageIsRefusedWithTheDamageRe
     ASSERT_EQ(user.boxes().size(), 2);
     EXPECT_FALSE(user.boxes().back().prompt.contains(QStringLiteral("3049"))) << "no raw engine error";
     EXPECT_EQ(serviceList(), names) << "nothing half-written";
+}
+
+TEST_F(DamagedServiceTablesTest, ARemovalThatMeetsTheDamageIsRefusedWithTheDamageReport) {
+    // A damaged index reads through, but a removal must change it.
+    damageDatabasePage(Alice, rootPages.value(QStringLiteral("ISPDetails.main")));
+    user.answerNextBox(mb::OK, DamageText);
+    logInThroughTheWindow(Alice, AlicePassword);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !user.boxes().empty(); }, 5000));
+    settle();
+    ASSERT_EQ(gLoggedInUserName, Alice);
+    const QString shown = gCurrentServiceRecord.isp_name;
+
+    user.answerNextBox(mb::OK, QStringLiteral("Are you sure you wish to remove the current record?"));
+    user.answerNextBox(mb::OK, QStringLiteral("could not be removed, because the User Database for this account is "
+                                              "damaged"));
+    activate();
+    QTest::mouseClick(screen().cmdRemove, Qt::LeftButton);
+
+    EXPECT_TRUE(user.allAnswersUsed());
+    ASSERT_EQ(user.boxes().size(), 3);
+    EXPECT_FALSE(user.boxes().back().prompt.contains(QStringLiteral("3049"))) << "no raw engine error";
+    EXPECT_EQ(serviceList(), names) << "nothing half-removed";
+    EXPECT_EQ(gCurrentServiceRecord.isp_name, shown);
+}
+
+// A print meets the damage itself when only the form filler was shown at start-up, or finds it left out at log-in
+// when the password screen was: either way the listing holds the readable services, each once, and says how many
+// it leaves out.
+TEST_F(DamagedServiceTablesTest, APrintLeavesOutTheUnreadableServicesAndSaysHowMany) {
+    const auto middlePage = rowPage(QStringLiteral("ISPDetails"), [&](const QSet<QString>& lost) {
+        return !lost.contains(names.first()) && !lost.contains(names.last());
+    });
+    ASSERT_TRUE(middlePage);
+    const QSet<QString> everything(names.cbegin(), names.cend());
+    const struct {
+        const char* what;
+        qint16 windowsAtStartUp;
+        qint64 page;
+        QSet<QString> lost;
+    } cases[] = {
+        {"the password screen shown", 0, middlePage->page, middlePage->lost},
+        {"only the form filler shown", 1, middlePage->page, middlePage->lost},
+        {"no readable service", 1, rootPages.value(QStringLiteral("ISPDetails")), everything},
+    };
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("listing.pdf"));
+    SetPrintDestinations({[] { return false; }, [pdf] { return pdf; }});
+    answerPasswordChecks(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restoreCleanFile();
+        storePreferences(Alice, AlicePassword,
+                         [&c](UserPreferences& prefs) { prefs.WINDOWS_AT_STARTUP = c.windowsAtStartUp; });
+        damageDatabasePage(Alice, c.page);
+        const qsizetype before = user.boxes().size();
+        if (c.windowsAtStartUp == 0)
+            user.answerNextBox(mb::OK, DamageText);
+        logInThroughTheWindow(Alice, AlicePassword);
+        if (c.windowsAtStartUp == 0) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return user.boxes().size() > before; }, 5000));
+        }
+        settle();
+        ASSERT_EQ(gLoggedInUserName, Alice);
+
+        user.answerNextBox(mb::OK, QStringLiteral("Are you sure you want to produce a hardcopy"));
+        user.answerNextBox(mb::OK, QStringLiteral("No printer is installed on this computer."));
+        if (c.windowsAtStartUp != 0)
+            user.answerNextBox(mb::OK, DamageText);
+        const bool nothingReadable = c.lost.size() == names.size();
+        user.answerNextBox(mb::OK, nothingReadable ? QStringLiteral("Nothing was printed")
+                                                   : QStringLiteral("saved to the file"));
+        printFromThePreferences([](frmPrintPasswords& dialog) { clickOption(*dialog.optPrintMode[0]); });
+
+        EXPECT_TRUE(user.allAnswersUsed());
+        ASSERT_EQ(user.boxes().size(), before + 4) << "one damage report, no raw box";
+        for (qsizetype i = before; i < user.boxes().size(); ++i)
+            EXPECT_FALSE(user.boxes()[i].prompt.contains(QStringLiteral("Error No"))) << "no raw engine error";
+        if (nothingReadable) {
+            EXPECT_FALSE(QFile::exists(pdf));
+        } else {
+            EXPECT_TRUE(user.boxes().back().prompt.contains(
+                QStringLiteral("%1 service records of this account could not be read").arg(c.lost.size())))
+                << user.boxes().back().prompt.toStdString();
+            const QString text = pdfText(pdf);
+            for (const QString& name : names)
+                EXPECT_EQ(text.count(QStringLiteral("Service Name:%1,").arg(name)), c.lost.contains(name) ? 0 : 1)
+                    << name.toStdString();
+        }
+        QFile::remove(pdf);
+        closeSession();
+    }
+    SetPrintDestinations({});
 }
 
 } // namespace

@@ -1,12 +1,14 @@
+#include "PrintingByHand.h"
 #include "RecordsFixture.h"
 
 #include "records/frmPrintPasswords.h"
+#include "shell/SessionState.h"
 #include "shell/basOpenSubForm.h"
 #include "support/TempProgramFolder.h"
+#include "userdb/UserDatabaseSession.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -123,13 +125,6 @@ protected:
         SetPrintDestinations({[] { return false; }, [chosenFile] { return chosenFile; }});
     }
 
-    QString pdfText() const {
-        QProcess reader;
-        reader.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-        EXPECT_TRUE(reader.waitForFinished(30000));
-        return QString::fromUtf8(reader.readAllStandardOutput());
-    }
-
     QTemporaryDir dir;
     QString pdf;
 };
@@ -146,7 +141,7 @@ TEST_F(PdfPrinting, WithoutAPrinterTheListingGoesToAPrivatePdfFile) {
     EXPECT_TRUE(user.allAnswersUsed());
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(QFile::permissions(pdf) & 0x0077, QFileDevice::Permissions());
-    const QString text = pdfText();
+    const QString text = pdfText(pdf);
     for (const char* expected : {"Bank", "Mail", "user-Bank", "pw-Mail", "Password:"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
     // The main fields only.
@@ -170,6 +165,29 @@ TEST_F(PdfPrinting, DecliningThePdfOfferWritesNothing) {
         EXPECT_TRUE(user.allAnswersUsed()) << c.what;
         EXPECT_FALSE(QFile::exists(pdf)) << c.what;
     }
+}
+
+// With only the form filler shown at start-up no password screen has read the services: the print reads them.
+TEST_F(PdfPrinting, APrintWithOnlyTheFormFillerAtStartUpListsEveryService) {
+    closeSession();
+    storePreferences(Alice, AlicePassword, [](UserPreferences& prefs) { prefs.WINDOWS_AT_STARTUP = 1; });
+    logInThroughTheWindow(Alice, AlicePassword);
+    settle();
+    ASSERT_EQ(gLoggedInUserName, Alice);
+    ASSERT_FALSE(gPasswordScreenLoaded);
+
+    withoutPrinter(pdf);
+    user.answerNextBox(mb::OK, Hardcopy);
+    user.answerNextBox(mb::OK, NoPrinter);
+    user.answerNextBox(mb::OK, QStringLiteral("saved to the file"));
+    printFromThePreferences([](frmPrintPasswords& dialog) { clickOption(*dialog.optPrintMode[0]); });
+
+    EXPECT_TRUE(user.allAnswersUsed());
+    const QString text = pdfText(pdf);
+    for (const char* expected : {"1: Service Name:Bank,", "Password:pw-Bank,", "2: Service Name:Mail,"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Setup Date:"))) << "the main fields only";
+    EXPECT_FALSE(gRsISPDetails) << "the print's own record sets are closed again";
 }
 
 // A long listing shows its progress in a window of its own, whose Cancel stops the printing; the part

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -263,21 +264,17 @@ TEST_F(ServicePrintingTest, ALongListingPrintsAFewPagesAtATime) {
     const QString text = pdfText();
     const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);
     EXPECT_GT(pages.size(), 20);
-    // Each page ends with its number; each service comes once, in order. A line cut by the foot of a page
-    // is also read, clipped away, at the top of the next: a heading may come again there, and only there.
+    // Each page ends with its number; each service comes once, in order.
     QStringList numbers;
     int last = 0;
     static const QRegularExpression heading(QStringLiteral("(\\d+): Service Name:Service(\\d+),"));
     for (const QString& page : pages) {
         static const QRegularExpression number(QStringLiteral("(\\d+)$"));
         numbers << number.match(page.trimmed()).captured(1);
-        bool first = true;
-        for (auto it = heading.globalMatch(page); it.hasNext(); first = false) {
+        for (auto it = heading.globalMatch(page); it.hasNext();) {
             const auto match = it.next();
             const int number = match.captured(1).toInt();
             EXPECT_EQ(match.captured(2).toInt(), number);
-            if (first && number == last)
-                continue;
             EXPECT_EQ(number, last + 1);
             last = number;
         }
@@ -288,6 +285,37 @@ TEST_F(ServicePrintingTest, ALongListingPrintsAFewPagesAtATime) {
     }
     for (qsizetype i = 0; i < numbers.size(); ++i)
         EXPECT_EQ(numbers[i], QString::number(i + 1));
+}
+
+// A page and a half of services, each several lines long: the one that meets the foot of the first page is
+// printed once, whole, on the second; nothing of it, clipped away or not, is text of the first page.
+TEST_F(ServicePrintingTest, AServiceThatDoesNotFitOnAPageGoesWholeToTheNext) {
+    constexpr int Services = 6;
+    for (int n = 1; n <= Services; ++n)
+        addService(QStringLiteral("Service%1").arg(n), QStringLiteral("user%1").arg(n), QStringLiteral("pw%1").arg(n));
+    openServices();
+    ASSERT_EQ(PrintAllServiceRecords(ENC_BLOWFISH, 2, 14), 0);
+
+    const QStringList pages = pdfText().split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 2);
+    const QString whole = withoutSpaces(pages.join(QString()));
+    for (int n = 1; n <= Services; ++n) {
+        QList<std::pair<QString, QString>> fields{{"URL:", ""},
+                                                  {"Username:", QStringLiteral("user%1").arg(n)},
+                                                  {"Password:", QStringLiteral("pw%1").arg(n)},
+                                                  {"Password 2:", ""},
+                                                  {"Pin 1:", ""},
+                                                  {"Pin 2:", ""},
+                                                  {"Comments:", ""}};
+        for (const QString& label : FurtherLabels)
+            fields.append({label, QString()});
+        const QString service = withoutSpaces(line(n, QStringLiteral("Service%1").arg(n), fields));
+        EXPECT_EQ(whole.count(QStringLiteral("ServiceName:Service%1,").arg(n)), 1) << n;
+        EXPECT_EQ(whole.count(QStringLiteral("Password:pw%1,").arg(n)), 1) << n;
+        EXPECT_TRUE(std::any_of(pages.cbegin(), pages.cend(),
+                                [&](const QString& page) { return withoutSpaces(page).contains(service); }))
+            << "service " << n << " is whole on one page";
+    }
 }
 
 TEST_F(ServicePrintingTest, StoppedPrintingEndsQuietlyWithTheListingClearedAndTheCursorsBack) {
