@@ -4,8 +4,11 @@
 
 #include <QAction>
 #include <QDir>
+#include <QEventLoop>
 #include <QMenu>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -25,6 +28,21 @@ bool lastState(const QList<ScriptedDesktop::WindowCall>& calls, const QWidget* w
         if (call->window == window)
             return call->on;
     return fallback;
+}
+
+// What a box closed without a button answers, as on the real desktop: Cancel where it has one, else its only
+// or last button.
+int closedBoxAnswer(int style) {
+    switch (style & 7) {
+    case mb::OKOnly:
+        return mb::OK;
+    case mb::AbortRetryIgnore:
+        return mb::Ignore;
+    case mb::YesNo:
+        return mb::No;
+    default:
+        return mb::Cancel;
+    }
 }
 
 } // namespace
@@ -51,11 +69,42 @@ void ScriptedDesktop::answerNextFolderDialog(const QString& path) {
     m_folders.push_back(path);
 }
 
+void ScriptedDesktop::runLoopInNextBox(std::function<void()> during) {
+    m_duringNextBox = std::move(during);
+}
+
 int ScriptedDesktop::messageBox(const QString& prompt, int style, const QString& title) {
     m_boxes.append({prompt, style, title});
+    const std::function<void()> during = std::exchange(m_duringNextBox, nullptr);
+    if (!during)
+        return answerFromScript(prompt, style);
+    QEventLoop loop;
+    RunningLoop running{&loop, false};
+    m_runningLoops.append(&running);
+    QTimer::singleShot(0, &loop, [&] {
+        during();
+        if (!running.ended)
+            loop.quit();
+    });
+    loop.exec(QEventLoop::DialogExec);
+    m_runningLoops.removeOne(&running);
+    if (!running.ended)
+        return answerFromScript(prompt, style);
+    ++m_endedBoxes;
+    return closedBoxAnswer(style);
+}
+
+void ScriptedDesktop::endMessageBoxes() {
+    for (RunningLoop* running : m_runningLoops) {
+        running->ended = true;
+        running->loop->quit();
+    }
+}
+
+int ScriptedDesktop::answerFromScript(const QString& prompt, int style) {
     if (m_answers.empty()) {
         ADD_FAILURE() << "unexpected message box: " << prompt.toStdString();
-        return (style & 7) == mb::OKOnly ? mb::OK : mb::Cancel;
+        return closedBoxAnswer(style);
     }
     const Answer next = m_answers.front();
     m_answers.pop_front();

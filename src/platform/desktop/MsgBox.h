@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QObject;
+
 // Message-box styles: buttons + icon + default button, as the callers pass them.
 namespace mb {
 constexpr int OKOnly = 0;
@@ -29,3 +31,14 @@ constexpr int No = 7;
 
 // Shows a modal message box and returns the button pressed. The title defaults to "Tarvik".
 int MsgBox(const QString& prompt, int style = mb::OKOnly, const QString& title = QString());
+
+// True while a message box waits for its answer; boxes nest, each in an event loop of its own.
+bool MessageBoxRunning();
+
+// Ends every running message box as if the user had closed it (Cancel where the box has it, else its only or
+// last button). Ending the session does this first, so that nobody answers a box of the account after it.
+void EndRunningMessageBoxes();
+
+// Deletes object once every message box running now has returned to the code that showed it; on the next pass
+// of the event loop when none runs. That code may go on with the object and what it holds before it stops.
+void DeleteWhenMessageBoxesReturn(QObject* object);

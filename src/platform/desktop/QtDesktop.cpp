@@ -75,11 +75,21 @@ int QtDesktop::messageBox(const QString& prompt, int style, const QString& title
         box.addButton(button);
     const size_t defaultIndex = std::min<size_t>((style >> 8) & 3, buttons.size() - 1);
     box.setDefaultButton(buttons[defaultIndex].first);
+    m_runningBoxes.append(&box);
     const int pressed = box.exec();
+    m_runningBoxes.removeOne(&box);
     for (const auto& [button, answer] : buttons)
         if (pressed == button)
             return answer;
     return escapeAnswer(buttons);
+}
+
+void QtDesktop::endMessageBoxes() {
+    // Each box's loop returns once control is back in it, the innermost first.
+    for (const QPointer<QMessageBox>& box : m_runningBoxes) {
+        if (box)
+            box->reject();
+    }
 }
 
 QString QtDesktop::openFileName(const QString& title) {
