@@ -30,21 +30,6 @@ bool lastState(const QList<ScriptedDesktop::WindowCall>& calls, const QWidget* w
     return fallback;
 }
 
-// What a box closed without a button answers, as on the real desktop: Cancel where it has one, else its only
-// or last button.
-int closedBoxAnswer(int style) {
-    switch (style & 7) {
-    case mb::OKOnly:
-        return mb::OK;
-    case mb::AbortRetryIgnore:
-        return mb::Ignore;
-    case mb::YesNo:
-        return mb::No;
-    default:
-        return mb::Cancel;
-    }
-}
-
 } // namespace
 
 ScriptedDesktop::ScriptedDesktop() : m_previous(setDesktopBackend(this)) {}
@@ -91,7 +76,7 @@ int ScriptedDesktop::messageBox(const QString& prompt, int style, const QString&
     if (!running.ended)
         return answerFromScript(prompt, style);
     ++m_endedBoxes;
-    return closedBoxAnswer(style);
+    return ClosedBoxAnswer(style);
 }
 
 void ScriptedDesktop::endMessageBoxes() {
@@ -104,7 +89,7 @@ void ScriptedDesktop::endMessageBoxes() {
 int ScriptedDesktop::answerFromScript(const QString& prompt, int style) {
     if (m_answers.empty()) {
         ADD_FAILURE() << "unexpected message box: " << prompt.toStdString();
-        return closedBoxAnswer(style);
+        return ClosedBoxAnswer(style);
     }
     const Answer next = m_answers.front();
     m_answers.pop_front();

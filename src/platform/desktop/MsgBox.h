@@ -32,11 +32,12 @@ constexpr int No = 7;
 // Shows a modal message box and returns the button pressed. The title defaults to "Tarvik".
 int MsgBox(const QString& prompt, int style = mb::OKOnly, const QString& title = QString());
 
-// True while a message box waits for its answer; boxes nest, each in an event loop of its own.
-bool MessageBoxRunning();
+// What a box closed without a button answers: Cancel where it has one, else its only or last button.
+int ClosedBoxAnswer(int style);
 
-// Ends every running message box as if the user had closed it (Cancel where the box has it, else its only or
-// last button). Ending the session does this first, so that nobody answers a box of the account after it.
+// Ends every running message box as if the user had closed it. Ending the session does this first, so that
+// nobody answers a box of the account after it. The code each box returns to runs on for a session that is over:
+// until it is back in the event loop, the boxes it asks for are not shown and answer as closed.
 void EndRunningMessageBoxes();
 
 // Deletes object once every message box running now has returned to the code that showed it; on the next pass

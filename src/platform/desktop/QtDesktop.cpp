@@ -58,14 +58,6 @@ QMessageBox::Icon iconFor(int style) {
     }
 }
 
-// The answer a box gives when closed without a button: Cancel where there is one, else the only button.
-int escapeAnswer(const ButtonList& buttons) {
-    for (const auto& [button, answer] : buttons)
-        if (answer == mb::Cancel)
-            return answer;
-    return buttons.size() == 1 ? buttons.front().second : buttons.back().second;
-}
-
 } // namespace
 
 int QtDesktop::messageBox(const QString& prompt, int style, const QString& title) {
@@ -81,7 +73,7 @@ int QtDesktop::messageBox(const QString& prompt, int style, const QString& title
     for (const auto& [button, answer] : buttons)
         if (pressed == button)
             return answer;
-    return escapeAnswer(buttons);
+    return ClosedBoxAnswer(style);
 }
 
 void QtDesktop::endMessageBoxes() {
