@@ -1,6 +1,7 @@
 #include "DamagedServicesFixture.h"
 
 #include "shell/SessionState.h"
+#include "support/UserInput.h"
 
 #include <QApplication>
 #include <QObject>
@@ -98,6 +99,44 @@ TEST_F(SessionEndUnderBoxTest, EndingTheSessionUnderTheDamageReportEndsTheBoxAnd
             closeSession();
         }
     }
+}
+
+TEST_F(SessionEndUnderBoxTest, EndingTheSessionUnderASaveRefusalEndsTheBoxAndTheEditorGoesAfterIt) {
+    // A damaged index reads through, but a new service must be written into it.
+    damageDatabasePage(Alice, rootPages.value(QStringLiteral("ISPDetails.main")));
+    user.answerNextBox(mb::OK, DamageText);
+    logInThroughTheWindow(Alice, AlicePassword);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !user.boxes().empty(); }, 5000));
+    settle();
+    ASSERT_EQ(gLoggedInUserName, Alice);
+    activate();
+
+    QPointer<QWidget> editor;
+    bool destroyedUnderBox = false;
+    QObject watch;
+    user.runLoopInNextBox([&] { logOutFromTheTray(user); });
+    whenModal([&] {
+        editor = QApplication::activeModalWidget();
+        ASSERT_NE(qobject_cast<frmInsertISP*>(editor.data()), nullptr);
+        QObject::connect(editor, &QObject::destroyed, &watch, [&] { destroyedUnderBox = user.runningBoxLoops() > 0; });
+        userinput::clickInto(*qobject_cast<frmInsertISP*>(editor.data())->cmbServiceName);
+        userinput::type(QStringLiteral("newcomer"));
+        userinput::press(Qt::Key_Tab);
+        QTest::mouseClick(qobject_cast<frmInsertISP*>(editor.data())->cmdConfirm, Qt::LeftButton);
+    });
+    QTest::mouseClick(screen().cmdInsert, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.isNull(); }, 2000)) << "the editor stays";
+    settle();
+
+    EXPECT_EQ(user.endedBoxes(), 1);
+    EXPECT_FALSE(destroyedUnderBox) << "the editor went while the code that showed the box ran";
+    EXPECT_TRUE(gLoggedInUserName.isEmpty());
+    EXPECT_EQ(MainWindowIfLoaded(MainWindowId::PasswordScreen), nullptr);
+    EXPECT_TRUE(LoginWindow().isVisible());
+    EXPECT_TRUE(user.allAnswersUsed());
+    ASSERT_EQ(user.boxes().size(), 3) << "the report at the login, the refused save, the log-out question";
+    EXPECT_TRUE(user.boxes()[1].prompt.contains(QStringLiteral("could not be saved")))
+        << user.boxes()[1].prompt.toStdString();
 }
 
 } // namespace
