@@ -50,6 +50,7 @@ TEST_F(SessionEndUnderBoxTest, EndingTheSessionUnderTheDamageReportEndsTheBoxAnd
         {"the second table's page of the first services", firstServicesPage->page},
         // Met by the reading ahead once the screen is painted.
         {"a page in the middle of the first table", middlePage->page},
+        // Met when the screen opens its services, none of which can be read.
         {"the root of the first table", rootPages.value(QStringLiteral("ISPDetails"))},
     };
     const struct {
@@ -99,6 +100,41 @@ TEST_F(SessionEndUnderBoxTest, EndingTheSessionUnderTheDamageReportEndsTheBoxAnd
             closeSession();
         }
     }
+}
+
+TEST_F(SessionEndUnderBoxTest, ClosingTheProgramUnderTheDamageReportWhileTheScreenLoadsEndsItQuietly) {
+    const auto firstServicesPage =
+        rowPage(QStringLiteral("ISPDetails2"), [&](const QSet<QString>& lost) { return lost.contains(names.first()); });
+    ASSERT_TRUE(firstServicesPage);
+    restoreCleanFile();
+    damageDatabasePage(Alice, firstServicesPage->page);
+    QPointer<QWidget> screen;
+    QPointer<QWidget> login = &LoginWindow();
+    int windowsGoneUnderBox = 0;
+    QObject watch;
+    user.runLoopInNextBox([&] {
+        screen = passwordScreenWindow();
+        ASSERT_NE(screen, nullptr);
+        for (QWidget* window : {screen.data(), login.data()}) {
+            QObject::connect(window, &QObject::destroyed, &watch,
+                             [&] { windowsGoneUnderBox += user.runningBoxLoops() > 0 ? 1 : 0; });
+        }
+        user.answerNextBox(mb::OK, QStringLiteral("Are you sure you want to completely close Tarvik?"));
+        user.chooseNextMenuItem(QStringLiteral("Close TVK"));
+        user.clickTray(DesktopBackend::TrayRightButtonUp);
+    });
+
+    logInThroughTheWindow(Alice, AlicePassword);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.isNull() && login.isNull(); }, 2000));
+    settle();
+
+    EXPECT_EQ(user.endedBoxes(), 1);
+    EXPECT_EQ(windowsGoneUnderBox, 0);
+    EXPECT_TRUE(gLoggedInUserName.isEmpty());
+    EXPECT_EQ(passwordScreenWindow(), nullptr);
+    EXPECT_FALSE(user.trayIconPresent());
+    EXPECT_TRUE(user.allAnswersUsed());
+    EXPECT_EQ(user.boxes().size(), 2) << "the report and the question, nothing after them";
 }
 
 TEST_F(SessionEndUnderBoxTest, EndingTheSessionUnderASaveRefusalEndsTheBoxAndTheEditorGoesAfterIt) {
