@@ -54,7 +54,7 @@ MainForm& MainWindow(MainWindowId id) {
     MainForm* made = slot.factory();
     if (session.ended()) {
         // The user ended the session from a box the window's load showed: the window belongs to no session, and
-        // the record sets it opened are of a database closed since, to let go of.
+        // the record sets it opened belong to a database closed since, so they are only let go.
         const QScopedValueRollback onlyLetGo(gSkipRecordsetClose, true);
         made->Form_Unload();
         drop(made->window());
