@@ -137,7 +137,9 @@ bool frmISPDetails::event(QEvent* event) {
 void frmISPDetails::readServicesAhead() {
     // About a hundredth of a second of reading at a time.
     constexpr int ServicesPerStep = 500;
-    if (!ReadServicesAhead(ServicesPerStep))
+    // The damage report's box lets the user log out; this window then goes once the reading has returned.
+    const SessionWatch session;
+    if (!ReadServicesAhead(ServicesPerStep) || session.ended())
         return;
     m_serviceCheck->stop();
     if (LeaveOutUnreadableServices())

@@ -2,8 +2,11 @@
 
 #include "base/RuntimeError.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/MsgBox.h"
+#include "shell/SessionState.h"
 
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <array>
 
 namespace {
@@ -17,6 +20,13 @@ struct MainWindowSlot {
 MainWindowSlot& slotOf(MainWindowId id) {
     static std::array<MainWindowSlot, 2> registered;
     return registered[static_cast<int>(id) - 1];
+}
+
+// Hides the window and deletes it once no box the window's code showed still runs: that code goes on with it
+// when its box returns.
+void drop(QWidget& window) {
+    window.hide();
+    DeleteWhenMessageBoxesReturn(&window);
 }
 
 } // namespace
@@ -40,9 +50,19 @@ MainForm& MainWindow(MainWindowId id) {
     MainWindowSlot& slot = slotOf(id);
     if (!slot.factory)
         throw RuntimeError(rterr::InvalidProcedureCall, QStringLiteral("No main window is registered"));
-    slot.form = slot.factory();
-    slot.window = &slot.form->window();
-    return *slot.form;
+    const SessionWatch session;
+    MainForm* made = slot.factory();
+    if (session.ended()) {
+        // The user ended the session from a box the window's load showed: the window belongs to no session, and
+        // the record sets it opened belong to a database closed since, so they are only let go.
+        const QScopedValueRollback onlyLetGo(gSkipRecordsetClose, true);
+        made->Form_Unload();
+        drop(made->window());
+        return *made;
+    }
+    slot.form = made;
+    slot.window = &made->window();
+    return *made;
 }
 
 void UnloadMainWindow(MainWindowId id) {
@@ -53,9 +73,7 @@ void UnloadMainWindow(MainWindowId id) {
     slot.form = nullptr;
     slot.window = nullptr;
     form->Form_Unload();
-    QWidget& window = form->window();
-    window.hide();
-    window.deleteLater();
+    drop(form->window());
 }
 
 void RestoreMainWindow(MainForm& form) {
@@ -64,6 +82,10 @@ void RestoreMainWindow(MainForm& form) {
     window.show();
 }
 
-void ShowMainWindow(MainWindowId id) {
-    RestoreMainWindow(MainWindow(id));
+MainForm* ShowMainWindow(MainWindowId id) {
+    MainForm& form = MainWindow(id);
+    if (MainWindowIfLoaded(id) != &form)
+        return nullptr;
+    RestoreMainWindow(form);
+    return &form;
 }

@@ -28,13 +28,16 @@ enum class MainWindowId { PasswordScreen = 1, FormFiller = 2 };
 using MainFormFactory = std::function<MainForm*()>;
 void RegisterMainFormFactory(MainWindowId id, MainFormFactory factory);
 
-// The window, created (loaded) on first reference.
+// The window, created (loaded) on first reference. Should the user end the session from a box its load shows,
+// the window made is not loaded: it is hidden and deleted once that box has returned.
 MainForm& MainWindow(MainWindowId id);
 // The window when it is loaded, else null.
 MainForm* MainWindowIfLoaded(MainWindowId id);
-// Runs the window's unload handling and destroys it; nothing when it is not loaded.
+// Runs the window's unload handling and destroys it once no message box runs (the code that showed one may still
+// use the window); nothing when it is not loaded.
 void UnloadMainWindow(MainWindowId id);
 // Restores the window from minimised or maximised and makes it visible.
 void RestoreMainWindow(MainForm& form);
-// The same, loading the window first when needed.
-void ShowMainWindow(MainWindowId id);
+// The same, loading the window first when needed; the window shown, or null when the session ended during its
+// load.
+MainForm* ShowMainWindow(MainWindowId id);

@@ -24,6 +24,19 @@ qint32 gPasswordWindowLayout = 2;
 qint32 gInsertEditMode = 0;
 bool gAboutBoxOpen = false;
 
+namespace {
+
+// Counts the sessions ended since the start.
+quint64 sessionsEnded = 0;
+
+} // namespace
+
+SessionWatch::SessionWatch() : m_session(sessionsEnded) {}
+
+bool SessionWatch::ended() const {
+    return sessionsEnded != m_session;
+}
+
 void ResetSessionState(bool keepUser) {
     gSessionLocked = 0;
     gPasswordScreenLoaded = false;
@@ -40,6 +53,7 @@ void ResetSessionState(bool keepUser) {
     gSkipRecordsetClose = false;
     if (keepUser)
         return;
+    ++sessionsEnded;
     gLoggedInUserName.clear();
     // The account's cookies and site data stay in its own folder, out of the next user's reach.
     SetBrowserDataOwner(QString());

@@ -51,6 +51,18 @@ extern qint32 gInsertEditMode;
 // The About window opened from the login window is loaded.
 extern bool gAboutBoxOpen;
 
+// Taken where work for the session begins: a box or a window's own loop lets the user end the session before the
+// work goes on, and the work then stops.
+class SessionWatch {
+public:
+    SessionWatch();
+    // True once the session this was taken in has ended.
+    bool ended() const;
+
+private:
+    quint64 m_session;
+};
+
 // keepUser False (the log-out) also forgets the user's name, leaves the browser without an owner, clears the
 // encryption key and blanks the current service and form-filler records. gCurrentUser is left as it is.
 void ResetSessionState(bool keepUser);

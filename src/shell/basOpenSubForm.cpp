@@ -86,12 +86,13 @@ void bringToFront(QWidget& form) {
     form.activateWindow();
 }
 
-// A window no longer registered is destroyed once closed; one still on screen goes when the user closes it.
+// A window no longer registered is destroyed once closed, after the boxes its code may still wait on; one still on
+// screen goes when the user closes it.
 void release(QWidget* form) {
     if (form->isVisible())
         form->setAttribute(Qt::WA_DeleteOnClose);
     else
-        form->deleteLater();
+        DeleteWhenMessageBoxesReturn(form);
 }
 
 // Ends a modal loop when the window it waits for is hidden or destroyed.

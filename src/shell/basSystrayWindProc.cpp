@@ -10,8 +10,8 @@
 namespace {
 
 void bringToFront(MainWindowId id) {
-    ShowMainWindow(id);
-    desktop().setForegroundWindow(&MainWindow(id).window());
+    if (MainForm* form = ShowMainWindow(id))
+        desktop().setForegroundWindow(&form->window());
 }
 
 } // namespace

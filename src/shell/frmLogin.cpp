@@ -278,12 +278,16 @@ void frmLogin::cmdOK_Click() {
     gGlobalPrefs.Last_User_Logged_In = username;
     SetGlobalPrefs(gGlobalPrefs, PrefsGroupGeneral);
     ResetSessionState(true);
+    // A box the windows' load shows lets the user log out again before the login is through.
+    const SessionWatch session;
     if (gCurrentUser.WINDOWS_AT_STARTUP != 2)
         ShowMainWindow(MainWindowId::FormFiller);
-    if (gCurrentUser.WINDOWS_AT_STARTUP != 1) {
+    if (!session.ended() && gCurrentUser.WINDOWS_AT_STARTUP != 1) {
         gPasswordWindowLayout = gCurrentUser.PWD_WINDOW_SIZE_AT_STARTUP;
         ShowMainWindow(MainWindowId::PasswordScreen);
     }
+    if (session.ended())
+        return;
     if (gCurrentUser.AUTOLOCKOUT)
         LockOutTimer.start();
     else
@@ -527,6 +531,8 @@ void ResetInactivityTimer() {
 void LogOutUser() {
     frmLogin& login = LoginWindow();
     try {
+        // Nobody answers a box of the account once it is logged out; the code that showed one stops when it returns.
+        EndRunningMessageBoxes();
         gClosingWithoutPrompts = true;
         CloseAllSubForms();
         login.LockOutTimer.stop();

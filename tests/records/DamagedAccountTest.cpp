@@ -1,17 +1,13 @@
+#include "DamagedServicesFixture.h"
 #include "PrintingByHand.h"
 #include "RecordsFixture.h"
 
-#include "platform/jet/Database.h"
-#include "platform/jet/JetError.h"
 #include "records/frmInsertISP.h"
 #include "shell/SessionState.h"
 #include "support/UserInput.h"
 #include "userdb/ServiceRecord.h"
-#include "userdb/UserDatabaseSession.h"
 #include "widgets/AutoFillComboBox.h"
 
-#include <QFile>
-#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,9 +15,6 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
-#include <functional>
-#include <optional>
-#include <utility>
 
 namespace {
 
@@ -67,70 +60,6 @@ TEST_F(DamagedAccountTest, UnreadableServicesAreReportedOnceWithTheirNumberAndTh
     }
     EXPECT_EQ(user.boxes().size(), 1);
 }
-
-// alice with 80 services and a clean copy of her file, which each case damages afresh.
-class DamagedServiceTablesTest : public PasswordScreenTest {
-protected:
-    static constexpr int ServiceCount = 80;
-    const QString DamageText = QStringLiteral("damaged");
-
-    void SetUp() override {
-        PasswordScreenTest::SetUp();
-        for (int n = 1; n <= ServiceCount; ++n)
-            names << QStringLiteral("service%1").arg(n, 2, 10, QLatin1Char('0'));
-        addServices(names);
-        auto schema = gUserDB->OpenRecordset(QStringLiteral("SELECT name, rootpage FROM sqlite_master"),
-                                             jet::RecordsetType::Snapshot);
-        for (; !schema->IsEOF(); schema->MoveNext())
-            rootPages.insert(schema->Field(0).toDisplayText(), schema->Field(1).toLong());
-        closeSession();
-        clean = databaseFile(Alice) + QStringLiteral(".clean");
-        ASSERT_TRUE(QFile::copy(databaseFile(Alice), clean));
-    }
-
-    void restoreCleanFile() const {
-        QFile::remove(databaseFile(Alice));
-        ASSERT_TRUE(QFile::copy(clean, databaseFile(Alice)));
-    }
-
-    // The services each table loses when page is damaged, as the engine reads them: a page of table rows
-    // loses some, any other page none (a page of the file's schema fails the whole file).
-    QSet<QString> lostWith(qint64 page, const QString& table) const {
-        restoreCleanFile();
-        damageDatabasePage(Alice, page);
-        QSet<QString> lost(names.cbegin(), names.cend());
-        try {
-            auto db = jet::Database::Open(databaseFile(Alice), true, true,
-                                          QStringLiteral(";PWD=") + UserDatabasePassword(AlicePassword));
-            for (const jet::Value& name : db->OpenRecordset(table)->ColumnValues(QStringLiteral("isp_name")))
-                lost.remove(name.toDisplayText());
-            return lost;
-        } catch (const jet::Error&) {
-            return {};
-        }
-    }
-
-    struct LosingPage {
-        qint64 page;
-        QSet<QString> lost;
-    };
-
-    // A page of the table's rows past its root that loses services and satisfies wanted, with the services it
-    // loses.
-    std::optional<LosingPage> rowPage(const QString& table, const std::function<bool(const QSet<QString>&)>& wanted) {
-        for (qint64 page = rootPages.value(QStringLiteral("AutoFillFields.indexAFServiceName")) + 1;
-             page <= databasePageCount(Alice); ++page) {
-            QSet<QString> lost = lostWith(page, table);
-            if (!lost.isEmpty() && lost.size() < ServiceCount && wanted(lost))
-                return LosingPage{page, std::move(lost)};
-        }
-        return std::nullopt;
-    }
-
-    QStringList names;
-    QHash<QString, qint64> rootPages;
-    QString clean;
-};
 
 // The screen as the user steps through it with the Next button from the first service: the names shown.
 QStringList stepThroughWithNext(frmISPDetails& screen, int steps) {

@@ -4,8 +4,11 @@
 
 #include <QAction>
 #include <QDir>
+#include <QEventLoop>
 #include <QMenu>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -51,11 +54,42 @@ void ScriptedDesktop::answerNextFolderDialog(const QString& path) {
     m_folders.push_back(path);
 }
 
+void ScriptedDesktop::runLoopInNextBox(std::function<void()> during) {
+    m_duringNextBox = std::move(during);
+}
+
 int ScriptedDesktop::messageBox(const QString& prompt, int style, const QString& title) {
     m_boxes.append({prompt, style, title});
+    const std::function<void()> during = std::exchange(m_duringNextBox, nullptr);
+    if (!during)
+        return answerFromScript(prompt, style);
+    QEventLoop loop;
+    RunningLoop running{&loop, false};
+    m_runningLoops.append(&running);
+    QTimer::singleShot(0, &loop, [&] {
+        during();
+        if (!running.ended)
+            loop.quit();
+    });
+    loop.exec(QEventLoop::DialogExec);
+    m_runningLoops.removeOne(&running);
+    if (!running.ended)
+        return answerFromScript(prompt, style);
+    ++m_endedBoxes;
+    return ClosedBoxAnswer(style);
+}
+
+void ScriptedDesktop::endMessageBoxes() {
+    for (RunningLoop* running : m_runningLoops) {
+        running->ended = true;
+        running->loop->quit();
+    }
+}
+
+int ScriptedDesktop::answerFromScript(const QString& prompt, int style) {
     if (m_answers.empty()) {
         ADD_FAILURE() << "unexpected message box: " << prompt.toStdString();
-        return (style & 7) == mb::OKOnly ? mb::OK : mb::Cancel;
+        return ClosedBoxAnswer(style);
     }
     const Answer next = m_answers.front();
     m_answers.pop_front();

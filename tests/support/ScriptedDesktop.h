@@ -8,6 +8,9 @@
 #include <QStringList>
 #include <QWidget>
 #include <deque>
+#include <functional>
+
+class QEventLoop;
 
 // A desktop whose user answers from a script. Every box and dialog is recorded; a box or dialog that
 // no scripted answer was queued for fails the running test (a box is answered with Cancel/OK/No, a
@@ -40,6 +43,13 @@ public:
 
     // Queues the answer to the next box; when expectedText is given the box's prompt must contain it.
     void answerNextBox(int answer, const QString& expectedText = QString());
+    // Makes the next box run an event loop, as a real box does, and run during from inside it, as what the user
+    // does elsewhere while the box is up; then the box takes the next queued answer, unless the program ended it
+    // first (it then answers as a closed box, and no queued answer is used).
+    void runLoopInNextBox(std::function<void()> during);
+    // How many boxes run their loops now, and how many the program ended while they ran.
+    int runningBoxLoops() const { return static_cast<int>(m_runningLoops.size()); }
+    int endedBoxes() const { return m_endedBoxes; }
     // Queues the path the next open-file dialog returns ("" for a cancelled dialog).
     void answerNextFileDialog(const QString& path);
     // Queues the path the next folder chooser returns ("" for a cancelled dialog).
@@ -77,6 +87,7 @@ public:
     bool isVisibleInTaskBar(const QWidget* window) const;
 
     int messageBox(const QString& prompt, int style, const QString& title) override;
+    void endMessageBoxes() override;
     QString openFileName(const QString& title) override;
     QString browseForFolder(const QString& title) override;
     void endProgram() override { ++m_programEnds; }
@@ -103,7 +114,16 @@ private:
         int answer;
         QString expectedText;
     };
+    int answerFromScript(const QString& prompt, int style);
+
     std::deque<Answer> m_answers;
+    std::function<void()> m_duringNextBox;
+    struct RunningLoop {
+        QEventLoop* loop;
+        bool ended;
+    };
+    QList<RunningLoop*> m_runningLoops;
+    int m_endedBoxes = 0;
     std::deque<QString> m_files;
     std::deque<QString> m_folders;
     QList<Box> m_boxes;

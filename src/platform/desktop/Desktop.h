@@ -14,6 +14,9 @@ public:
 
     // A modal message box; returns one of the mb:: answers.
     virtual int messageBox(const QString& prompt, int style, const QString& title) = 0;
+    // Ends every message box still waiting for its answer, as if the user had closed it: each returns the answer
+    // of a box closed without a button, once control is back in its loop.
+    virtual void endMessageBoxes() = 0;
 
     // The open-file dialog; the chosen file's path, or "" when the user cancels.
     virtual QString openFileName(const QString& title) = 0;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QObject;
+
 // Message-box styles: buttons + icon + default button, as the callers pass them.
 namespace mb {
 constexpr int OKOnly = 0;
@@ -29,3 +31,15 @@ constexpr int No = 7;
 
 // Shows a modal message box and returns the button pressed. The title defaults to "Tarvik".
 int MsgBox(const QString& prompt, int style = mb::OKOnly, const QString& title = QString());
+
+// What a box closed without a button answers: Cancel where it has one, else its only or last button.
+int ClosedBoxAnswer(int style);
+
+// Ends every running message box as if the user had closed it. Ending the session does this first, so that
+// nobody answers a box of the account after it. The code each box returns to runs on for a session that is over:
+// until it is back in the event loop, the boxes it asks for are not shown and answer as closed.
+void EndRunningMessageBoxes();
+
+// Deletes object once every message box running now has returned to the code that showed it; on the next pass
+// of the event loop when none runs. That code may go on with the object and what it holds before it stops.
+void DeleteWhenMessageBoxesReturn(QObject* object);

@@ -58,14 +58,6 @@ QMessageBox::Icon iconFor(int style) {
     }
 }
 
-// The answer a box gives when closed without a button: Cancel where there is one, else the only button.
-int escapeAnswer(const ButtonList& buttons) {
-    for (const auto& [button, answer] : buttons)
-        if (answer == mb::Cancel)
-            return answer;
-    return buttons.size() == 1 ? buttons.front().second : buttons.back().second;
-}
-
 } // namespace
 
 int QtDesktop::messageBox(const QString& prompt, int style, const QString& title) {
@@ -75,11 +67,21 @@ int QtDesktop::messageBox(const QString& prompt, int style, const QString& title
         box.addButton(button);
     const size_t defaultIndex = std::min<size_t>((style >> 8) & 3, buttons.size() - 1);
     box.setDefaultButton(buttons[defaultIndex].first);
+    m_runningBoxes.append(&box);
     const int pressed = box.exec();
+    m_runningBoxes.removeOne(&box);
     for (const auto& [button, answer] : buttons)
         if (pressed == button)
             return answer;
-    return escapeAnswer(buttons);
+    return ClosedBoxAnswer(style);
+}
+
+void QtDesktop::endMessageBoxes() {
+    // Each box's loop returns once control is back in it, the innermost first.
+    for (const QPointer<QMessageBox>& box : m_runningBoxes) {
+        if (box)
+            box->reject();
+    }
 }
 
 QString QtDesktop::openFileName(const QString& title) {

@@ -2,16 +2,19 @@
 
 #include "platform/desktop/Desktop.h"
 
+#include <QList>
 #include <QLockFile>
 #include <QPointer>
 #include <memory>
 
+class QMessageBox;
 class QSystemTrayIcon;
 
 // The real desktop, on Qt widgets.
 class QtDesktop : public DesktopBackend {
 public:
     int messageBox(const QString& prompt, int style, const QString& title) override;
+    void endMessageBoxes() override;
     QString openFileName(const QString& title) override;
     QString browseForFolder(const QString& title) override;
     [[noreturn]] void endProgram() override;
@@ -42,4 +45,6 @@ private:
     // Owned by the application object, so it never outlives it.
     QPointer<QSystemTrayIcon> m_tray;
     std::unique_ptr<QLockFile> m_instanceLock;
+    // The boxes in their loops, the innermost last.
+    QList<QPointer<QMessageBox>> m_runningBoxes;
 };

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
@@ -177,4 +178,51 @@ TEST(QtDesktop, TheMessageBoxShowsTheStylesButtonsAndAnswersTheKeyPressed) {
         EXPECT_EQ(title, "Title");
         EXPECT_TRUE(closedByKey);
     }
+}
+
+TEST(QtDesktop, EndedBoxesReturnAsClosedAndTheirCodeShowsNoBoxAndKeepsItsWindowsUntilTheEventLoop) {
+    QtDesktop real;
+    DesktopBackend* const previous = setDesktopBackend(&real);
+    QPointer<QWidget> window = new QWidget;
+    int innerAnswer = 0;
+    bool windowAfterInner = false;
+    QTimer::singleShot(0, [&] {
+        // With the first box up, a second one opens, and the session ends while both wait.
+        QTimer::singleShot(0, [&] {
+            DeleteWhenMessageBoxesReturn(window);
+            EndRunningMessageBoxes();
+        });
+        innerAnswer = MsgBox("Inner?", mb::YesNo);
+        windowAfterInner = !window.isNull();
+    });
+    EXPECT_EQ(MsgBox("Outer?", mb::OKCancel), mb::Cancel);
+    EXPECT_EQ(innerAnswer, mb::No);
+    EXPECT_TRUE(windowAfterInner);
+
+    // The code the boxes returned to runs on for an ended session: the box it asks for is not shown.
+    bool shownAfter = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shownAfter = true;
+            box->done(-1);
+        }
+    });
+    EXPECT_EQ(MsgBox("After?", mb::YesNo), mb::No);
+    EXPECT_FALSE(shownAfter);
+    EXPECT_FALSE(window.isNull());
+
+    // Back in the event loop, the window goes and boxes show again.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    bool shownAgain = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shownAgain = true;
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_EQ(MsgBox("Again?", mb::YesNo), mb::Yes);
+    EXPECT_TRUE(shownAgain);
+    setDesktopBackend(previous);
 }

@@ -1,7 +1,9 @@
 #include "support/ScriptedDesktop.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/MsgBox.h"
 
 #include <QMenu>
+#include <QThread>
 #include <QWidget>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -104,4 +106,22 @@ TEST(ScriptedDesktop, NestedDesktopsHandBackToTheOuterOne) {
     outer.answerNextFileDialog("/outer");
     EXPECT_EQ(desktop().openFileName("Open"), "/outer");
     EXPECT_EQ(outer.fileDialogTitles().size(), 1);
+}
+
+TEST(ScriptedDesktop, ABoxWithALoopRunsTheUsersDoingInsideItThenTakesItsAnswerUnlessTheProgramEndedIt) {
+    ScriptedDesktop user;
+    bool insideTheBox = false;
+    user.runLoopInNextBox(
+        [&] { insideTheBox = user.runningBoxLoops() == 1 && QThread::currentThread()->loopLevel() > 0; });
+    user.answerNextBox(mb::Yes, "Keep?");
+    EXPECT_EQ(desktop().messageBox("Keep?", mb::YesNo, "Tarvik"), mb::Yes);
+    EXPECT_TRUE(insideTheBox);
+    EXPECT_EQ(user.endedBoxes(), 0);
+
+    user.runLoopInNextBox([] { desktop().endMessageBoxes(); });
+    EXPECT_EQ(desktop().messageBox("Remove?", mb::YesNo, "Tarvik"), mb::No);
+    EXPECT_EQ(user.endedBoxes(), 1);
+    EXPECT_EQ(user.runningBoxLoops(), 0);
+    EXPECT_EQ(user.boxes().size(), 2);
+    EXPECT_TRUE(user.allAnswersUsed());
 }
