@@ -6,6 +6,7 @@
 #include "shell/ShellFixture.h"
 #include "shell/frmPwdChange.h"
 #include "storage/modEncryptionFunctions.h"
+#include "storage/modMasterDBDataAccess.h"
 #include "support/UserInput.h"
 #include "userdb/ServiceNavigation.h"
 #include "userdb/ServiceRecord.h"
@@ -82,10 +83,13 @@ protected:
 };
 
 // Killed before each file-system call of the change in turn, the account opens at the next start with the old or
-// the new password, typed at the login window, and shows every service.
+// the new password, typed at the login window, and shows every service. The stored password, written last, is
+// among the calls.
 TEST_F(KilledPasswordChange, LeavesTheAccountOpeningWholeWithTheOldOrTheNewPassword) {
     createAccount(Name, OldPassword);
+    storePreferences(Name, OldPassword, [](UserPreferences& prefs) { prefs.SAVE_PASSWORD = true; });
     startUp();
+    ASSERT_EQ(SetStoredPassword(OldPassword, true, Name), RowDone);
     logInThroughTheWindow(Name, OldPassword);
     ASSERT_EQ(gLoggedInUserName, Name);
     addServices();
