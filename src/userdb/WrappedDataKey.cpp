@@ -9,12 +9,16 @@
 namespace {
 
 // A data key is a printable hash: this many characters from blank to tilde. A wrap unwrapped under another
-// password's key gives random bytes, which pass for one about once in ten million tries.
+// password's key gives random bytes, which pass for one about once in eight million tries.
 constexpr qsizetype DataKeyLength = 16;
 
 bool isDataKey(const QString& text) {
     return text.size() == DataKeyLength &&
            std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 32 && c.unicode() <= 126; });
+}
+
+bool hasPendingWrap(const UserDBHeader& header) {
+    return !header.Spare1.isEmpty() || !header.Spare2.isEmpty();
 }
 
 // The pending wrap was made for the password whose check hash this is.
@@ -49,11 +53,9 @@ void AdoptPendingWrap(UserDBHeader& header) {
     DropPendingWrap(header);
 }
 
-bool DropPendingWrap(UserDBHeader& header) {
-    const bool pending = !header.Spare1.isEmpty() || !header.Spare2.isEmpty();
+void DropPendingWrap(UserDBHeader& header) {
     WipeText(header.Spare1);
     WipeText(header.Spare2);
-    return pending;
 }
 
 bool SettleDataKey(const QString& passwordKey, const QString& checkHash, QString& dataKey) {
@@ -62,16 +64,12 @@ bool SettleDataKey(const QString& passwordKey, const QString& checkHash, QString
         return false;
     const bool reKeyed = pendingFor(header, checkHash);
     dataKey = UnwrapDataKey(WrapForPassword(header, checkHash), passwordKey);
-    if (!dataKey.isEmpty()) {
-        bool settled = false;
-        if (reKeyed) {
+    if (!dataKey.isEmpty() && hasPendingWrap(header)) {
+        if (reKeyed)
             AdoptPendingWrap(header);
-            settled = true;
-        } else {
-            settled = DropPendingWrap(header);
-        }
-        if (settled)
-            SaveUserDBHeader(header);
+        else
+            DropPendingWrap(header);
+        SaveUserDBHeader(header);
     }
     WipeText(header.Actual_Pwd);
     DropPendingWrap(header);

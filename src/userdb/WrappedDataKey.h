@@ -20,8 +20,8 @@ const QString& WrapForPassword(const UserDBHeader& header, const QString& checkH
 void SetPendingWrap(UserDBHeader& header, const QString& wrapped, const QString& checkHash);
 // The pending wrap becomes the header's own.
 void AdoptPendingWrap(UserDBHeader& header);
-// Forgets a pending wrap; true when there was one.
-bool DropPendingWrap(UserDBHeader& header);
+// Forgets a pending wrap.
+void DropPendingWrap(UserDBHeader& header);
 
 // At log-in, for the password that opened the database: its data key into dataKey ("" when the header holds none
 // for it, nothing then written). A change that re-keyed the database to this password is finished, and one that
