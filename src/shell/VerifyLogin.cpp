@@ -4,17 +4,13 @@
 #include "platform/desktop/MsgBox.h"
 #include "shell/AccountBrowserData.h"
 #include "shell/SessionState.h"
-#include "storage/UserDBHeader.h"
 #include "storage/basErrorReporting.h"
 #include "storage/modEncryptionFunctions.h"
 #include "storage/modMasterDBDataAccess.h"
-#include "userdb/HeaderAccess.h"
 #include "userdb/UserDatabaseSession.h"
+#include "userdb/WrappedDataKey.h"
 
 namespace {
-
-// The data key is a printable hash of this length; anything else means the key was not unwrapped.
-constexpr qsizetype DataKeyLength = 16;
 
 qint16 readAccountRow(UserAccountRecord& row) {
     switch (GetUserRow(row)) {
@@ -32,16 +28,13 @@ qint16 readAccountRow(UserAccountRecord& row) {
     }
 }
 
-// The opened database's preferences and header; the data key set from the header. False (reported, and
-// no key left set) when any of it failed.
-bool loadSession(QString& passwordKey) {
-    UserDBHeader header;
-    if (LoadUserPreferences(gCurrentUser) != 0 || LoadUserDBHeader(header) != 0)
+// The opened database's preferences and its data key, made the active key. False (reported, and no key left
+// set) when any of it failed.
+bool loadSession(const QString& passwordKey) {
+    QString dataKey;
+    if (LoadUserPreferences(gCurrentUser) != 0 || !SettleDataKey(passwordKey, gCurrentUser.SessionHash, dataKey))
         return false;
-    SetEncryptionKey(ENC_BLOWFISH, passwordKey);
-    QString dataKey = DecryptString(header.Actual_Pwd, ENC_BLOWFISH);
-    WipeText(header.Actual_Pwd);
-    const bool unwrapped = dataKey.size() == DataKeyLength;
+    const bool unwrapped = !dataKey.isEmpty();
     if (unwrapped) {
         SetEncryptionKey(ENC_BLOWFISH, dataKey);
     } else {
@@ -63,7 +56,8 @@ qint16 VerifyLoginAndOpenUserDB(QString& username, QString& password) {
     const qint16 found = readAccountRow(row);
     if (found != LoginDone)
         return found;
-    if (password.isEmpty() && row.Password_On_Startup)
+    const bool storedPasswordUsed = password.isEmpty() && row.Password_On_Startup;
+    if (storedPasswordUsed)
         password = row.Raw_Password;
     WipeText(row.Raw_Password);
 
@@ -79,8 +73,12 @@ qint16 VerifyLoginAndOpenUserDB(QString& username, QString& password) {
         break;
     case 5:
         WipeText(passwordKey);
-        MsgBox(QStringLiteral("You provided incorrect log in details. Rememeber passwords are case sensative. "
-                              "Please try again!"),
+        // A stored password falls behind when a run was ended between a password change and its update.
+        MsgBox(storedPasswordUsed
+                   ? QStringLiteral("The password stored for logging in without typing does not open this account. "
+                                    "Please type your password.")
+                   : QStringLiteral("You provided incorrect log in details. Rememeber passwords are case sensative. "
+                                    "Please try again!"),
                mb::Exclamation);
         return LoginWrongPassword;
     default:

@@ -1,6 +1,7 @@
 #include "shell/frmPMPref.h"
 
 #include "base/ProgramFolder.h"
+#include "base/SecretText.h"
 #include "platform/desktop/MsgBox.h"
 #include "platform/jet/Database.h"
 #include "shell/AccountBrowserData.h"
@@ -70,6 +71,15 @@ QString allScreenSizes() {
     for (int id = 0; id < ScreenSizeCount; ++id)
         text += screenSizeEntry(id);
     return text;
+}
+
+// Whether the account's row holds a password stored for logging in without typing.
+bool hasStoredPassword(const QString& name) {
+    UserAccountRecord row;
+    row.USERNAME = name;
+    const bool stored = GetUserRow(row) == RowDone && row.Password_On_Startup && !row.Raw_Password.isEmpty();
+    WipeText(row.Raw_Password);
+    return stored;
 }
 
 // An option button of a control array; an index without one is a run-time error, as for any control array.
@@ -466,6 +476,11 @@ void frmPMPref::OKButton_Click() {
                    mb::Exclamation);
             return;
         }
+    }
+    // The re-entry dialog stores only a password that fits; the option stays on only where one was stored.
+    if (WorkingPrefs.SAVE_PASSWORD && !gCurrentUser.SAVE_PASSWORD && !hasStoredPassword(gCurrentUser.UserName)) {
+        WorkingPrefs.SAVE_PASSWORD = false;
+        chkPWDonStartUp->setChecked(false);
     }
     // Only a confirmed OK forgets the stored password; it needs no password.
     if (!WorkingPrefs.SAVE_PASSWORD && gCurrentUser.SAVE_PASSWORD)

@@ -14,14 +14,13 @@
 #include "storage/modMasterDBDataAccess.h"
 #include "userdb/HeaderAccess.h"
 #include "userdb/UserDatabaseSession.h"
+#include "userdb/WrappedDataKey.h"
 #include "widgets/DialogLayout.h"
 
 #include <QVBoxLayout>
 
 namespace {
 
-// The data key is a printable hash of this length; anything else was not unwrapped.
-constexpr qsizetype DataKeyLength = 16;
 constexpr qint32 HelpTopic = 6100;
 
 QString hashOf(const QString& text) {
@@ -68,21 +67,13 @@ private:
     std::array<quint32, BlowfishKeyScheduleWords> m_schedule;
 };
 
-// Where a change left the account.
-enum class ChangeOutcome {
-    Unchanged, // it opens with the old password, which unwraps its records' key
-    Changed,   // it opens with the new password, which unwraps its records' key
-    Stranded,  // the database is on the new password but its key is wrapped under the old one
-};
-
 // The data key unwrapped with the old password and wrapped again under the new one; "" (reported) when the
 // old password does not unwrap the key this session's records are under.
-QString rewrappedDataKey(const QString& wrapped, const PasswordKeys& oldKeys, const PasswordKeys& newKeys) {
+QString rewrappedDataKey(const UserDBHeader& header, const PasswordKeys& oldKeys, const PasswordKeys& newKeys) {
     const SessionKey sessionKey;
-    SetEncryptionKey(ENC_BLOWFISH, oldKeys.passwordKey);
-    QString dataKey = DecryptString(wrapped, ENC_BLOWFISH);
+    QString dataKey = UnwrapDataKey(WrapForPassword(header, oldKeys.checkHash), oldKeys.passwordKey);
     bool confirmed = false;
-    if (dataKey.size() == DataKeyLength) {
+    if (!dataKey.isEmpty()) {
         SetEncryptionKey(ENC_BLOWFISH, dataKey);
         confirmed = sessionKey.isActive();
     }
@@ -98,28 +89,29 @@ QString rewrappedDataKey(const QString& wrapped, const PasswordKeys& oldKeys, co
     return rewrapped;
 }
 
-// Re-keys the database and stores the re-wrapped key. The engine cannot re-key inside a transaction, so the
-// database goes first and is put back when the header cannot follow it.
-ChangeOutcome changeDatabaseAndHeader(UserDBHeader& header, const PasswordKeys& oldKeys, const PasswordKeys& newKeys) {
-    QString rewrapped = rewrappedDataKey(header.Actual_Pwd, oldKeys, newKeys);
+// Re-keys the database and stores the re-wrapped key; true when the database is on the new password. The engine
+// cannot re-key inside a transaction, so the new wrap is committed beside the old one first and made the header's
+// own once the re-key is done: killed at any point, the header holds a wrap for the password the database takes.
+// Should that last commit fail, the next log-in makes it.
+bool changeDatabaseAndHeader(UserDBHeader& header, const PasswordKeys& oldKeys, const PasswordKeys& newKeys) {
+    QString rewrapped = rewrappedDataKey(header, oldKeys, newKeys);
     if (rewrapped.isEmpty())
-        return ChangeOutcome::Unchanged;
-    if (!ChangeUserDatabasePassword(oldKeys.databasePassword, newKeys.databasePassword)) {
-        WipeText(rewrapped);
-        return ChangeOutcome::Unchanged;
-    }
-    WipeText(header.Actual_Pwd);
-    header.Actual_Pwd = rewrapped;
+        return false;
+    SetPendingWrap(header, rewrapped, newKeys.checkHash);
     WipeText(rewrapped);
-    ChangeOutcome outcome = ChangeOutcome::Changed;
-    if (SaveUserDBHeader(header) != 0) {
-        outcome = ChangeOutcome::Unchanged;
-        // A database that stays on the new password needs the header to follow it after all.
-        if (!ChangeUserDatabasePassword(newKeys.databasePassword, oldKeys.databasePassword))
-            outcome = SaveUserDBHeader(header) == 0 ? ChangeOutcome::Changed : ChangeOutcome::Stranded;
+    bool changed = false;
+    if (SaveUserDBHeader(header) == 0) {
+        changed = ChangeUserDatabasePassword(oldKeys.databasePassword, newKeys.databasePassword);
+        if (changed)
+            AdoptPendingWrap(header);
+        else
+            DropPendingWrap(header);
+        // Failing, a pending wrap left behind is settled at the next log-in.
+        SaveUserDBHeader(header);
     }
     WipeText(header.Actual_Pwd);
-    return outcome;
+    DropPendingWrap(header);
+    return changed;
 }
 
 } // namespace
@@ -186,18 +178,9 @@ void frmPwdChange::cmdOK_Click() {
         const PasswordKeys oldKeys(txtOldPassword->text());
         const PasswordKeys newKeys(txtNewPassword->text());
         UserDBHeader header;
-        const ChangeOutcome outcome = LoadUserDBHeader(header) == 0 ? changeDatabaseAndHeader(header, oldKeys, newKeys)
-                                                                    : ChangeOutcome::Unchanged;
-        if (outcome == ChangeOutcome::Unchanged) {
+        if (LoadUserDBHeader(header) != 0 || !changeDatabaseAndHeader(header, oldKeys, newKeys)) {
             MsgBox(QStringLiteral("The password has not been changed. The account still opens with the old password."),
                    mb::Exclamation);
-            return;
-        }
-        if (outcome == ChangeOutcome::Stranded) {
-            MsgBox(QStringLiteral("The password change could not be completed or undone: the account's database now "
-                                  "opens only with the new password, but its records' key is still stored for the old "
-                                  "one. Keep this session open and copy out the records you need before logging out."),
-                   mb::Critical);
             return;
         }
         gCurrentUser.SessionHash = newKeys.checkHash;

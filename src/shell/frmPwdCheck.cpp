@@ -9,6 +9,8 @@
 #include "shell/basSystrayWindProc.h"
 #include "shell/frmImages.h"
 #include "shell/frmLogin.h"
+#include "storage/MasterDBTables.h"
+#include "storage/StoredTextRoom.h"
 #include "storage/modMasterDBDataAccess.h"
 #include "widgets/DialogLayout.h"
 
@@ -20,6 +22,8 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 constexpr qint32 UnlockReason = 1;
+constexpr qint32 StorePasswordReason = 9;
+constexpr qint32 StorePasswordAndMoreReason = 10;
 
 QString storePasswordWarning() {
     return QStringLiteral("Warning: You have selected the option to store your main password in the Master "
@@ -155,6 +159,13 @@ void frmPwdCheck::cmdOK_Click() {
     }
     m_accepted = CheckUserPassword(txtPassword->text());
     if (m_accepted) {
+        // An account converted from the first version may have a password longer than the column that stores it.
+        if (storesPassword() && !StoredTextFits(txtPassword->text(), StoredPasswordLength, false))
+            MsgBox(QStringLiteral("Your password is %1 characters long, but a stored password can be at most %2, so "
+                                  "it cannot be stored for logging in without typing. The option stays off.")
+                       .arg(txtPassword->text().size())
+                       .arg(StoredPasswordLength),
+                   mb::Exclamation);
         unload();
         return;
     }
@@ -194,6 +205,10 @@ void frmPwdCheck::cmdExitApplication_Click() {
     unload();
 }
 
+bool frmPwdCheck::storesPassword() const {
+    return m_reasonCode == StorePasswordReason || m_reasonCode == StorePasswordAndMoreReason;
+}
+
 void frmPwdCheck::StartDeferredLogOut() {
     LoginWindow().TimerLogOutUserSub.start();
 }
@@ -226,7 +241,7 @@ void frmPwdCheck::Form_Unload() {
     m_loaded = false;
     if (m_accepted && m_reasonCode == UnlockReason)
         LoginWindow().TimerDelyedSubCall.start();
-    if (m_accepted && (m_reasonCode == 9 || m_reasonCode == 10))
+    if (m_accepted && storesPassword() && StoredTextFits(txtPassword->text(), StoredPasswordLength, false))
         SetStoredPassword(txtPassword->text(), true, gLoggedInUserName);
     txtPassword->clear();
 }

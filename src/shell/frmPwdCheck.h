@@ -61,6 +61,8 @@ private:
     // The dialog's own unload: its handlers close it through here.
     void unload();
     void Form_Unload();
+    // Whether an accepted password is to be stored for logging in without typing.
+    bool storesPassword() const;
 
     qint32 m_reasonCode = 0;
     bool m_loaded = false;

@@ -45,7 +45,7 @@ jet::TableDef UsersTableDef() {
                 TextColumn("Comments", 255),
                 TypedColumn("Date_Created_or_Imported", FieldType::Date),
                 TypedColumn("Imported", FieldType::Boolean),
-                TextColumn("Raw_Password", 30),
+                TextColumn("Raw_Password", StoredPasswordLength),
                 TypedColumn("Password_On_Startup", FieldType::Boolean),
                 TextColumn("Spare1", 255),
                 TextColumn("Spare2", 255),

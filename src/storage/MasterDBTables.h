@@ -2,6 +2,9 @@
 
 #include "storage/TableSchema.h"
 
+// The characters a stored password (Users.Raw_Password) can hold.
+constexpr int StoredPasswordLength = 30;
+
 // The two tables of the master database, columns in their stored order.
 jet::TableDef UsersTableDef();
 jet::TableDef GlobalPrefsTableDef();

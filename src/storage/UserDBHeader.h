@@ -16,8 +16,8 @@ struct UserDBHeader {
     QString Last_Recorded_backup_Location;
     QString Actual_Pwd; // the data key wrapped under the password key
     QString Version;
-    QString Spare1;
-    QString Spare2;
+    QString Spare1; // while a password change runs: the data key wrapped under the new password key
+    QString Spare2; // while a password change runs: the new password's session check hash
     QString Spare3;
     QString Spare4;
 };

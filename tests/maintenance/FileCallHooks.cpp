@@ -29,12 +29,17 @@ Hook& hook() {
     return armed;
 }
 
+// The file-system calls still to be made before the process is killed; none armed at 0.
+int callsBeforeKill = 0;
+
 bool endsWith(const char* path, const std::string& end) {
     const size_t length = std::strlen(path);
     return length >= end.size() && std::memcmp(path + length - end.size(), end.data(), end.size()) == 0;
 }
 
 void reached(const char* call, const char* path, bool after) {
+    if (!after && callsBeforeKill > 0 && --callsBeforeKill == 0)
+        ::raise(SIGKILL);
     Hook& armed = hook();
     if (!armed.action || !path || armed.point.after != after || std::strcmp(armed.point.call, call) != 0 ||
         !endsWith(path, armed.point.pathEnd))
@@ -154,5 +159,13 @@ bool runThenKilled(const std::function<void()>& operation) {
     return runInChild([&] {
         operation();
         ::raise(SIGKILL);
+    });
+}
+
+bool runKilledAtFileCall(int number, const std::function<void()>& prepare, const std::function<void()>& operation) {
+    return runInChild([&] {
+        prepare();
+        callsBeforeKill = number;
+        operation();
     });
 }

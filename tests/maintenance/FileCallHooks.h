@@ -22,3 +22,7 @@ bool runKilledAt(const FileCallPoint& point, const std::function<void()>& operat
 // Runs operation in a child process that is killed (SIGKILL) once it is done, before anything it left open
 // is closed. True when it was killed.
 bool runThenKilled(const std::function<void()>& operation);
+// Runs prepare, then operation, in a child process that is killed (SIGKILL) just before the number-th (from 1)
+// file-system call operation makes, of those named above. True when it was killed there; false when operation
+// ended first.
+bool runKilledAtFileCall(int number, const std::function<void()>& prepare, const std::function<void()>& operation);

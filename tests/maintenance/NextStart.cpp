@@ -31,15 +31,40 @@ QString recordedMasterDB() {
     return toLocalPath(master);
 }
 
-bool killedRunThenNextStart(const FileCallPoint& point, const std::function<void()>& operation) {
+namespace {
+
+// The master database closed: the child opens it as a start does.
+void closeMasterDB() {
     gRsUsers.reset();
     gMasterDB.reset();
-    const bool killed = runKilledAt(point, [&operation] {
-        reopenMasterDBAsAtStart();
-        operation();
-    });
+}
+
+// The start after the child's run: what it left unfinished is settled, the master database opened and the logs
+// written back.
+bool startAgainAfter(bool killed) {
     startAgain();
     return killed;
+}
+
+} // namespace
+
+bool killedRunThenNextStart(const FileCallPoint& point, const std::function<void()>& operation) {
+    closeMasterDB();
+    return startAgainAfter(runKilledAt(point, [&operation] {
+        reopenMasterDBAsAtStart();
+        operation();
+    }));
+}
+
+bool killedRunThenNextStart(int number, const std::function<void()>& prepare, const std::function<void()>& operation) {
+    closeMasterDB();
+    return startAgainAfter(runKilledAtFileCall(
+        number,
+        [&prepare] {
+            reopenMasterDBAsAtStart();
+            prepare();
+        },
+        operation));
 }
 
 QStringList unfinishedWorkLeftIn(const QString& localFolder) {

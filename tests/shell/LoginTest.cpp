@@ -6,6 +6,7 @@
 #include "shell/VerifyLogin.h"
 #include "storage/modEncryptionFunctions.h"
 #include "storage/modMasterDBDataAccess.h"
+#include "support/UserInput.h"
 #include "userdb/HeaderAccess.h"
 #include "userdb/UserDatabaseSession.h"
 
@@ -241,6 +242,25 @@ TEST_F(LoginTest, TheStoredPasswordLogsInWithoutTypingOnlyWhenTheAccountAllowsIt
     ASSERT_EQ(SetStoredPassword(AlicePassword, true, Alice), 0);
     EXPECT_EQ(tryLogin(Alice, QString()), LoginDone);
     EXPECT_TRUE(gUserDB);
+}
+
+// A run ended between a password change and the update of the stored password leaves the old one stored.
+TEST_F(LoginTest, AStoredPasswordThatNoLongerOpensTheAccountAsksForTheTypedOne) {
+    frmLogin& login = startUp();
+    ASSERT_EQ(SetStoredPassword(QStringLiteral("Wonder-0"), true, Alice), 0);
+    activateWindow(login);
+    userinput::clickInto(*login.cmbUsername);
+    userinput::retype(Alice);
+    userinput::press(Qt::Key_Tab);
+    user.answerNextBox(mb::OK, QStringLiteral("The password stored for logging in without typing does not open this "
+                                              "account. Please type your password."));
+    userinput::press(Qt::Key_Return);
+    EXPECT_TRUE(user.allAnswersUsed());
+    EXPECT_EQ(user.boxes().last().style, mb::Exclamation);
+    expectNoSession();
+
+    logInThroughTheWindow(Alice, AlicePassword);
+    EXPECT_EQ(gLoggedInUserName, Alice);
 }
 
 TEST_F(LoginTest, NothingOfAnEarlierUsersSessionSurvivesAFailedLogin) {

@@ -10,6 +10,7 @@
 #include "shell/frmLogin.h"
 #include "shell/frmPMPref.h"
 #include "storage/modMasterDBDataAccess.h"
+#include "support/UserInput.h"
 #include "userdb/UserDatabaseSession.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <QtTest/qtestspontaneevent.h>
@@ -89,6 +91,48 @@ INSTANTIATE_TEST_SUITE_P(Changes, PreferencesReason,
                                          ReasonCase{"ShowOffAndStoreOn", true, false, true, 10},
                                          ReasonCase{"CopyOnAndStoreOn", false, true, true, 10}),
                          [](const testing::TestParamInfo<ReasonCase>& info) { return info.param.name; });
+
+// An account converted from the first version may keep a password longer than a stored password can be.
+TEST_F(PreferencesWindow, APasswordTooLongToBeStoredLeavesTheOptionOff) {
+    const QString vera = QStringLiteral("vera");
+    const QString longPassword = QStringLiteral("from version 1, thirty-one long");
+    ASSERT_EQ(longPassword.size(), 31);
+    LogOutUser();
+    createAccount(vera, longPassword);
+    logInThroughTheWindow(vera, longPassword);
+    ASSERT_EQ(gLoggedInUserName, vera);
+    QPointer<frmPMPref> window = open();
+    activateWindow(*window);
+    QTabBar& tabs = *window->SSTab1->tabBar();
+    for (int tab = 0; tab < tabs.count(); ++tab) {
+        if (window->SSTab1->widget(tab)->isAncestorOf(window->chkPWDonStartUp))
+            QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(tab).center());
+    }
+    ASSERT_TRUE(window->chkPWDonStartUp->isVisible());
+    userinput::clickInto(*window->chkPWDonStartUp);
+    ASSERT_TRUE(window->chkPWDonStartUp->isChecked());
+    onPasswordCheck([&longPassword](frmPwdCheck& dialog) {
+        activateWindow(dialog);
+        userinput::clickInto(*dialog.txtPassword);
+        userinput::type(longPassword);
+        userinput::press(Qt::Key_Return);
+    });
+    user.answerNextBox(mb::OK, "Your password is 31 characters long, but a stored password can be at most 30");
+
+    userinput::clickInto(*window->OKButton);
+
+    EXPECT_EQ(checkReason, 9);
+    EXPECT_TRUE(user.allAnswersUsed());
+    EXPECT_EQ(user.boxes().size(), 1) << "one message, and no error report";
+    EXPECT_TRUE(closed(window));
+    EXPECT_FALSE(gCurrentUser.SAVE_PASSWORD);
+    EXPECT_FALSE(storedPreferences().SAVE_PASSWORD);
+    UserAccountRecord row;
+    row.USERNAME = vera;
+    ASSERT_EQ(GetUserRow(row), RowDone);
+    EXPECT_FALSE(row.Password_On_Startup);
+    EXPECT_EQ(row.Raw_Password, QString());
+}
 
 TEST_F(PreferencesWindow, ChangesThatWeakenNothingAskNothing) {
     gCurrentUser.PWD_FOR_SHOW_PWD = false;

@@ -153,6 +153,25 @@ TEST_F(PasswordChange, HelpShowsItsTopic) {
     EXPECT_EQ(shownHelpTopicClosingHelp(), 6100);
 }
 
+TEST_F(PasswordChange, AHeaderThatCannotFollowTheReKeyIsFinishedAtTheNextLogin) {
+    execute(QStringLiteral("CREATE TRIGGER refuse_final_header BEFORE UPDATE ON Header WHEN coalesce(NEW.Spare1, '') = "
+                           "'' BEGIN SELECT RAISE(ABORT, 'injected'); END"));
+    user.answerNextBox(mb::OK, "Error Loading up Header Table!");
+    user.answerNextBox(mb::OK, "Password Change Confirmed!");
+    auto window = change(AlicePassword, NewPassword, NewPassword);
+    EXPECT_FALSE(window->isVisible()) << "the database is on the new password";
+    execute(QStringLiteral("DROP TRIGGER refuse_final_header"));
+
+    expectAccountOpensOnlyWith(NewPassword, AlicePassword);
+    UserDBHeader header;
+    ASSERT_EQ(LoadUserDBHeader(header), 0);
+    EXPECT_EQ(header.Spare1, QString()) << "the login made the new wrap the header's own";
+    EXPECT_EQ(header.Spare2, QString());
+    closeSession();
+    ASSERT_TRUE(logInAgain(NewPassword));
+    EXPECT_EQ(readServices(), expectedServices(Services));
+}
+
 // A fault injected before the change and repaired after it.
 struct InjectedFault {
     const char* name;

@@ -1,0 +1,138 @@
+#include "NextStart.h"
+
+#include "platform/jet/Database.h"
+#include "platform/jet/JetError.h"
+#include "shell/SessionState.h"
+#include "shell/ShellFixture.h"
+#include "shell/frmPwdChange.h"
+#include "storage/modEncryptionFunctions.h"
+#include "storage/modMasterDBDataAccess.h"
+#include "support/UserInput.h"
+#include "userdb/ServiceNavigation.h"
+#include "userdb/ServiceRecord.h"
+#include "userdb/UserDatabaseSession.h"
+
+#include <QApplication>
+#include <QFile>
+
+namespace {
+
+const QString Name = QStringLiteral("petra");
+const QString OldPassword = QStringLiteral("Old-pass-1");
+const QString NewPassword = QStringLiteral("New-pass-2");
+const QStringList Services = {QStringLiteral("bank"), QStringLiteral("mail"), QStringLiteral("shop")};
+
+constexpr qint16 UserNameField = 2;
+constexpr qint16 PasswordField = 3;
+
+QString serviceLine(const QString& service) {
+    return service + u'/' + service + QStringLiteral("-user/") + service + QStringLiteral("-pw");
+}
+
+// Every service of the session's account, its user name and password decrypted.
+QStringList sessionServices() {
+    QStringList lines;
+    if (OpenServiceRecordsets() != 0)
+        return lines;
+    ServiceRecord rec;
+    MoveFirstServiceRecord(rec);
+    for (qint32 i = 0; i < GetServiceRecordCount(); ++i, MoveNextServiceRecord(rec))
+        lines << rec.isp_name + u'/' + GetServiceFieldDecrypted(rec, UserNameField, ENC_BLOWFISH) + u'/' +
+                     GetServiceFieldDecrypted(rec, PasswordField, ENC_BLOWFISH);
+    CloseServiceRecordsets();
+    lines.sort();
+    return lines;
+}
+
+void addServices() {
+    ASSERT_EQ(OpenServiceRecordsets(), 0);
+    for (const QString& service : Services) {
+        ServiceRecord rec;
+        rec.isp_name = service;
+        SetServiceFieldEncrypted(rec, UserNameField, service + QStringLiteral("-user"), ENC_BLOWFISH);
+        SetServiceFieldEncrypted(rec, PasswordField, service + QStringLiteral("-pw"), ENC_BLOWFISH);
+        ASSERT_EQ(InsertServiceRecord(rec), 0);
+    }
+    CloseServiceRecordsets();
+}
+
+// Whether the database file opens with the account password's database password, as the engine says.
+bool fileOpensWith(const QString& file, const QString& password) {
+    try {
+        jet::Database::Open(file, true, false, QStringLiteral(";PWD=") + UserDatabasePassword(password))->Close();
+        return true;
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number(), jet::err::NotValidPassword) << e.description().toStdString();
+        return false;
+    }
+}
+
+class KilledPasswordChange : public ShellTest {
+protected:
+    // Types the change into the password change window, up to the Enter that confirms it.
+    static void typeChange(frmPwdChange& window) {
+        activateWindow(window);
+        userinput::clickInto(*window.txtOldPassword);
+        ASSERT_EQ(QApplication::focusWidget(), window.txtOldPassword);
+        userinput::type(OldPassword);
+        userinput::press(Qt::Key_Tab);
+        userinput::type(NewPassword);
+        userinput::press(Qt::Key_Tab);
+        userinput::type(NewPassword);
+    }
+};
+
+// Killed before each file-system call of the change in turn, the account opens at the next start with the old or
+// the new password, typed at the login window, and shows every service. The stored password, written last, is
+// among the calls.
+TEST_F(KilledPasswordChange, LeavesTheAccountOpeningWholeWithTheOldOrTheNewPassword) {
+    createAccount(Name, OldPassword);
+    storePreferences(Name, OldPassword, [](UserPreferences& prefs) { prefs.SAVE_PASSWORD = true; });
+    startUp();
+    ASSERT_EQ(SetStoredPassword(OldPassword, true, Name), RowDone);
+    logInThroughTheWindow(Name, OldPassword);
+    ASSERT_EQ(gLoggedInUserName, Name);
+    addServices();
+    closeSession();
+    const QString file = databaseFile(Name);
+    QFile original(file);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray unchanged = original.readAll();
+    original.close();
+
+    const auto prepare = [this] {
+        LoginWindow().RefreshLoginScreen();
+        logInThroughTheWindow(Name, OldPassword);
+        // The child ends with the window open, killed or not.
+        typeChange(*new frmPwdChange);
+        user.answerNextBox(mb::OK, "Password Change Confirmed!");
+    };
+    QList<int> onlyOld;
+    QList<int> onlyNew;
+    for (int call = 1; killedRunThenNextStart(call, prepare, [] { userinput::press(Qt::Key_Return); }); ++call) {
+        SCOPED_TRACE(QStringLiteral("killed before file-system call %1").arg(call).toStdString());
+        const bool opensOld = fileOpensWith(file, OldPassword);
+        const bool opensNew = fileOpensWith(file, NewPassword);
+        ASSERT_NE(opensOld, opensNew) << "the file takes exactly one of the two passwords";
+        (opensOld ? onlyOld : onlyNew).append(call);
+
+        LoginWindow().RefreshLoginScreen();
+        logInThroughTheWindow(Name, opensOld ? OldPassword : NewPassword);
+        ASSERT_EQ(gLoggedInUserName, Name) << "the password the file takes logs in";
+        QStringList expected;
+        for (const QString& service : Services)
+            expected << serviceLine(service);
+        EXPECT_EQ(sessionServices(), expected);
+        closeSession();
+
+        // The next run changes the same account at its old password again.
+        jet::Database::RemoveLogs(file);
+        QFile restored(file);
+        ASSERT_TRUE(restored.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(restored.write(unchanged), unchanged.size());
+    }
+    EXPECT_FALSE(onlyOld.isEmpty());
+    EXPECT_FALSE(onlyNew.isEmpty()) << "a kill after the re-key leaves the new password";
+}
+
+} // namespace
