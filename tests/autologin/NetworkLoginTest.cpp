@@ -186,6 +186,95 @@ TEST_F(NetworkLoginReplay, OnlyTheSiteThatAskedWhileRecordingIsAnswered) {
     EXPECT_EQ(nobody.shown, 1) << "the other site's request is the user's to answer";
 }
 
+// The Authorization header a site receives for the test's login.
+QByteArray basicLogin() {
+    return "Basic " + (UserName + u':' + Password).toUtf8().toBase64();
+}
+
+// The Authorization headers of a server's requests for a path.
+QList<QByteArray> authorizationsFor(const TestHttpServer& site, const QString& path) {
+    QList<QByteArray> sent;
+    for (qsizetype i = 0; i < site.requests().size(); ++i) {
+        if (QUrl(site.requests()[i]).path() == path)
+            sent.append(site.authorizationsSent().value(i));
+    }
+    return sent;
+}
+
+// A page whose frame asks for the login while it is recorded, and which then moves the window to another site.
+class FramedNetworkLogin : public NetworkLoginReplay {
+protected:
+    TestHttpServer framedSite;
+
+    void recordAndReplay(TestHttpServer& asking) {
+        asking.addPage(QStringLiteral("/status"), "<html><head><title>Status</title></head><body>up</body></html>");
+        asking.requireLogin(QStringLiteral("/status"), UserName, Password, QStringLiteral("Members"));
+        server.addPage(QStringLiteral("/area"), "<html><head><title>Router</title></head><body><iframe src=\"" +
+                                                    asking.url("/status").toUtf8() + "\" onload=\"location.replace('" +
+                                                    otherSite.url("/portal").toUtf8() + "')\"></iframe></body></html>");
+        otherSite.addPage(QStringLiteral("/portal"), "<html><head><title>Portal</title></head><body>in</body></html>");
+        ASSERT_NO_FATAL_FAILURE(recordNetworkLogin(otherSite.url("/portal")));
+
+        // The site the window moved to asks for a login of its own when the login is replayed.
+        otherSite.requireLogin(QStringLiteral("/portal"), UserName, Password, QStringLiteral("Members"));
+        {
+            NetworkDialogAnswerer nobody;
+            QTest::mouseClick(screen().cmdAutoFillLogon, Qt::LeftButton);
+            ASSERT_TRUE(waitFor([] { return LoginPlayback::of(screen()).IEBrowserLoginPlayback() == nullptr; }));
+            EXPECT_EQ(nobody.shown, 1) << "the other site's request is the user's to answer";
+        }
+        for (const QByteArray& authorization : otherSite.authorizationsSent())
+            EXPECT_EQ(authorization, "") << "the site the window moved to was sent the login";
+        closeAllWindows();
+
+        // The page at the login address shows the status page: its site is answered by the program.
+        otherSite.addPage(QStringLiteral("/portal"), "<html><head><title>Portal</title></head><body><iframe src=\"" +
+                                                         asking.url("/status").toUtf8() + "\"></iframe></body></html>");
+        const qsizetype before = authorizationsFor(asking, QStringLiteral("/status")).size();
+        {
+            NetworkDialogAnswerer nobody;
+            QTest::mouseClick(screen().cmdAutoFillLogon, Qt::LeftButton);
+            ASSERT_TRUE(waitFor([] { return LoginPlayback::of(screen()).IEBrowserLoginPlayback() == nullptr; }));
+            EXPECT_EQ(nobody.shown, 0);
+        }
+        const QList<QByteArray> sent = authorizationsFor(asking, QStringLiteral("/status")).mid(before);
+        EXPECT_TRUE(sent.contains(basicLogin())) << "the site the user answered was not answered";
+        for (const QByteArray& authorization : otherSite.authorizationsSent())
+            EXPECT_EQ(authorization, "") << "the site the window moved to was sent the login";
+    }
+};
+
+TEST_F(FramedNetworkLogin, AnOwnFramesLoginIsAnsweredOnlyToItsSite) {
+    recordAndReplay(server);
+}
+
+TEST_F(FramedNetworkLogin, AnotherSitesFramesLoginIsAnsweredOnlyToItsSite) {
+    recordAndReplay(framedSite);
+}
+
+TEST_F(NetworkLoginReplay, ARecordingThatKnowsNoAskingSiteIsNotCompleted) {
+    // No page asks: the user says a dialog was shown all the same.
+    server.addPage(QStringLiteral("/area"), "<html><head><title>Area</title></head><body>open</body></html>");
+    gCurrentUser.ALWZRD_CHECKBOXES = 1 | 2;
+    QTest::mouseClick(screen().cmdAutoFillLogon, Qt::LeftButton);
+    frmWizard* wizard = openWizard();
+    ASSERT_NE(wizard, nullptr);
+    QTest::mouseClick(wizard->cmdAltLogin, Qt::LeftButton);
+    QTest::mouseClick(wizard->cmdStartNEtworkLoginRecording, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] {
+        return wizard->IEBrowser() && wizard->IEBrowser()->LocationURL() == server.url("/area") &&
+               wizard->lblBrowserStatus->text() == "Awaiting User Action.";
+    }));
+    user.answerNextBox(mb::Yes, QStringLiteral("displayed a Network Password Login Dialog"));
+    QTest::mouseClick(wizard->cmdNetworkDialogEncountered, Qt::LeftButton);
+    user.answerNextBox(mb::OK, QStringLiteral("No site has asked for a user name and password"));
+    QTest::mouseClick(wizard->cmdNetworkLoginCmplte, Qt::LeftButton);
+    EXPECT_EQ(user.boxes().size(), 2);
+    EXPECT_EQ(wizard->CurrentPage, wizardpage::NetworkDialog);
+    EXPECT_NE(wizard->IEBrowser(), nullptr) << "the user can still log in";
+    EXPECT_TRUE(storedSteps().isEmpty());
+}
+
 TEST_F(NetworkLoginReplay, AnotherSitesPageInTheWindowUsedGetsNothingAndTheReplayOpensItsOwnPage) {
     otherSite.addPage(QStringLiteral("/greedy"), greedyPage(server.url("/area")));
     NetworkDialogAnswerer nobody;
