@@ -14,10 +14,13 @@
 #include "userdb/ServiceRecord.h"
 #include "userdb/UserDatabaseSession.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -273,6 +276,59 @@ TEST_F(NetworkLoginReplay, ARecordingThatKnowsNoAskingSiteIsNotCompleted) {
     EXPECT_EQ(wizard->CurrentPage, wizardpage::NetworkDialog);
     EXPECT_NE(wizard->IEBrowser(), nullptr) << "the user can still log in";
     EXPECT_TRUE(storedSteps().isEmpty());
+}
+
+TEST_F(NetworkLoginReplay, AReusedWindowWhosePageAsksForTheSiteOpensTheReplaysPageWithinSeconds) {
+    // Another site's page frames the site's protected addresses once it has loaded.
+    QByteArray frames;
+    for (int n = 1; n <= 8; ++n)
+        frames += "var f = document.createElement('iframe'); f.src = '" + server.url("/area").toUtf8() +
+                  "?frame=" + QByteArray::number(n) + "'; document.body.appendChild(f);";
+    otherSite.addPage(QStringLiteral("/framer"),
+                      "<html><head><title>Framer</title></head><body><script>onload = function () { setTimeout("
+                      "function () {" +
+                          frames + "}, 0); };</script></body></html>");
+    BrowserWindow* framer = openWindow(otherSite.url("/framer"));
+    clsAutoFillTableType start;
+    start.Service_Name = gCurrentServiceRecord.isp_name;
+    start.Field_ID = server.url("/area");
+    start.Field_Type = QStringLiteral("NETWORK");
+    ServiceRecord settings = gCurrentServiceRecord;
+    settings.AutoFillStatus = 1;
+    ASSERT_EQ(ReplaceAutoLoginRecording(settings, {start}), 0);
+    gCurrentServiceRecord.AutoFillStatus = 1;
+    gCurrentUser.AUTOLOGIN_DEFAULT_BWSR_OPT = 2; // the last browser opened
+
+    // The user presses the auto-login button while the first frame's dialog is open, and cancels every
+    // dialog shown after that, taking a moment for each.
+    QElapsedTimer sincePressed;
+    int askedAfterwards = 0;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<NetworkLoginDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (!sincePressed.isValid()) {
+            sincePressed.start();
+            QTest::mouseClick(screen().cmdAutoFillLogon, Qt::LeftButton);
+            return;
+        }
+        ++askedAfterwards;
+        dialog->reject();
+    });
+    user.start(300);
+    ASSERT_TRUE(waitFor(
+        [&] { return sincePressed.isValid() && LoginPlayback::of(screen()).IEBrowserLoginPlayback() == nullptr; }));
+    const qint64 waited = sincePressed.elapsed();
+    user.stop();
+    EXPECT_EQ(askedAfterwards, 0) << "the page left behind still asked for the site's login";
+    EXPECT_LT(waited, 10000) << "the replay's page was held back";
+    EXPECT_EQ(titleOf(framer), "Area");
+    for (qsizetype i = 0; i < server.requests().size(); ++i) {
+        if (server.requests()[i].contains(QLatin1String("frame="))) {
+            EXPECT_EQ(server.authorizationsSent()[i], "") << "the other site's frame took the login";
+        }
+    }
 }
 
 TEST_F(NetworkLoginReplay, AnotherSitesPageInTheWindowUsedGetsNothingAndTheReplayOpensItsOwnPage) {

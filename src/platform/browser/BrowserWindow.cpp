@@ -187,10 +187,11 @@ bool BrowserWindow::watching() const {
 
 void BrowserWindow::armNetworkLogin(const QUrl& site, const NetworkLogin& login) {
     m_networkLogin->arm(site, login);
-    // The page shown is left for the one the program opens: a request of it that the user has not answered yet
-    // must not hold that navigation back.
+    // The page shown is left for the one the program opens: what it still loads, and a request of it that the
+    // user has not answered yet, must not hold that navigation back.
     for (NetworkLoginDialog* dialog : findChildren<NetworkLoginDialog*>())
         dialog->reject();
+    m_page->triggerAction(QWebEnginePage::Stop);
 }
 
 void BrowserWindow::disarmNetworkLogin() {
