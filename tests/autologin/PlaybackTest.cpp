@@ -130,6 +130,7 @@ TEST_F(LoginReplay, AnotherSiteIsNeverFilled) {
     storeRecording(server.url("/hop"));
     gCurrentServiceRecord.AutoFillBrowserOption = 1;
     gCurrentServiceRecord.AutoFillFillLevel = 4;
+    user.answerNextBox(mb::OK, QStringLiteral("The page in the Auto Login Web Browser now belongs to another site."));
     screen().cmdAutoFillLogon_Click();
     ASSERT_TRUE(waitFor([] { return ShellWindows::Count() == 1; }));
     BrowserWindow* window = ShellWindows::Item(0).window();
