@@ -223,9 +223,9 @@ void frmWizard::cmdNetworkLoginCmplte_Click() {
     if (!ie)
         return;
     if (!Recording.recordNetworkLogin(ie->LocationURL(), ie->networkLoginAddress())) {
-        MsgBox(QStringLiteral("No site has asked for a user name and password in the Network Password dialog of this "
-                              "browser window, so the Auto Login would not know which site to give them to. Log in "
-                              "through that dialog first, then press Network Login Complete."),
+        MsgBox(QStringLiteral("No site has asked for a user name and password through the Network Password dialog of "
+                              "this browser window yet, so Auto Login would not know which site to give them to. Log "
+                              "in through that dialog first, then press Network Login Complete."),
                mb::Exclamation);
         return;
     }

@@ -36,12 +36,12 @@ public:
 // The requests of one page for a user name and password, and the program's own answer to one of them. Armed
 // for a site (scheme, host and port), the answer waits for the next navigation the program starts, and then
 // answers once a request of that site made by that navigation: its top document (its redirects included), or a
-// frame or other request of the site that a document of the navigation's own site asked for. Until that
-// navigation ends, every other request of the page for the site is refused at once: requests another site's
-// document makes are blocked, and the site's requests for a user name and password are declined without a
-// dialog, so the document shown before (another site's, perhaps) can neither spend the answer, nor ride on the
-// login it opened, nor hold the navigation back. The answer is dropped when the navigation ends or another takes
-// its place.
+// frame or other request of the site that a document of the navigation's own site asks for (one of that site
+// still shown when the navigation starts is not told apart). Until that navigation ends, the page's other
+// requests of the site get nothing: those that documents of neither site make are blocked, and while the answer
+// is unspent the site's other requests for a user name and password are declined without a dialog, so the
+// document shown before (another site's, perhaps) can neither spend the answer, nor ride on the login it opened,
+// nor hold the navigation back. The answer is dropped when the navigation ends or another takes its place.
 class NetworkLoginAnswer : public QWebEngineUrlRequestInterceptor {
     Q_OBJECT
 
