@@ -205,41 +205,49 @@ QList<QByteArray> authorizationsFor(const TestHttpServer& site, const QString& p
 }
 
 // A page whose frame asks for the login while it is recorded, and which then moves the window to another site.
+// A page whose frame or image asks for the login while it is recorded, and which then moves the window to
+// another site.
 class FramedNetworkLogin : public NetworkLoginReplay {
 protected:
     TestHttpServer framedSite;
 
-    void recordAndReplay(TestHttpServer& asking) {
+    // Records the login at a page that shows the asking site's status page in the element (iframe or img).
+    void recordMovingOn(TestHttpServer& asking, const QByteArray& element) {
         asking.addPage(QStringLiteral("/status"), "<html><head><title>Status</title></head><body>up</body></html>");
         asking.requireLogin(QStringLiteral("/status"), UserName, Password, QStringLiteral("Members"));
-        server.addPage(QStringLiteral("/area"), "<html><head><title>Router</title></head><body><iframe src=\"" +
-                                                    asking.url("/status").toUtf8() + "\" onload=\"location.replace('" +
-                                                    otherSite.url("/portal").toUtf8() + "')\"></iframe></body></html>");
+        // An image of a page ends in an error, a frame loads.
+        const QByteArray moveOn = "location.replace('" + otherSite.url("/portal").toUtf8() + "')";
+        server.addPage(QStringLiteral("/area"), "<html><head><title>Router</title></head><body><" + element +
+                                                    " src=\"" + asking.url("/status").toUtf8() + "\" onload=\"" +
+                                                    moveOn + "\" onerror=\"" + moveOn + "\"></" + element +
+                                                    "></body></html>");
         otherSite.addPage(QStringLiteral("/portal"), "<html><head><title>Portal</title></head><body>in</body></html>");
         ASSERT_NO_FATAL_FAILURE(recordNetworkLogin(otherSite.url("/portal")));
+    }
 
-        // The site the window moved to asks for a login of its own when the login is replayed.
+    // Replays the login; answers how many network password dialogs were shown.
+    int replayRecorded() {
+        NetworkDialogAnswerer nobody;
+        QTest::mouseClick(screen().cmdAutoFillLogon, Qt::LeftButton);
+        EXPECT_TRUE(waitFor([] { return LoginPlayback::of(screen()).IEBrowserLoginPlayback() == nullptr; }));
+        return nobody.shown;
+    }
+
+    // The site the window moved to asks for a login of its own when the login is replayed: it is not sent.
+    void replayWhereTheSiteMovedToAsks() {
         otherSite.requireLogin(QStringLiteral("/portal"), UserName, Password, QStringLiteral("Members"));
-        {
-            NetworkDialogAnswerer nobody;
-            QTest::mouseClick(screen().cmdAutoFillLogon, Qt::LeftButton);
-            ASSERT_TRUE(waitFor([] { return LoginPlayback::of(screen()).IEBrowserLoginPlayback() == nullptr; }));
-            EXPECT_EQ(nobody.shown, 1) << "the other site's request is the user's to answer";
-        }
+        EXPECT_EQ(replayRecorded(), 1) << "the other site's request is the user's to answer";
         for (const QByteArray& authorization : otherSite.authorizationsSent())
             EXPECT_EQ(authorization, "") << "the site the window moved to was sent the login";
         closeAllWindows();
+    }
 
-        // The page at the login address shows the status page: its site is answered by the program.
+    // The page at the login address shows the status page in a frame: its site is answered by the program.
+    void replayShowingTheStatus(TestHttpServer& asking) {
         otherSite.addPage(QStringLiteral("/portal"), "<html><head><title>Portal</title></head><body><iframe src=\"" +
                                                          asking.url("/status").toUtf8() + "\"></iframe></body></html>");
         const qsizetype before = authorizationsFor(asking, QStringLiteral("/status")).size();
-        {
-            NetworkDialogAnswerer nobody;
-            QTest::mouseClick(screen().cmdAutoFillLogon, Qt::LeftButton);
-            ASSERT_TRUE(waitFor([] { return LoginPlayback::of(screen()).IEBrowserLoginPlayback() == nullptr; }));
-            EXPECT_EQ(nobody.shown, 0);
-        }
+        EXPECT_EQ(replayRecorded(), 0);
         const QList<QByteArray> sent = authorizationsFor(asking, QStringLiteral("/status")).mid(before);
         EXPECT_TRUE(sent.contains(basicLogin())) << "the site the user answered was not answered";
         for (const QByteArray& authorization : otherSite.authorizationsSent())
@@ -248,11 +256,20 @@ protected:
 };
 
 TEST_F(FramedNetworkLogin, AnOwnFramesLoginIsAnsweredOnlyToItsSite) {
-    recordAndReplay(server);
+    ASSERT_NO_FATAL_FAILURE(recordMovingOn(server, "iframe"));
+    replayWhereTheSiteMovedToAsks();
+    replayShowingTheStatus(server);
 }
 
 TEST_F(FramedNetworkLogin, AnotherSitesFramesLoginIsAnsweredOnlyToItsSite) {
-    recordAndReplay(framedSite);
+    ASSERT_NO_FATAL_FAILURE(recordMovingOn(framedSite, "iframe"));
+    replayWhereTheSiteMovedToAsks();
+    replayShowingTheStatus(framedSite);
+}
+
+TEST_F(FramedNetworkLogin, AnOwnImagesLoginIsNotSentToTheSiteThePageMovedTo) {
+    ASSERT_NO_FATAL_FAILURE(recordMovingOn(server, "img"));
+    replayWhereTheSiteMovedToAsks();
 }
 
 TEST_F(NetworkLoginReplay, ARecordingThatKnowsNoAskingSiteIsNotCompleted) {
