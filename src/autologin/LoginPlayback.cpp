@@ -170,11 +170,11 @@ bool LoginPlayback::SetUpLoginBrowser(BrowserWindow* ie, bool alreadyOpen) {
         return false;
     }
     bind(ie);
-    if (network) {
+    const QUrl askingSite = network ? NetworkLoginSite(*start) : QUrl();
+    if (!askingSite.isEmpty()) {
         // The site asks for the user name and password itself: they are answered, never put in the address.
-        ie->armNetworkLogin(NetworkLoginSite(*start),
-                            {GetServiceFieldDecrypted(gCurrentServiceRecord, 2, ENC_BLOWFISH),
-                             GetServiceFieldDecrypted(gCurrentServiceRecord, 3, ENC_BLOWFISH)});
+        ie->armNetworkLogin(askingSite, {GetServiceFieldDecrypted(gCurrentServiceRecord, 2, ENC_BLOWFISH),
+                                         GetServiceFieldDecrypted(gCurrentServiceRecord, 3, ENC_BLOWFISH)});
     }
     if (!alreadyOpen)
         ie->Navigate(address.toString(QUrl::FullyEncoded));
@@ -278,13 +278,15 @@ void LoginPlayback::applied(const PlaybackPlan& plan, const QList<PageActionResu
 
 void LoginPlayback::passEnded(bool lastPass, bool otherSite) {
     m_busy = false;
+    // Nothing of the login goes to another site's page, and the window is not brought back to the login page.
+    if (otherSite && StepsRemain(m_steps)) {
+        reportOtherSite();
+        release();
+        return;
+    }
     if (lastPass || !StepsRemain(m_steps)) {
-        if (!m_wrote && StepsRemain(m_steps)) {
-            if (otherSite)
-                reportOtherSite();
-            else
-                reportNothingPlayed();
-        }
+        if (!m_wrote && StepsRemain(m_steps))
+            reportNothingPlayed();
         release();
         return;
     }

@@ -130,22 +130,28 @@ bool LoginRecording::loginRecorded() const {
     });
 }
 
-void LoginRecording::recordNetworkLogin(const QString& address, const QUrl& askedAt) {
-    RecordedSteps.clear();
-    RecordedStepCount = 0;
+bool LoginRecording::recordNetworkLogin(const QString& address, const QUrl& askedAt) {
     QString trimmed = address.trimmed();
     if (trimmed.endsWith(u'/'))
         trimmed.chop(1);
-    appendStartStep(trimmed, QStringLiteral("NETWORK"));
-    RecordedSteps.last().Field_Name = NetworkLoginSiteText(askedAt);
+    clsAutoFillTableType start = startStep(trimmed, QStringLiteral("NETWORK"));
+    if (!KeepNetworkLoginSite(start, askedAt))
+        return false;
+    RecordedSteps = {start};
+    RecordedStepCount = 0;
+    return true;
 }
 
-void LoginRecording::appendStartStep(const QString& address, const QString& type) {
+clsAutoFillTableType LoginRecording::startStep(const QString& address, const QString& type) const {
     clsAutoFillTableType start;
     start.Service_Name = ServiceName;
     start.Associated_Field = 0;
     start.Event_Order_Position = 0;
     start.Field_ID = address;
     start.Field_Type = type;
-    RecordedSteps.append(start);
+    return start;
+}
+
+void LoginRecording::appendStartStep(const QString& address, const QString& type) {
+    RecordedSteps.append(startStep(address, type));
 }

@@ -37,9 +37,10 @@ public:
                             const QString& pageAddress);
 
     // The start step of a login behind the network password dialog; the steps become that step alone. The
-    // address is the page shown once the login was done; askedAt the address that asked for the user name and
-    // password (empty when the program saw no request), kept as its site.
-    void recordNetworkLogin(const QString& address, const QUrl& askedAt);
+    // address is the page shown once the login was done; askedAt the address whose request for the user name
+    // and password the user answered, kept as its site. False, recording nothing, when askedAt is not an
+    // address (the program saw no such request): the replay would not know which site to answer.
+    bool recordNetworkLogin(const QString& address, const QUrl& askedAt);
 
 private:
     static bool recordsClick(const PageElement& element);
@@ -47,5 +48,6 @@ private:
     // True when a step of the page watched now was recorded in that document.
     bool holdsRecordedStep(int frame) const;
     bool loginRecorded() const;
+    clsAutoFillTableType startStep(const QString& address, const QString& type) const;
     void appendStartStep(const QString& address, const QString& type);
 };

@@ -96,13 +96,18 @@ const clsAutoFillTableType* StartStep(const QList<clsAutoFillTableType>& steps) 
     return start == steps.cend() ? nullptr : &*start;
 }
 
-QString NetworkLoginSiteText(const QUrl& site) {
-    if (!isBrowsableAddress(site))
-        return QString();
-    return siteOf(site).toString(QUrl::FullyEncoded);
+bool KeepNetworkLoginSite(clsAutoFillTableType& start, const QUrl& askedAt) {
+    // Only a web site asks for a user name and password.
+    if (!isBrowsableAddress(askedAt) || askedAt.host().isEmpty())
+        return false;
+    start.Field_Name = siteOf(askedAt).toString(QUrl::FullyEncoded);
+    start.Field_Element = NetworkLoginSiteKept;
+    return true;
 }
 
 QUrl NetworkLoginSite(const clsAutoFillTableType& start) {
+    if (start.Field_Element == NetworkLoginSiteKept)
+        return browsableAddress(start.Field_Name);
     const QUrl asked = browsableAddress(start.Field_Name);
     return asked.isEmpty() ? browsableAddress(start.Field_ID) : asked;
 }

@@ -38,10 +38,15 @@ bool StepsRemain(const QList<clsAutoFillTableType>& steps);
 // The start step: the first with position 0 and bound to field 0; null when there is none.
 const clsAutoFillTableType* StartStep(const QList<clsAutoFillTableType>& steps);
 
-// The start step of a network login keeps the site that asked for the user name and password while it was
-// recorded beside its address, in Field_Name, which a start step leaves empty otherwise: the address is the
-// page shown once the login was done, often another site's.
-QString NetworkLoginSiteText(const QUrl& site);
-// The site a network login answers: the one that asked while it was recorded or, in a recording that does
-// not tell, that of its address.
+// The start step of a network login keeps the site whose request for the user name and password the user
+// answered while it was recorded beside its address, in Field_Name, which a start step leaves empty otherwise:
+// the address is the page shown once the login was done, often another site's. Such a start step says so with
+// NetworkLoginSiteKept in Field_Element; one recorded before the site was kept, or whose address was changed
+// since, leaves Field_Element empty.
+inline const QString NetworkLoginSiteKept = QStringLiteral("SITE");
+
+// Keeps the site of the address in the start step; false, leaving the step alone, when the address has none.
+bool KeepNetworkLoginSite(clsAutoFillTableType& start, const QUrl& askedAt);
+// The site a network login answers: the one kept while it was recorded (empty when that is not an address) or,
+// in a start step that keeps none, that of its address.
 QUrl NetworkLoginSite(const clsAutoFillTableType& start);

@@ -222,7 +222,13 @@ void frmWizard::cmdNetworkLoginCmplte_Click() {
     const BrowserWindow* ie = IEBrowser();
     if (!ie)
         return;
-    Recording.recordNetworkLogin(ie->LocationURL(), ie->networkLoginAddress());
+    if (!Recording.recordNetworkLogin(ie->LocationURL(), ie->networkLoginAddress())) {
+        MsgBox(QStringLiteral("No site has asked for a user name and password through the Network Password dialog of "
+                              "this browser window yet, so Auto Login would not know which site to give them to. Log "
+                              "in through that dialog first, then press Network Login Complete."),
+               mb::Exclamation);
+        return;
+    }
     CloseRecordingBrowser();
     ShowWizardStep(wizardpage::NetworkFinished, wizardpage::NetworkDialog);
 }

@@ -251,16 +251,18 @@ qint32 GetAutoLoginURLAndType(const QString& serviceName, QString& url, qint16& 
 
 qint32 SetAutoLoginURL(const QString& serviceName, const QString& url) {
     try {
-        auto rs = requireUserDB().OpenRecordset(StartStepOfService.arg(QStringLiteral("Field_ID, Field_Name")),
-                                                jet::RecordsetType::Dynaset, {serviceName});
+        auto rs =
+            requireUserDB().OpenRecordset(StartStepOfService.arg(QStringLiteral("Field_ID, Field_Name, Field_Element")),
+                                          jet::RecordsetType::Dynaset, {serviceName});
         if (rs->RecordCount() == 0)
             return 4;
         rs->MoveFirst();
         rs->Edit();
         rs->SetField(QStringLiteral("Field_ID"), url);
-        // A network login's start step names the site that asked while recording; that was the old
-        // address's, so the replay answers the new address's site instead.
+        // A network login's start step names the site that asked while recording, and says so in
+        // Field_Element; that was the old address's, so the replay answers the new address's site instead.
         rs->SetField(QStringLiteral("Field_Name"), QString());
+        rs->SetField(QStringLiteral("Field_Element"), QString());
         rs->Update();
         return 0;
     } catch (const RuntimeError& e) {

@@ -14,10 +14,13 @@
 #include "userdb/ServiceRecord.h"
 #include "userdb/UserDatabaseSession.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -184,6 +187,165 @@ TEST_F(NetworkLoginReplay, OnlyTheSiteThatAskedWhileRecordingIsAnswered) {
     for (const QByteArray& authorization : otherSite.authorizationsSent())
         EXPECT_EQ(authorization, "") << "the other site was sent the login";
     EXPECT_EQ(nobody.shown, 1) << "the other site's request is the user's to answer";
+}
+
+// The Authorization header a site receives for the test's login.
+QByteArray basicLogin() {
+    return "Basic " + (UserName + u':' + Password).toUtf8().toBase64();
+}
+
+// The Authorization headers of a server's requests for a path.
+QList<QByteArray> authorizationsFor(const TestHttpServer& site, const QString& path) {
+    QList<QByteArray> sent;
+    for (qsizetype i = 0; i < site.requests().size(); ++i) {
+        if (QUrl(site.requests()[i]).path() == path)
+            sent.append(site.authorizationsSent().value(i));
+    }
+    return sent;
+}
+
+// A page whose frame asks for the login while it is recorded, and which then moves the window to another site.
+// A page whose frame or image asks for the login while it is recorded, and which then moves the window to
+// another site.
+class FramedNetworkLogin : public NetworkLoginReplay {
+protected:
+    TestHttpServer framedSite;
+
+    // Records the login at a page that shows the asking site's status page in the element (iframe or img).
+    void recordMovingOn(TestHttpServer& asking, const QByteArray& element) {
+        asking.addPage(QStringLiteral("/status"), "<html><head><title>Status</title></head><body>up</body></html>");
+        asking.requireLogin(QStringLiteral("/status"), UserName, Password, QStringLiteral("Members"));
+        // An image of a page ends in an error, a frame loads.
+        const QByteArray moveOn = "location.replace('" + otherSite.url("/portal").toUtf8() + "')";
+        server.addPage(QStringLiteral("/area"), "<html><head><title>Router</title></head><body><" + element +
+                                                    " src=\"" + asking.url("/status").toUtf8() + "\" onload=\"" +
+                                                    moveOn + "\" onerror=\"" + moveOn + "\"></" + element +
+                                                    "></body></html>");
+        otherSite.addPage(QStringLiteral("/portal"), "<html><head><title>Portal</title></head><body>in</body></html>");
+        ASSERT_NO_FATAL_FAILURE(recordNetworkLogin(otherSite.url("/portal")));
+    }
+
+    // Replays the login; answers how many network password dialogs were shown.
+    int replayRecorded() {
+        NetworkDialogAnswerer nobody;
+        QTest::mouseClick(screen().cmdAutoFillLogon, Qt::LeftButton);
+        EXPECT_TRUE(waitFor([] { return LoginPlayback::of(screen()).IEBrowserLoginPlayback() == nullptr; }));
+        return nobody.shown;
+    }
+
+    // The site the window moved to asks for a login of its own when the login is replayed: it is not sent.
+    void replayWhereTheSiteMovedToAsks() {
+        otherSite.requireLogin(QStringLiteral("/portal"), UserName, Password, QStringLiteral("Members"));
+        EXPECT_EQ(replayRecorded(), 1) << "the other site's request is the user's to answer";
+        for (const QByteArray& authorization : otherSite.authorizationsSent())
+            EXPECT_EQ(authorization, "") << "the site the window moved to was sent the login";
+        closeAllWindows();
+    }
+
+    // The page at the login address shows the status page in a frame: its site is answered by the program.
+    void replayShowingTheStatus(TestHttpServer& asking) {
+        otherSite.addPage(QStringLiteral("/portal"), "<html><head><title>Portal</title></head><body><iframe src=\"" +
+                                                         asking.url("/status").toUtf8() + "\"></iframe></body></html>");
+        const qsizetype before = authorizationsFor(asking, QStringLiteral("/status")).size();
+        EXPECT_EQ(replayRecorded(), 0);
+        const QList<QByteArray> sent = authorizationsFor(asking, QStringLiteral("/status")).mid(before);
+        EXPECT_TRUE(sent.contains(basicLogin())) << "the site the user answered was not answered";
+        for (const QByteArray& authorization : otherSite.authorizationsSent())
+            EXPECT_EQ(authorization, "") << "the site the window moved to was sent the login";
+    }
+};
+
+TEST_F(FramedNetworkLogin, AnOwnFramesLoginIsAnsweredOnlyToItsSite) {
+    ASSERT_NO_FATAL_FAILURE(recordMovingOn(server, "iframe"));
+    replayWhereTheSiteMovedToAsks();
+    replayShowingTheStatus(server);
+}
+
+TEST_F(FramedNetworkLogin, AnotherSitesFramesLoginIsAnsweredOnlyToItsSite) {
+    ASSERT_NO_FATAL_FAILURE(recordMovingOn(framedSite, "iframe"));
+    replayWhereTheSiteMovedToAsks();
+    replayShowingTheStatus(framedSite);
+}
+
+TEST_F(FramedNetworkLogin, AnOwnImagesLoginIsNotSentToTheSiteThePageMovedTo) {
+    ASSERT_NO_FATAL_FAILURE(recordMovingOn(server, "img"));
+    replayWhereTheSiteMovedToAsks();
+}
+
+TEST_F(NetworkLoginReplay, ARecordingThatKnowsNoAskingSiteIsNotCompleted) {
+    // No page asks: the user says a dialog was shown all the same.
+    server.addPage(QStringLiteral("/area"), "<html><head><title>Area</title></head><body>open</body></html>");
+    gCurrentUser.ALWZRD_CHECKBOXES = 1 | 2;
+    QTest::mouseClick(screen().cmdAutoFillLogon, Qt::LeftButton);
+    frmWizard* wizard = openWizard();
+    ASSERT_NE(wizard, nullptr);
+    QTest::mouseClick(wizard->cmdAltLogin, Qt::LeftButton);
+    QTest::mouseClick(wizard->cmdStartNEtworkLoginRecording, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] {
+        return wizard->IEBrowser() && wizard->IEBrowser()->LocationURL() == server.url("/area") &&
+               wizard->lblBrowserStatus->text() == "Awaiting User Action.";
+    }));
+    user.answerNextBox(mb::Yes, QStringLiteral("displayed a Network Password Login Dialog"));
+    QTest::mouseClick(wizard->cmdNetworkDialogEncountered, Qt::LeftButton);
+    user.answerNextBox(mb::OK, QStringLiteral("No site has asked for a user name and password"));
+    QTest::mouseClick(wizard->cmdNetworkLoginCmplte, Qt::LeftButton);
+    EXPECT_EQ(user.boxes().size(), 2);
+    EXPECT_EQ(wizard->CurrentPage, wizardpage::NetworkDialog);
+    EXPECT_NE(wizard->IEBrowser(), nullptr) << "the user can still log in";
+    EXPECT_TRUE(storedSteps().isEmpty());
+}
+
+TEST_F(NetworkLoginReplay, AReusedWindowWhosePageAsksForTheSiteOpensTheReplaysPageWithinSeconds) {
+    // Another site's page frames the site's protected addresses once it has loaded.
+    QByteArray frames;
+    for (int n = 1; n <= 8; ++n)
+        frames += "var f = document.createElement('iframe'); f.src = '" + server.url("/area").toUtf8() +
+                  "?frame=" + QByteArray::number(n) + "'; document.body.appendChild(f);";
+    otherSite.addPage(QStringLiteral("/framer"),
+                      "<html><head><title>Framer</title></head><body><script>onload = function () { setTimeout("
+                      "function () {" +
+                          frames + "}, 0); };</script></body></html>");
+    BrowserWindow* framer = openWindow(otherSite.url("/framer"));
+    clsAutoFillTableType start;
+    start.Service_Name = gCurrentServiceRecord.isp_name;
+    start.Field_ID = server.url("/area");
+    start.Field_Type = QStringLiteral("NETWORK");
+    ServiceRecord settings = gCurrentServiceRecord;
+    settings.AutoFillStatus = 1;
+    ASSERT_EQ(ReplaceAutoLoginRecording(settings, {start}), 0);
+    gCurrentServiceRecord.AutoFillStatus = 1;
+    gCurrentUser.AUTOLOGIN_DEFAULT_BWSR_OPT = 2; // the last browser opened
+
+    // The user presses the auto-login button while the first frame's dialog is open, and cancels every
+    // dialog shown after that, taking a moment for each.
+    QElapsedTimer sincePressed;
+    int askedAfterwards = 0;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<NetworkLoginDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (!sincePressed.isValid()) {
+            sincePressed.start();
+            QTest::mouseClick(screen().cmdAutoFillLogon, Qt::LeftButton);
+            return;
+        }
+        ++askedAfterwards;
+        dialog->reject();
+    });
+    user.start(300);
+    ASSERT_TRUE(waitFor(
+        [&] { return sincePressed.isValid() && LoginPlayback::of(screen()).IEBrowserLoginPlayback() == nullptr; }));
+    const qint64 waited = sincePressed.elapsed();
+    user.stop();
+    EXPECT_EQ(askedAfterwards, 0) << "the page left behind still asked for the site's login";
+    EXPECT_LT(waited, 10000) << "the replay's page was held back";
+    EXPECT_EQ(titleOf(framer), "Area");
+    for (qsizetype i = 0; i < server.requests().size(); ++i) {
+        if (server.requests()[i].contains(QLatin1String("frame="))) {
+            EXPECT_EQ(server.authorizationsSent()[i], "") << "the other site's frame took the login";
+        }
+    }
 }
 
 TEST_F(NetworkLoginReplay, AnotherSitesPageInTheWindowUsedGetsNothingAndTheReplayOpensItsOwnPage) {

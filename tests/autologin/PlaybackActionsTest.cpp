@@ -134,6 +134,35 @@ TEST(StartStep, TheFirstStepAtPositionZeroBoundToFieldZero) {
     EXPECT_EQ(StartStep({action, unbound}), nullptr);
 }
 
+TEST(NetworkLoginStartStep, OnlyAStepThatKeepsNoAskingSiteFallsBackToItsAddress) {
+    clsAutoFillTableType start;
+    start.Field_ID = QStringLiteral("http://127.0.0.2:8080/portal");
+    start.Field_Type = QStringLiteral("NETWORK");
+    EXPECT_FALSE(KeepNetworkLoginSite(start, QUrl()));
+    EXPECT_FALSE(KeepNetworkLoginSite(start, QUrl(QStringLiteral("about:blank"))));
+    ASSERT_TRUE(KeepNetworkLoginSite(start, QUrl(QStringLiteral("http://127.0.0.1:9000/status?x=1"))));
+    EXPECT_EQ(NetworkLoginSite(start), QUrl(QStringLiteral("http://127.0.0.1:9000")));
+
+    struct Case {
+        const char* kept;    // Field_Element
+        const char* site;    // Field_Name
+        const char* answers; // the site the replay answers
+    };
+    const Case cases[] = {
+        {"", "", "http://127.0.0.2:8080/portal"}, // recorded before the asking site was kept
+        {"", "http://127.0.0.1:9000", "http://127.0.0.1:9000"},
+        {"SITE", "http://127.0.0.1:9000", "http://127.0.0.1:9000"},
+        {"SITE", "", ""}, // never the address's site once a site is kept
+        {"SITE", "javascript:alert(1)", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kept) + " " + c.site);
+        start.Field_Element = QString::fromUtf8(c.kept);
+        start.Field_Name = QString::fromUtf8(c.site);
+        EXPECT_EQ(NetworkLoginSite(start), QUrl(QString::fromUtf8(c.answers)));
+    }
+}
+
 TEST(Origins, SchemeHostAndPortMustAllMatch) {
     const QUrl login(QStringLiteral("http://Example.test/a"));
     struct Case {

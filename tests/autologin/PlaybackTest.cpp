@@ -7,6 +7,8 @@
 #include "userdb/AutoLoginStepStore.h"
 #include "userdb/ServiceRecord.h"
 
+#include <QTest>
+
 namespace {
 
 using namespace browsertesting;
@@ -128,6 +130,7 @@ TEST_F(LoginReplay, AnotherSiteIsNeverFilled) {
     storeRecording(server.url("/hop"));
     gCurrentServiceRecord.AutoFillBrowserOption = 1;
     gCurrentServiceRecord.AutoFillFillLevel = 4;
+    user.answerNextBox(mb::OK, QStringLiteral("The page in the Auto Login Web Browser now belongs to another site."));
     screen().cmdAutoFillLogon_Click();
     ASSERT_TRUE(waitFor([] { return ShellWindows::Count() == 1; }));
     BrowserWindow* window = ShellWindows::Item(0).window();
@@ -153,6 +156,24 @@ TEST_F(LoginReplay, ALoginPageThatMovedToAnotherSiteIsLeftAloneAndTheUserTold) {
     logIn(1, 4);
     EXPECT_EQ(user.boxes().size(), 1);
     EXPECT_TRUE(logins(otherSite).isEmpty());
+}
+
+TEST_F(LoginReplay, ALoginAddressThatMovesToAnotherSitesPageEndsAtOnceWithItsMessage) {
+    otherSite.addPage(QStringLiteral("/news"), "<html><head><title>News</title></head><body>news</body></html>");
+    server.addPage(QStringLiteral("/hop"), "<html><body><script>location.replace('" + otherSite.url("/news").toUtf8() +
+                                               "')</script></body></html>");
+    storeRecording(server.url("/hop"));
+    gCurrentServiceRecord.AutoFillBrowserOption = 1;
+    gCurrentServiceRecord.AutoFillFillLevel = 4;
+    user.answerNextBox(mb::OK, QStringLiteral("The page in the Auto Login Web Browser now belongs to another site."));
+    screen().cmdAutoFillLogon_Click();
+    ASSERT_TRUE(waitFor([] { return ShellWindows::Count() == 1; }));
+    BrowserWindow* window = ShellWindows::Item(0).window();
+    ASSERT_TRUE(waitFor([&] { return window->LocationURL() == otherSite.url("/news") && window->ReadyState() == 4; }));
+    EXPECT_TRUE(QTest::qWaitFor([] { return playback().IEBrowserLoginPlayback() == nullptr; }, 3000))
+        << "the playback still waits on another site's page";
+    EXPECT_EQ(user.boxes().size(), 1);
+    EXPECT_TRUE(otherSite.requests().filter(QStringLiteral("user=")).isEmpty());
 }
 
 TEST_F(LoginReplay, APageWhoseElementsBearTheNamesOfTheProgramsStateIsReadAndLoggedInto) {

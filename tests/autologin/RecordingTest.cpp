@@ -1,6 +1,7 @@
 #include "PageFixtures.h"
 
 #include "autologin/LoginRecording.h"
+#include "autologin/PlaybackActions.h"
 #include "autologin/RecordingStatus.h"
 
 #include <gtest/gtest.h>
@@ -188,17 +189,21 @@ TEST_F(Recording, OnlyTheDocumentHoldingTheStepsCompletesTheLoginWhenItUnloads) 
 
 TEST_F(Recording, ANetworkLoginIsItsStartStepAlone) {
     act(PageEvent::Kind::Click, boxed("INPUT", "submit", "go"));
-    recording.recordNetworkLogin(QStringLiteral("  http://127.0.0.1:8080/area/ "),
-                                 QUrl(QStringLiteral("http://127.0.0.1:8081/gate?x=1")));
+    ASSERT_TRUE(recording.recordNetworkLogin(QStringLiteral("  http://127.0.0.1:8080/area/ "),
+                                             QUrl(QStringLiteral("http://127.0.0.1:8081/gate?x=1"))));
     ASSERT_EQ(recording.RecordedSteps.size(), 1);
     EXPECT_EQ(recording.RecordedSteps[0].Field_ID, "http://127.0.0.1:8080/area");
     EXPECT_EQ(recording.RecordedSteps[0].Field_Name, "http://127.0.0.1:8081") << "the site that asked";
     EXPECT_EQ(recording.RecordedSteps[0].Field_Type, "NETWORK");
     EXPECT_EQ(recording.RecordedSteps[0].Event_Order_Position, 0);
 
-    recording.recordNetworkLogin(QStringLiteral("http://127.0.0.1:8080/area"), QUrl());
+    EXPECT_EQ(recording.RecordedSteps[0].Field_Element, NetworkLoginSiteKept) << "the site is said to be kept";
+
+    // The site that asked is unknown: nothing is recorded, and the recording so far stays.
+    EXPECT_FALSE(recording.recordNetworkLogin(QStringLiteral("http://127.0.0.1:9090/other"), QUrl()));
     ASSERT_EQ(recording.RecordedSteps.size(), 1);
-    EXPECT_EQ(recording.RecordedSteps[0].Field_Name, "") << "no site asked the program";
+    EXPECT_EQ(recording.RecordedSteps[0].Field_ID, "http://127.0.0.1:8080/area");
+    EXPECT_EQ(recording.RecordedSteps[0].Field_Name, "http://127.0.0.1:8081");
 }
 
 } // namespace

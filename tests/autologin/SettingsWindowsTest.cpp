@@ -114,8 +114,8 @@ TEST_F(SettingsWindows, ANewAddressForANetworkLoginIsAnsweredAtItsOwnSite) {
     clsAutoFillTableType start;
     start.Service_Name = gCurrentServiceRecord.isp_name;
     start.Field_ID = Login;
-    start.Field_Name = QStringLiteral("http://127.0.0.2:9");
     start.Field_Type = QStringLiteral("NETWORK");
+    ASSERT_TRUE(KeepNetworkLoginSite(start, QUrl(QStringLiteral("http://127.0.0.2:9/status"))));
     ServiceRecord settings = gCurrentServiceRecord;
     settings.AutoFillStatus = 1;
     ASSERT_EQ(ReplaceAutoLoginRecording(settings, {start}), 0);

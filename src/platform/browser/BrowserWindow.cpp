@@ -197,6 +197,11 @@ bool BrowserWindow::watching() const {
 
 void BrowserWindow::armNetworkLogin(const QUrl& site, const NetworkLogin& login) {
     m_networkLogin->arm(site, login);
+    // The page shown is left for the one the program opens: what it still loads, and a request of it that the
+    // user has not answered yet, must not hold that navigation back.
+    for (NetworkLoginDialog* dialog : findChildren<NetworkLoginDialog*>())
+        dialog->reject();
+    m_page->triggerAction(QWebEnginePage::Stop);
 }
 
 void BrowserWindow::disarmNetworkLogin() {
@@ -322,7 +327,7 @@ void BrowserWindow::pageProcessEnded() {
 
 void BrowserWindow::answerNetworkLogin(const QUrl& site, QAuthenticator* authenticator) {
     std::optional<NetworkLogin> login = m_networkLogin->take(site);
-    if (!login) {
+    if (!login && !m_networkLogin->refuses(site)) {
         login = NetworkLoginDialog::ask(this, site, authenticator->realm());
         if (login)
             m_networkLogin->userAnswered(site);

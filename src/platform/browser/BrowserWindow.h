@@ -89,12 +89,14 @@ public:
     bool watching() const;
 
     // The answer to a request for a user name and password of the site of the address given (scheme, host
-    // and port) in the next navigation Navigate starts: for its top document only, once (NetworkLoginAnswer);
-    // any other request is asked of the user in the network password dialog.
+    // and port) in the next navigation Navigate starts, once: for its top document, or for a request of the
+    // site that its own documents make (NetworkLoginAnswer). Until that navigation ends, the site's other
+    // requests are declined; those of other sites are asked of the user in the network password dialog. A
+    // dialog still open for the page shown is closed.
     void armNetworkLogin(const QUrl& site, const NetworkLogin& login);
     void disarmNetworkLogin();
-    // The address of the last request of a top document for a user name and password that the user answered
-    // in the network password dialog; empty when there was none.
+    // The address of the last request for a user name and password that the user answered in the network
+    // password dialog, of the top document, a frame or anything a document loads; empty when there was none.
     QUrl networkLoginAddress() const;
 
 signals:

@@ -13,8 +13,12 @@
 
 namespace {
 
+QUrl withoutFragment(const QUrl& address) {
+    return address.adjusted(QUrl::RemoveFragment);
+}
+
 bool sameAddress(const QUrl& a, const QUrl& b) {
-    return a.adjusted(QUrl::RemoveFragment) == b.adjusted(QUrl::RemoveFragment);
+    return withoutFragment(a) == withoutFragment(b);
 }
 
 } // namespace
@@ -76,19 +80,24 @@ void NetworkLoginAnswer::disarm() {
     m_site.clear();
     m_navigating = false;
     m_navigation.clear();
+    m_answerable.clear();
 }
 
 std::optional<NetworkLogin> NetworkLoginAnswer::take(const QUrl& request) {
-    if (!m_login || !m_navigating || !sameOrigin(request, m_site) || !sameAddress(request, m_navigation))
+    if (!m_login || !m_navigating || !sameOrigin(request, m_site) ||
+        !(sameAddress(request, m_navigation) || m_answerable.contains(withoutFragment(request))))
         return std::nullopt;
     std::optional<NetworkLogin> login;
     login.swap(m_login);
     return login;
 }
 
+bool NetworkLoginAnswer::refuses(const QUrl& request) const {
+    return m_login && sameOrigin(request, m_site);
+}
+
 void NetworkLoginAnswer::userAnswered(const QUrl& request) {
-    if (sameAddress(request, m_topDocument))
-        m_userAnsweredAddress = request;
+    m_userAnsweredAddress = request;
 }
 
 // Runs on the program's thread, before each request of the page leaves.
@@ -96,16 +105,18 @@ void NetworkLoginAnswer::interceptRequest(QWebEngineUrlRequestInfo& info) {
     if (m_site.isEmpty() || info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame ||
         !sameOrigin(info.requestUrl(), m_site))
         return;
+    // The page the program opened shows the site in a frame or loads something of it.
+    if (m_navigating && sameOrigin(info.initiator(), m_navigation)) {
+        m_answerable.insert(withoutFragment(info.requestUrl()));
+        return;
+    }
     // The site's own document, once it is shown, fetches what it needs.
     if (!sameOrigin(info.initiator(), m_site))
         info.block(true);
 }
 
 void NetworkLoginAnswer::navigationStarting(const QUrl& url, bool topDocument, QWebEnginePage::NavigationType type) {
-    if (!topDocument)
-        return;
-    m_topDocument = url;
-    if (m_site.isEmpty())
+    if (!topDocument || m_site.isEmpty())
         return;
     if (!m_navigating) {
         // The program's own navigation; what the page shown starts meanwhile is not answered.

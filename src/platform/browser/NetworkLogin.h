@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -32,12 +33,15 @@ public:
     static std::optional<NetworkLogin> ask(QWidget* parent, const QUrl& site, const QString& realm);
 };
 
-// The requests for a user name and password of one page's top document, and the program's own answer to
-// one of them. Armed for a site (scheme, host and port), the answer waits for the next navigation the
-// program starts, and then answers that site's request for the top document of that navigation (its
-// redirects included) once. Until that navigation ends, every other request of the page for the site is
-// held back, so the document shown before (another site's, perhaps) can neither spend the answer nor ride on
-// the login it opened. The answer is dropped when the navigation ends or another takes its place.
+// The requests of one page for a user name and password, and the program's own answer to one of them. Armed
+// for a site (scheme, host and port), the answer waits for the next navigation the program starts, and then
+// answers once a request of that site made by that navigation: its top document (its redirects included), or a
+// frame or other request of the site that a document of the navigation's own site asks for (one of that site
+// still shown when the navigation starts is not told apart). Until that navigation ends, the page's other
+// requests of the site get nothing: those that documents of neither site make are blocked, and while the answer
+// is unspent the site's other requests for a user name and password are declined without a dialog, so the
+// document shown before (another site's, perhaps) can neither spend the answer, nor ride on the login it opened,
+// nor hold the navigation back. The answer is dropped when the navigation ends or another takes its place.
 class NetworkLoginAnswer : public QWebEngineUrlRequestInterceptor {
     Q_OBJECT
 
@@ -49,10 +53,12 @@ public:
     void disarm();
     // The answer to a request for a user name and password; nothing for any request but the armed one.
     std::optional<NetworkLogin> take(const QUrl& request);
+    // A request the armed answer does not answer, of the site it is kept for: declined without asking the user.
+    bool refuses(const QUrl& request) const;
 
     // The user gave a user name and password for the request in the network password dialog.
     void userAnswered(const QUrl& request);
-    // The address of the last request of a top document the user answered; empty when there was none.
+    // The address of the last request the user answered, whichever document made it; empty when there was none.
     QUrl userAnsweredAddress() const { return m_userAnsweredAddress; }
 
     void interceptRequest(QWebEngineUrlRequestInfo& info) override;
@@ -66,7 +72,7 @@ private:
     // The armed navigation has begun; where its top document is being fetched from now.
     bool m_navigating = false;
     QUrl m_navigation;
-    // The address of the top document being fetched, whoever started its navigation.
-    QUrl m_topDocument;
+    // The other requests of the site that the navigation's documents made, which the answer may answer.
+    QSet<QUrl> m_answerable;
     QUrl m_userAnsweredAddress;
 };
