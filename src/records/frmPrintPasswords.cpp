@@ -10,6 +10,7 @@
 #include "storage/modEncryptionFunctions.h"
 #include "widgets/DialogLayout.h"
 #include "widgets/OptionGroup.h"
+#include "widgets/ScreenFit.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,6 +80,7 @@ frmPrintPasswords::frmPrintPasswords(QWidget* parent) : QDialog(parent) {
     layout->addWidget(FramePrintMode);
     layout->addWidget(FrameFontSize);
     layout->addLayout(splitRow({cmdHelp}, {cmdPrint, cmdDone}));
+    FitToScreenAboveButtons(*this);
 
     connect(cmdPrint, &QPushButton::clicked, this, &frmPrintPasswords::cmdPrint_Click);
     connect(cmdHelp, &QPushButton::clicked, this, &frmPrintPasswords::cmdHelp_Click);

@@ -15,6 +15,7 @@
 #include "userdb/HeaderAccess.h"
 #include "userdb/UserDatabaseSession.h"
 #include "widgets/DialogLayout.h"
+#include "widgets/ScreenFit.h"
 
 #include <QVBoxLayout>
 
@@ -158,6 +159,7 @@ frmPwdChange::frmPwdChange(QWidget* parent) : QDialog(parent) {
                                 {{Label2}, txtNewPassword},
                                 {{Label3, Label6}, txtConfirmPassword}}));
     layout->addLayout(splitRow({cmdHelp}, {cmdOK, cmdCancel}));
+    FitToScreenAboveButtons(*this);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmPwdChange::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmPwdChange::cmdCancel_Click);

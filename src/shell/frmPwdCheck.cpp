@@ -11,6 +11,7 @@
 #include "shell/frmLogin.h"
 #include "storage/modMasterDBDataAccess.h"
 #include "widgets/DialogLayout.h"
+#include "widgets/ScreenFit.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -94,6 +95,7 @@ frmPwdCheck::frmPwdCheck(QWidget* parent) : QDialog(parent) {
     layout->addLayout(splitRow({ImageFormLogo, Label2}));
     layout->addWidget(Frame1);
     layout->addLayout(splitRow({cmdExitApplication}, {cmdOK, cmdCancel}));
+    FitToScreenAboveButtons(*this);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmPwdCheck::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmPwdCheck::cmdCancel_Click);
