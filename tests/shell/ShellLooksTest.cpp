@@ -4,9 +4,12 @@
 
 #include "PrefsSession.h"
 
+#include "shell/HelpWindow.h"
 #include "shell/frmAbout.h"
 #include "shell/frmAutoPwdOptions.h"
 #include "shell/frmGlobalPrefs.h"
+#include "shell/frmLogin.h"
+#include "shell/frmNewUser.h"
 #include "shell/frmPMPref.h"
 #include "shell/frmPwdChange.h"
 #include "shell/frmPwdCheck.h"
@@ -27,9 +30,18 @@ TEST_F(ShellLooks, EveryDialogShowsItsCaptionsWhole) {
         {"frmPwdCheck", [] { return std::make_unique<frmPwdCheck>(); }},
         {"frmPwdChange", [] { return std::make_unique<frmPwdChange>(); }},
         {"frmAbout", [] { return std::make_unique<frmAbout>(); }},
+        {"frmNewUser", [] { return std::make_unique<frmNewUser>(); }},
         {"frmPMPref", [] { return std::make_unique<frmPMPref>(); },
          [](QWidget& window) { return static_cast<frmPMPref&>(window).SSTab1; }},
     });
+}
+
+// The login window is one for the whole program; the help window is opened on its first topic.
+TEST_F(ShellLooks, TheLoginAndHelpWindowsFitALaptopScreen) {
+    ExpectFitsLaptopScreens(LoginWindow(), QStringLiteral("frmLogin"));
+    HelpWindow help;
+    help.lstContents->setCurrentRow(0);
+    ExpectFitsLaptopScreens(help, QStringLiteral("HelpWindow"));
 }
 
 } // namespace
