@@ -1,11 +1,12 @@
 // Every layout of the two record windows, at the desktop's font size and at one and a half and twice
 // that size: every caption whole, no control over another, no blank button, no value hidden; a screenshot of
-// each is kept. On a screen too small for a layout at a text size the window still lies on the screen with
-// every button in reach.
+// each is kept. On a screen too small for a layout at a text size, and on a laptop's screen at one and a half
+// and twice its scale, the window still lies on the screen with every button in reach.
 
 #include "RecordsFixture.h"
 
 #include "records/frmInsertISP.h"
+#include "records/frmPrintPasswords.h"
 #include "records/modSrceenLayoutArrays.h"
 #include "shell/SessionState.h"
 #include "support/WindowLooks.h"
@@ -122,6 +123,34 @@ TEST_F(LayoutLooks, OnASmallScreenEveryLayoutKeepsTheWindowAndItsButtonsInReach)
             }
         });
     }
+}
+
+// A laptop's screen at one and a half and twice its scale is too small for the larger layouts.
+TEST_F(LayoutLooks, OnALaptopScreenEveryLayoutAndThePrintDialogAreInReach) {
+    addServices({QStringLiteral("Example")});
+    gCurrentUser.AVAIL_SCREENS_ON_RESIZE.clear();
+    gCurrentUser.MOVE_MOUSE_ON_RESIZE = false;
+    frmISPDetails& window = screen();
+    for (const ScreenScale& scale : LaptopScales) {
+        OpenOnScreen(window, LaptopScreen(scale));
+        for (int click = 0; click < 5; ++click) {
+            QTest::mouseClick(window.cmdMinimise, Qt::LeftButton);
+            ExpectInReach(window,
+                          QStringLiteral("frmISPDetails-layout%1-%2").arg(gPasswordWindowLayout).arg(scale.name));
+        }
+    }
+    withEditor(InsertForm, [](frmInsertISP& editor) {
+        for (const ScreenScale& scale : LaptopScales) {
+            OpenOnScreen(editor, LaptopScreen(scale));
+            for (int click = 0; click < 4; ++click) {
+                QTest::mouseClick(editor.cmdResize, Qt::LeftButton);
+                ExpectInReach(editor,
+                              QStringLiteral("frmInsertISP-layout%1-%2").arg(editor.CurrentLayout).arg(scale.name));
+            }
+        }
+    });
+    frmPrintPasswords print;
+    ExpectFitsLaptopScreens(print, QStringLiteral("frmPrintPasswords"));
 }
 
 } // namespace

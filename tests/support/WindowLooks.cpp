@@ -300,6 +300,12 @@ void OpenOnScreen(QWidget& window, QScreen& screen) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
+void ExpectInReach(QWidget& window, const QString& name) {
+    KeepScreenshot(window, name);
+    const QStringList faults = OutOfReach(window);
+    EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n" << faults.join(u'\n').toStdString();
+}
+
 void ExpectFitsLaptopScreens(QWidget& window, const QString& name, const std::function<QTabWidget*(QWidget&)>& tabs) {
     for (const ScreenScale& scale : LaptopScales) {
         OpenOnScreen(window, LaptopScreen(scale));
@@ -312,9 +318,7 @@ void ExpectFitsLaptopScreens(QWidget& window, const QString& name, const std::fu
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
                 shown += QStringLiteral("-tab%1").arg(page);
             }
-            KeepScreenshot(window, shown);
-            const QStringList faults = OutOfReach(window);
-            EXPECT_TRUE(faults.isEmpty()) << shown.toStdString() << ":\n" << faults.join(u'\n').toStdString();
+            ExpectInReach(window, shown);
         }
     }
     window.hide();

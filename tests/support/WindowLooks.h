@@ -87,6 +87,9 @@ void OpenOnScreen(QWidget& window, QScreen& screen);
 // into view first, as a person does.
 QStringList OutOfReach(QWidget& window);
 
+// Keeps a screenshot of window under name and fails the test with every part of it out of reach.
+void ExpectInReach(QWidget& window, const QString& name);
+
 // Opens window on every laptop screen, each of its tabs in turn (tabs may be empty), keeps a screenshot under
 // name and fails the test with every part of the window out of reach.
 void ExpectFitsLaptopScreens(QWidget& window, const QString& name,
