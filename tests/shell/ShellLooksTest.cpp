@@ -1,6 +1,7 @@
 // The preference windows and the other dialogs of a session at the desktop's font size and at one and a
-// half and twice that size: every caption whole, no control over another, no blank button; a screenshot
-// of each is kept.
+// half and twice that size: every caption whole, no control over another, no blank button; and every window
+// of the shell on a laptop's screen at one and a half and twice its scale: the window and every button in
+// reach. A screenshot of each is kept.
 
 #include "PrefsSession.h"
 

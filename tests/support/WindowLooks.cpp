@@ -263,6 +263,12 @@ QStringList OffScreen(const QWidget& window) {
 
 QStringList OutOfReach(QWidget& window) {
     QStringList faults = OffScreen(window);
+    const QSize room = window.screen()->availableGeometry().size() - (window.frameGeometry().size() - window.size());
+    const QSize smallest = window.minimumSize();
+    if (smallest.width() > room.width() || smallest.height() > room.height())
+        faults.append(QStringLiteral("the window cannot be made smaller than %1x%2, more than its screen has room for")
+                          .arg(smallest.width())
+                          .arg(smallest.height()));
     const QRect inside = window.rect();
     for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
         if (!shows(*button, window))

@@ -82,9 +82,9 @@ QScreen& LaptopScreen(const ScreenScale& scale);
 // Opens window on screen as the desktop opens a new window there, centred on its free area.
 void OpenOnScreen(QWidget& window, QScreen& screen);
 
-// What of window, as it shows, a person cannot reach: its frame off the free area of its screen, a button not
-// whole in the window's visible part or under another control. A button in a part that scrolls is scrolled
-// into view first, as a person does.
+// What of window, as it shows, a person cannot reach: its frame off the free area of its screen, a smallest
+// size larger than that area, a button not whole in the window's visible part or under another control. A button in a
+// part that scrolls is scrolled into view first, as a person does.
 QStringList OutOfReach(QWidget& window);
 
 // Keeps a screenshot of window under name and fails the test with every part of it out of reach.

@@ -105,7 +105,8 @@ TEST(FitToScreen, AWindowThatFitsKeepsItsSizeAndNothingScrolls) {
     OpenOnScreen(dialog, LaptopScreen(LaptopScales[1]));
     EXPECT_EQ(dialog.size(), onLargeScreen.size());
     EXPECT_FALSE(dialog.findChild<ScrollingPart*>()->verticalScrollBar()->isVisible());
-    EXPECT_TRUE(OutOfReach(dialog).isEmpty()) << OutOfReach(dialog).join(u'\n').toStdString();
+    const QStringList faults = OutOfReach(dialog);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
 TEST(FitToScreen, ATallWindowScrollsItsContentAndKeepsItsButtonsOnTheScreen) {
@@ -116,7 +117,8 @@ TEST(FitToScreen, ATallWindowScrollsItsContentAndKeepsItsButtonsOnTheScreen) {
         EXPECT_TRUE(part->verticalScrollBar()->isVisible()) << scale.name;
         EXPECT_FALSE(part->horizontalScrollBar()->isVisible()) << scale.name;
         EXPECT_LE(dialog.minimumHeight(), RoomOnScreen(dialog).height()) << scale.name;
-        EXPECT_TRUE(OutOfReach(dialog).isEmpty()) << scale.name << OutOfReach(dialog).join(u'\n').toStdString();
+        const QStringList faults = OutOfReach(dialog);
+        EXPECT_TRUE(faults.isEmpty()) << scale.name << faults.join(u'\n').toStdString();
     }
 }
 
@@ -125,9 +127,14 @@ TEST(FitToScreen, AWindowThatGrowsWhileShownStaysOnTheScreen) {
     OpenOnScreen(dialog, LaptopScreen(LaptopScales[1]));
     dialog.addRows(40);
     // As the window shows once the event loop has taken the change.
-    QTest::qWaitFor([&dialog] { return OutOfReach(dialog).isEmpty(); }, 1000);
-    const QStringList faults = OutOfReach(dialog);
-    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    QStringList faults;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            faults = OutOfReach(dialog);
+            return faults.isEmpty();
+        },
+        1000))
+        << faults.join(u'\n').toStdString();
 }
 
 } // namespace
