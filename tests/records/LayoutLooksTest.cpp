@@ -12,7 +12,6 @@
 #include "support/WindowLooks.h"
 #include "widgets/AutoFillComboBox.h"
 
-#include <QAbstractButton>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -24,19 +23,10 @@ namespace {
 using LayoutLooks = PasswordScreenTest;
 
 // The faults of a window the user cannot reach in full on the first screen: the window off it, or a button.
-QStringList outOfReach(const QWidget& window) {
+QStringList outOfReach(QWidget& window) {
     if (window.screen() != QGuiApplication::primaryScreen())
         return {QStringLiteral("the window went to another screen")};
-    QStringList faults = OffScreen(window);
-    const QRect area = window.screen()->availableGeometry();
-    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
-        if (!button->isVisible())
-            continue;
-        const QRect onScreen(button->mapToGlobal(QPoint()), button->size());
-        if (!area.contains(onScreen))
-            faults.append(QStringLiteral("button \"%1\" lies off the screen").arg(button->toolTip()));
-    }
-    return faults;
+    return OutOfReach(window);
 }
 
 // Keeps a screenshot of window under name and fails the test for each part of it out of reach.
