@@ -83,8 +83,8 @@ QScreen& LaptopScreen(const ScreenScale& scale);
 void OpenOnScreen(QWidget& window, QScreen& screen);
 
 // What of window, as it shows, a person cannot reach: its frame off the free area of its screen, a smallest
-// size larger than that area, a button not whole in the window's visible part or under another control. A button in a
-// part that scrolls is scrolled into view first, as a person does.
+// size larger than that area, a button not whole in the window's visible part or under another control. A
+// button in a part that scrolls is scrolled into view first, as a person does.
 QStringList OutOfReach(QWidget& window);
 
 // Keeps a screenshot of window under name and fails the test with every part of it out of reach.
