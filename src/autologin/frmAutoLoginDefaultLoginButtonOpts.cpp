@@ -7,6 +7,7 @@
 #include "userdb/UserPreferences.h"
 #include "widgets/DialogLayout.h"
 #include "widgets/OptionGroup.h"
+#include "widgets/ScreenFit.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -44,6 +45,7 @@ frmAutoLoginDefaultLoginButtonOpts::frmAutoLoginDefaultLoginButtonOpts(QWidget* 
     layout->addWidget(fraBrowser);
     layout->addWidget(fraFill);
     layout->addLayout(splitRow({cmdHelp}, {cmdOK, cmdCancel}));
+    FitToScreenAboveButtons(*this);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmAutoLoginDefaultLoginButtonOpts::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmAutoLoginDefaultLoginButtonOpts::cmdCancel_Click);

@@ -17,6 +17,7 @@
 #include "widgets/AutoFillComboBox.h"
 #include "widgets/DialogLayout.h"
 #include "widgets/OptionGroup.h"
+#include "widgets/ScreenFit.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -77,6 +78,7 @@ frmAutoLoginPrefs::frmAutoLoginPrefs(QWidget* parent) : QDialog(parent) {
     layout->addWidget(fraBrowser);
     layout->addWidget(fraFill);
     layout->addLayout(splitRow({cmdHelp, cmdSetFillDefaultOptions}, {cmdOK, cmdCancel}));
+    FitToScreenAboveButtons(*this);
 
     connect(cmbServiceName, &AutoFillComboBox::Click, this, &frmAutoLoginPrefs::cmbServiceName_Click);
     connect(cmbServiceName, &AutoFillComboBox::TextRestore, this, &frmAutoLoginPrefs::cmbServiceName_TextRestore);

@@ -18,6 +18,7 @@
 #include "userdb/UserPreferences.h"
 #include "widgets/DialogLayout.h"
 #include "widgets/KeepOnTopPin.h"
+#include "widgets/ScreenFit.h"
 #include "widgets/TwipsScale.h"
 
 #include <QCheckBox>
@@ -199,6 +200,7 @@ void frmWizard::createPages() {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages);
     layout->addLayout(splitRow({cmdHelp}, {cmdPrev, cmdNext, cmdCancel}));
+    FitToScreenAboveButtons(*this);
 }
 
 void frmWizard::connectControls() {

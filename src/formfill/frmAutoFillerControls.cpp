@@ -5,6 +5,7 @@
 #include "shell/frmImages.h"
 #include "widgets/AutoFillComboBox.h"
 #include "widgets/KeepOnTopPin.h"
+#include "widgets/ScreenFit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -95,6 +96,7 @@ void frmAutoFiller::createControls() {
     layout->addWidget(SSTab2);
     createNavigation();
     createButtons();
+    FitToScreenAboveButtons(*this, 2);
     createMenu();
     for (auto& [code, box] : txtInfo) {
         box->setReadOnly(true);

@@ -3,6 +3,7 @@
 #include "formfill/CountryNames.h"
 #include "formfill/frmAutoFillerInsert.h"
 #include "widgets/MultiLineBox.h"
+#include "widgets/ScreenFit.h"
 #include "widgets/TypingLimit.h"
 
 #include <QComboBox>
@@ -205,6 +206,7 @@ void frmAutoFillerInsert::createControls() {
         buttons->addWidget(button);
     }
     layout->addLayout(buttons);
+    FitToScreenAboveButtons(*this);
     connect(cmdBack, &QPushButton::clicked, this, &frmAutoFillerInsert::cmdBack_Click);
     connect(cmdForward, &QPushButton::clicked, this, &frmAutoFillerInsert::cmdForward_Click);
     connect(cmdSaveExit, &QPushButton::clicked, this, &frmAutoFillerInsert::cmdSaveExit_Click);

@@ -14,6 +14,7 @@
 #include "userdb/FormFillerNavigation.h"
 #include "userdb/ListControl.h"
 #include "widgets/AutoFillComboBox.h"
+#include "widgets/ScreenFit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -90,6 +91,7 @@ void frmSelectBrowserToAutoFill::createControls() {
     for (QPushButton* button : {cmdAutoFill, cmdFillAll, cmdCancel, cmdHelp})
         buttons->addWidget(button);
     layout->addLayout(buttons);
+    FitToScreenAboveButtons(*this);
     connect(cmdAutoFill, &QPushButton::clicked, this, &frmSelectBrowserToAutoFill::cmdAutoFill_Click);
     connect(cmdFillAll, &QPushButton::clicked, this, &frmSelectBrowserToAutoFill::cmdFillAll_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmSelectBrowserToAutoFill::cmdCancel_Click);

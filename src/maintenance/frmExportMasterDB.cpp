@@ -7,6 +7,7 @@
 #include "platform/desktop/MsgBox.h"
 #include "widgets/BoxText.h"
 #include "widgets/DialogLayout.h"
+#include "widgets/ScreenFit.h"
 
 #include <QVBoxLayout>
 
@@ -36,6 +37,7 @@ frmExportMasterDB::frmExportMasterDB(QWidget* parent)
     layout->addWidget(lblExportNewFolderName);
     layout->addLayout(browseRow(txtExportNewFolderName, cmdDefaultExpFolderName));
     layout->addLayout(splitRow({cmdHelp}, {cmdExport, cmdCancel}));
+    FitToScreenAboveButtons(*this);
 
     connect(cmdBrowse, &QPushButton::clicked, this, &frmExportMasterDB::cmdBrowse_Click);
     connect(cmdDefaultExpFolderName, &QPushButton::clicked, this, &frmExportMasterDB::cmdDefaultExpFolderName_Click);

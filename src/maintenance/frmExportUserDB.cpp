@@ -13,6 +13,7 @@
 #include "storage/basFileHandling.h"
 #include "widgets/BoxText.h"
 #include "widgets/DialogLayout.h"
+#include "widgets/ScreenFit.h"
 
 #include <QDir>
 #include <QEvent>
@@ -69,6 +70,7 @@ frmExportUserDB::frmExportUserDB(QWidget* parent)
     layout->addWidget(lblExportNewFolderName);
     layout->addLayout(browseRow(txtExportFolderFileName, cmdDefaultExpFolderName));
     layout->addLayout(splitRow({cmdHelp}, {cmdExport, cmdCancel}));
+    FitToScreenAboveButtons(*this);
 
     FillAccountCombo(*cmbUsername);
     m_accounts = GetUsernameLocationList();

@@ -11,6 +11,7 @@
 #include "storage/modMasterDBDataAccess.h"
 #include "widgets/BoxText.h"
 #include "widgets/DialogLayout.h"
+#include "widgets/ScreenFit.h"
 
 #include <QFileInfo>
 #include <QVBoxLayout>
@@ -61,6 +62,7 @@ frmImportDB::frmImportDB(QWidget* parent)
     layout->addWidget(Label1);
     layout->addWidget(FrmRelativeOrAbsolute);
     layout->addLayout(splitRow({cmdHelp}, {cmdImport, cmdCancel}));
+    FitToScreenAboveButtons(*this);
 
     connect(cmdBrowse, &QPushButton::clicked, this, &frmImportDB::cmdBrowse_Click);
     connect(cmdImport, &QPushButton::clicked, this, &frmImportDB::cmdImport_Click);

@@ -19,6 +19,7 @@
 #include "storage/modMasterDBDataAccess.h"
 #include "widgets/BoxText.h"
 #include "widgets/DialogLayout.h"
+#include "widgets/ScreenFit.h"
 
 #include <QLocale>
 #include <QVBoxLayout>
@@ -65,6 +66,7 @@ frmManageBackups::frmManageBackups(QWidget* parent)
     layout->addLayout(headingRow(Label5));
     layout->addWidget(SSTabMain);
     layout->addLayout(splitRow({cmdHelp}, {cmdDone}));
+    FitToScreenAboveButtons(*this);
 
     connect(cmdBrowse, &QPushButton::clicked, this, &frmManageBackups::cmdBrowse_Click);
     connect(cmdSuggestBackupFolderName, &QPushButton::clicked, this,

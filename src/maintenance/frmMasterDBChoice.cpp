@@ -13,6 +13,7 @@
 #include "storage/modMasterDBDataAccess.h"
 #include "widgets/BoxText.h"
 #include "widgets/DialogLayout.h"
+#include "widgets/ScreenFit.h"
 
 #include <QVBoxLayout>
 
@@ -43,6 +44,7 @@ frmMasterDBChoice::frmMasterDBChoice(const Texts& texts, QWidget* parent)
     layout->addWidget(lblStatement);
     layout->addLayout(browseRow(txtImportLocation, cmdBrowse));
     layout->addLayout(splitRow({cmdHelp}, {cmdImport, cmdCancel}));
+    FitToScreenAboveButtons(*this);
 
     connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
     connect(cmdImport, &QPushButton::clicked, this, [this] { cmdImport_Click(); });

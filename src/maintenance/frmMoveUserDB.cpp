@@ -15,6 +15,7 @@
 #include "storage/modMasterDBDataAccess.h"
 #include "widgets/BoxText.h"
 #include "widgets/DialogLayout.h"
+#include "widgets/ScreenFit.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -70,6 +71,7 @@ frmMoveUserDB::frmMoveUserDB(QWidget* parent)
     layout->addWidget(Label3);
     layout->addWidget(FrmRelativeOrAbsolutePath);
     layout->addLayout(splitRow({cmdHelp}, {cmdMove, cmdCancel}));
+    FitToScreenAboveButtons(*this);
 
     FillAccountCombo(*cmbUsername);
     m_accounts = GetUsernameLocationList();

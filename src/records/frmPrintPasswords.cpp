@@ -11,6 +11,7 @@
 #include "userdb/UserDatabaseSession.h"
 #include "widgets/DialogLayout.h"
 #include "widgets/OptionGroup.h"
+#include "widgets/ScreenFit.h"
 
 #include <QDir>
 #include <QFile>
@@ -97,6 +98,7 @@ frmPrintPasswords::frmPrintPasswords(QWidget* parent) : QDialog(parent) {
     layout->addWidget(FramePrintMode);
     layout->addWidget(FrameFontSize);
     layout->addLayout(splitRow({cmdHelp}, {cmdPrint, cmdDone}));
+    FitToScreenAboveButtons(*this);
 
     connect(cmdPrint, &QPushButton::clicked, this, &frmPrintPasswords::cmdPrint_Click);
     connect(cmdHelp, &QPushButton::clicked, this, &frmPrintPasswords::cmdHelp_Click);

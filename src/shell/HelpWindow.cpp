@@ -1,6 +1,7 @@
 #include "shell/HelpWindow.h"
 
 #include "shell/frmImages.h"
+#include "widgets/ScreenFit.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,6 +42,7 @@ HelpWindow::HelpWindow() {
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(lstContents, 1);
     layout->addWidget(txtPage, 3);
+    FitToScreen(*this);
     resize(760, 480);
 
     std::vector<qint32> topics;

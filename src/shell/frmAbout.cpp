@@ -6,6 +6,7 @@
 #include "shell/basOpenSubForm.h"
 #include "shell/frmImages.h"
 #include "widgets/DialogLayout.h"
+#include "widgets/ScreenFit.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -50,6 +51,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     layout->addWidget(Text2);
     layout->addWidget(Text3);
     layout->addLayout(splitRow({cmdGoTarvikWebSite, cmdGoQuenbarWebSite}, {cmdDone}));
+    FitToScreenAboveButtons(*this);
 
     connect(cmdGoTarvikWebSite, &QPushButton::clicked, this, &frmAbout::cmdGoTarvikWebSite_Click);
     connect(cmdGoQuenbarWebSite, &QPushButton::clicked, this, &frmAbout::cmdGoQuenbarWebSite_Click);

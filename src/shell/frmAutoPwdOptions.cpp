@@ -12,6 +12,7 @@
 #include "storage/modextra.h"
 #include "userdb/UserPreferences.h"
 #include "widgets/DialogLayout.h"
+#include "widgets/ScreenFit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -72,6 +73,7 @@ frmAutoPwdOptions::frmAutoPwdOptions(QWidget* parent) : QDialog(parent) {
     layout->addWidget(Frame1);
     layout->addWidget(Frame2);
     layout->addLayout(splitRow({cmdHelp}, {OKButton, CancelButton}));
+    FitToScreenAboveButtons(*this);
 
     connect(btnTest, &QPushButton::clicked, this, &frmAutoPwdOptions::btnTest_Click);
     connect(OKButton, &QPushButton::clicked, this, &frmAutoPwdOptions::OKButton_Click);

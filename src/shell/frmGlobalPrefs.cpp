@@ -9,6 +9,7 @@
 #include "storage/modMasterDBDataAccess.h"
 #include "storage/modextra.h"
 #include "widgets/DialogLayout.h"
+#include "widgets/ScreenFit.h"
 
 #include <QVBoxLayout>
 
@@ -42,6 +43,7 @@ frmGlobalPrefs::frmGlobalPrefs(QWidget* parent) : QDialog(parent) {
     layout->addWidget(chkHelpScreenOnEmptyAccount);
     layout->addLayout(splitRow({Label2, cmdImportV1DB}));
     layout->addLayout(splitRow({cmdHelp}, {cmdOK, cmdCancel}));
+    FitToScreenAboveButtons(*this);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmGlobalPrefs::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmGlobalPrefs::cmdCancel_Click);

@@ -19,6 +19,7 @@
 #include "storage/modMasterDBDataAccess.h"
 #include "userdb/UserDatabaseSession.h"
 #include "widgets/DialogLayout.h"
+#include "widgets/ScreenFit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -108,6 +109,7 @@ frmLogin::frmLogin() {
     layout->addLayout(splitRow({}, {cmdOK, cmdCancel}));
     layout->addLayout(otherButtons);
     layout->addWidget(lblVersion);
+    FitToScreenAboveButtons(*this, 3);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);

@@ -10,6 +10,7 @@
 #include "storage/basErrorReporting.h"
 #include "storage/modCreateDBs.h"
 #include "widgets/DialogLayout.h"
+#include "widgets/ScreenFit.h"
 
 #include <QKeyEvent>
 #include <QTimer>
@@ -62,6 +63,7 @@ frmNewUser::frmNewUser(QWidget* parent) : QDialog(parent) {
     layout->addWidget(Label4);
     layout->addWidget(Frame1);
     layout->addLayout(splitRow({cmdHelp}, {cmdCreate, cmdCancel}));
+    FitToScreenAboveButtons(*this);
 
     for (QLineEdit* box : {txtUsername, txtPassword, txtConfirmPassword})
         box->installEventFilter(this);

@@ -17,6 +17,7 @@
 #include "storage/modextra.h"
 #include "userdb/UserDatabaseSession.h"
 #include "widgets/OptionGroup.h"
+#include "widgets/ScreenFit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -307,6 +308,7 @@ frmPMPref::frmPMPref(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(SSTab1);
     layout->addLayout(buttons);
+    FitToScreenAboveButtons(*this);
 
     const std::pair<QAbstractButton*, void (frmPMPref::*)()> clicks[] = {
         {OKButton, &frmPMPref::OKButton_Click},

@@ -16,6 +16,7 @@
 #include "userdb/UserDatabaseSession.h"
 #include "userdb/WrappedDataKey.h"
 #include "widgets/DialogLayout.h"
+#include "widgets/ScreenFit.h"
 
 #include <QVBoxLayout>
 
@@ -150,6 +151,7 @@ frmPwdChange::frmPwdChange(QWidget* parent) : QDialog(parent) {
                                 {{Label2}, txtNewPassword},
                                 {{Label3, Label6}, txtConfirmPassword}}));
     layout->addLayout(splitRow({cmdHelp}, {cmdOK, cmdCancel}));
+    FitToScreenAboveButtons(*this);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmPwdChange::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmPwdChange::cmdCancel_Click);

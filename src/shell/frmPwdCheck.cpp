@@ -13,6 +13,7 @@
 #include "storage/StoredTextRoom.h"
 #include "storage/modMasterDBDataAccess.h"
 #include "widgets/DialogLayout.h"
+#include "widgets/ScreenFit.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -98,6 +99,7 @@ frmPwdCheck::frmPwdCheck(QWidget* parent) : QDialog(parent) {
     layout->addLayout(splitRow({ImageFormLogo, Label2}));
     layout->addWidget(Frame1);
     layout->addLayout(splitRow({cmdExitApplication}, {cmdOK, cmdCancel}));
+    FitToScreenAboveButtons(*this);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmPwdCheck::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmPwdCheck::cmdCancel_Click);

@@ -10,6 +10,7 @@
 #include "userdb/UserDatabaseSession.h"
 #include "widgets/DialogLayout.h"
 #include "widgets/OptionGroup.h"
+#include "widgets/ScreenFit.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -64,6 +65,7 @@ frmSetStartUpWindows::frmSetStartUpWindows(QWidget* parent) : QDialog(parent) {
     layout->addWidget(Label1);
     layout->addLayout(groups);
     layout->addLayout(splitRow({cmdHelp}, {cmdOK, cmdCancel}));
+    FitToScreenAboveButtons(*this);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmSetStartUpWindows::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmSetStartUpWindows::cmdCancel_Click);

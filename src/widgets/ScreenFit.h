@@ -14,3 +14,13 @@ QSize RoomOnScreen(const QWidget& window);
 // Moves the window, as little as it can, so that its frame lies on that area; a window larger than the area
 // keeps its title bar and left edge on it.
 void KeepOnScreen(QWidget& window);
+
+// Keeps the window on its screen from now on: each time it is shown, and whenever it grows beyond the room
+// on its screen, it is made no larger than that room, its smallest size too, and moved onto the free area.
+// A window whose content could be taller than a small screen holds that content in a ScrollingPart, so
+// that only the content, never the buttons, is given up.
+void FitToScreen(QWidget& window);
+
+// FitToScreen, with the window's content scrolling above its buttons: every row of the window's box layout
+// but the last buttonRows moves, as it was, into a ScrollingPart that takes their place.
+void FitToScreenAboveButtons(QWidget& window, int buttonRows = 1);

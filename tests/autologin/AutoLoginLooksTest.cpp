@@ -1,6 +1,7 @@
 // The recording wizard's pages and the auto-login settings windows at the desktop's font size and at one
-// and a half and twice that size: every caption whole, no control over another, no blank button; a
-// screenshot of each is kept.
+// and a half and twice that size: every caption whole, no control over another, no blank button; and on a
+// laptop's screen at one and a half and twice its scale: the window and every button in reach. A screenshot
+// of each is kept.
 
 #include "AutoLoginFixture.h"
 
@@ -48,6 +49,22 @@ TEST_F(AutoLoginLooks, EveryWizardPageAndSettingsWindowShowsItsCaptionsWhole) {
         FitToContents(defaults);
         ExpectLooksRight(defaults, QStringLiteral("frmAutoLoginDefaultLoginButtonOpts-%1").arg(scale.name));
     }
+}
+
+TEST_F(AutoLoginLooks, EveryWizardPageAndSettingsWindowFitsALaptopScreen) {
+    addLoginService(QStringLiteral("Bank"), QStringLiteral("http://127.0.0.1:1/login"), QStringLiteral("ann"),
+                    QStringLiteral("pw"));
+    QTest::mouseClick(screen().cmdAutoFillLogon, Qt::LeftButton);
+    auto* wizard = qobject_cast<frmWizard*>(gSubForms[13].data());
+    ASSERT_NE(wizard, nullptr);
+    for (int page = 0; page < wizardpage::Count; ++page) {
+        wizard->ShowWizardStep(page, page);
+        ExpectFitsLaptopScreens(*wizard, QStringLiteral("frmWizard-page%1").arg(page));
+    }
+    frmAutoLoginPrefs settings;
+    ExpectFitsLaptopScreens(settings, QStringLiteral("frmAutoLoginPrefs"));
+    frmAutoLoginDefaultLoginButtonOpts defaults;
+    ExpectFitsLaptopScreens(defaults, QStringLiteral("frmAutoLoginDefaultLoginButtonOpts"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The form filler, its editor and its fill dialog at the desktop's font size and at one and a half and twice
-// that size: every caption whole, no control over another, no blank button; a screenshot of each is kept.
+// that size: every caption whole, no control over another, no blank button; and on a laptop's screen at one
+// and a half and twice its scale: the window and every button in reach. A screenshot of each is kept.
 
 #include "FormFillerFixture.h"
 
@@ -40,6 +41,22 @@ TEST_F(FormFillerLooks, EveryPageShowsItsCaptionsWhole) {
         FitToContents(dialog);
         ExpectLooksRight(dialog, QStringLiteral("frmSelectBrowserToAutoFill-%1").arg(scale.name));
     }
+}
+
+TEST_F(FormFillerLooks, EveryPageFitsALaptopScreen) {
+    addIdentities(1);
+    addCards(1);
+    ExpectFitsLaptopScreens(window(), QStringLiteral("frmAutoFiller"),
+                            [](QWidget& filler) { return static_cast<frmAutoFiller&>(filler).SSTab2; });
+    gInsertEditMode = 1;
+    frmAutoFillerInsert editor;
+    for (qint16 page = 1; page <= 4; ++page) {
+        editor.ShowPage(page);
+        ExpectFitsLaptopScreens(editor, QStringLiteral("frmAutoFillerInsert-page%1").arg(page));
+    }
+    user.answerNextBox(mb::OK, QStringLiteral("There are no web pages with Forms to fill open."));
+    frmSelectBrowserToAutoFill dialog([] { return QList<ListedBrowser>(); });
+    ExpectFitsLaptopScreens(dialog, QStringLiteral("frmSelectBrowserToAutoFill"));
 }
 
 } // namespace

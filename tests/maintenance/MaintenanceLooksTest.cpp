@@ -1,6 +1,7 @@
 // The maintenance windows at the desktop's font size and at one and a half and twice that size: every
 // caption whole, no control over another, no blank button, every value shown from its start, the window on its
-// screen; a screenshot of each is kept.
+// screen; and on a laptop's screen at one and a half and twice its scale: the window and every button in
+// reach. A screenshot of each is kept.
 
 #include "MaintenanceFixture.h"
 

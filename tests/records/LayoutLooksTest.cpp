@@ -1,17 +1,17 @@
 // Every layout of the two record windows, at the desktop's font size and at one and a half and twice
 // that size: every caption whole, no control over another, no blank button, no value hidden; a screenshot of
-// each is kept. On a screen too small for a layout at a text size the window still lies on the screen with
-// every button in reach.
+// each is kept. On a screen too small for a layout at a text size, and on a laptop's screen at one and a half
+// and twice its scale, the window still lies on the screen with every button in reach.
 
 #include "RecordsFixture.h"
 
 #include "records/frmInsertISP.h"
+#include "records/frmPrintPasswords.h"
 #include "records/modSrceenLayoutArrays.h"
 #include "shell/SessionState.h"
 #include "support/WindowLooks.h"
 #include "widgets/AutoFillComboBox.h"
 
-#include <QAbstractButton>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -23,19 +23,10 @@ namespace {
 using LayoutLooks = PasswordScreenTest;
 
 // The faults of a window the user cannot reach in full on the first screen: the window off it, or a button.
-QStringList outOfReach(const QWidget& window) {
+QStringList outOfReach(QWidget& window) {
     if (window.screen() != QGuiApplication::primaryScreen())
         return {QStringLiteral("the window went to another screen")};
-    QStringList faults = OffScreen(window);
-    const QRect area = window.screen()->availableGeometry();
-    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
-        if (!button->isVisible())
-            continue;
-        const QRect onScreen(button->mapToGlobal(QPoint()), button->size());
-        if (!area.contains(onScreen))
-            faults.append(QStringLiteral("button \"%1\" lies off the screen").arg(button->toolTip()));
-    }
-    return faults;
+    return OutOfReach(window);
 }
 
 // Keeps a screenshot of window under name and fails the test for each part of it out of reach.
@@ -122,6 +113,34 @@ TEST_F(LayoutLooks, OnASmallScreenEveryLayoutKeepsTheWindowAndItsButtonsInReach)
             }
         });
     }
+}
+
+// A laptop's screen at one and a half and twice its scale is too small for the larger layouts.
+TEST_F(LayoutLooks, OnALaptopScreenEveryLayoutAndThePrintDialogAreInReach) {
+    addServices({QStringLiteral("Example")});
+    gCurrentUser.AVAIL_SCREENS_ON_RESIZE.clear();
+    gCurrentUser.MOVE_MOUSE_ON_RESIZE = false;
+    frmISPDetails& window = screen();
+    for (const ScreenScale& scale : LaptopScales) {
+        OpenOnScreen(window, LaptopScreen(scale));
+        for (int click = 0; click < 5; ++click) {
+            QTest::mouseClick(window.cmdMinimise, Qt::LeftButton);
+            ExpectInReach(window,
+                          QStringLiteral("frmISPDetails-layout%1-%2").arg(gPasswordWindowLayout).arg(scale.name));
+        }
+    }
+    withEditor(InsertForm, [](frmInsertISP& editor) {
+        for (const ScreenScale& scale : LaptopScales) {
+            OpenOnScreen(editor, LaptopScreen(scale));
+            for (int click = 0; click < 4; ++click) {
+                QTest::mouseClick(editor.cmdResize, Qt::LeftButton);
+                ExpectInReach(editor,
+                              QStringLiteral("frmInsertISP-layout%1-%2").arg(editor.CurrentLayout).arg(scale.name));
+            }
+        }
+    });
+    frmPrintPasswords print;
+    ExpectFitsLaptopScreens(print, QStringLiteral("frmPrintPasswords"));
 }
 
 } // namespace

@@ -7,10 +7,15 @@
 namespace {
 
 // The offscreen desktop's screens: the first, where windows open, as small as the platform's own; the second
-// large enough for any window at twice the desktop's text size, where the looks tests see whole windows.
+// large enough for any window at twice the desktop's text size, where the looks tests see whole windows; the
+// last two a common laptop's 1366x768 pixels at the screen scales such laptops are set to, one and a half
+// and twice (their text at 144 and 192 dots per inch, as the desktop sets them), where every window must
+// still fit.
 constexpr char OffscreenScreens[] = R"({"screens": [
     {"name": "Screen 1", "x": 0, "y": 0, "width": 800, "height": 800},
-    {"name": "Screen 2", "x": 800, "y": 0, "width": 2560, "height": 1600}
+    {"name": "Screen 2", "x": 800, "y": 0, "width": 2560, "height": 1600},
+    {"name": "Screen 3", "x": 3360, "y": 0, "width": 1366, "height": 768, "logicalDpi": 144},
+    {"name": "Screen 4", "x": 4726, "y": 0, "width": 1366, "height": 768, "logicalDpi": 192}
 ]})";
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
@@ -148,6 +149,22 @@ int textRoom(const QLineEdit& box) {
     return room.width() - box.textMargins().left() - box.textMargins().right() - 2 * TextMargin;
 }
 
+// The part that scrolls control within window, if any.
+QScrollArea* scrollingPartOf(const QWidget& control, const QWidget& window) {
+    for (QWidget* container = control.parentWidget(); container && container != &window;
+         container = container->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(container); area && area->widget()->isAncestorOf(&control))
+            return area;
+    }
+    return nullptr;
+}
+
+// Whether a click on the middle of button reaches it, not a control over it.
+bool takesClicks(const QAbstractButton& button, const QWidget& window) {
+    const QWidget* hit = window.childAt(button.mapTo(&window, button.rect().center()));
+    return hit && (hit == &button || button.isAncestorOf(hit));
+}
+
 } // namespace
 
 QStringList CutCaptions(const QWidget& window) {
@@ -244,6 +261,75 @@ QStringList OffScreen(const QWidget& window) {
                 .arg(area.height())};
 }
 
+QStringList OutOfReach(QWidget& window) {
+    QStringList faults = OffScreen(window);
+    const QSize room = window.screen()->availableGeometry().size() - (window.frameGeometry().size() - window.size());
+    const QSize smallest = window.minimumSize();
+    if (smallest.width() > room.width() || smallest.height() > room.height())
+        faults.append(QStringLiteral("the window cannot be made smaller than %1x%2, more than its screen has room for")
+                          .arg(smallest.width())
+                          .arg(smallest.height()));
+    const QRect inside = window.rect();
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        if (!shows(*button, window))
+            continue;
+        if (QScrollArea* area = scrollingPartOf(*button, window)) {
+            area->ensureWidgetVisible(button, 0, 0);
+            QCoreApplication::processEvents();
+        }
+        const QRect whole(button->mapTo(&window, QPoint()), button->size());
+        if (seenRect(*button, window) != whole || !inside.contains(whole))
+            faults.append(describe(*button) + QStringLiteral(" is cut off by its window"));
+        else if (!takesClicks(*button, window))
+            faults.append(describe(*button) + QStringLiteral(" lies under another control"));
+    }
+    return faults;
+}
+
+QScreen& LaptopScreen(const ScreenScale& scale) {
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (screen->size() == QSize(1366, 768) / scale.ratio && screen->devicePixelRatio() == scale.ratio)
+            return *screen;
+    }
+    ADD_FAILURE() << "no laptop screen at " << scale.name;
+    return *QGuiApplication::primaryScreen();
+}
+
+void OpenOnScreen(QWidget& window, QScreen& screen) {
+    window.hide();
+    window.setScreen(&screen);
+    const QRect area = screen.availableGeometry();
+    const QSize size = window.testAttribute(Qt::WA_Resized) ? window.size() : window.sizeHint();
+    window.move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+    window.show();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+void ExpectInReach(QWidget& window, const QString& name) {
+    KeepScreenshot(window, name);
+    const QStringList faults = OutOfReach(window);
+    EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n" << faults.join(u'\n').toStdString();
+}
+
+void ExpectFitsLaptopScreens(QWidget& window, const QString& name, const std::function<QTabWidget*(QWidget&)>& tabs) {
+    for (const ScreenScale& scale : LaptopScales) {
+        OpenOnScreen(window, LaptopScreen(scale));
+        QTabWidget* tabWidget = tabs ? tabs(window) : nullptr;
+        const int pages = tabWidget ? tabWidget->count() : 1;
+        for (int page = 0; page < pages; ++page) {
+            QString shown = QStringLiteral("%1-%2").arg(name, scale.name);
+            if (tabWidget) {
+                tabWidget->setCurrentIndex(page);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                shown += QStringLiteral("-tab%1").arg(page);
+            }
+            ExpectInReach(window, shown);
+        }
+    }
+    window.hide();
+}
+
 QScreen& LargeScreen() {
     QScreen* largest = QGuiApplication::primaryScreen();
     for (QScreen* screen : QGuiApplication::screens()) {
@@ -317,6 +403,10 @@ void ExpectWindowsLookRight(std::initializer_list<LooksWindow> windows) {
                 ExpectLooksRight(*window, QStringLiteral("%1-tab%2").arg(name).arg(tab));
             }
         }
+    }
+    for (const LooksWindow& entry : windows) {
+        const std::unique_ptr<QWidget> window = entry.make();
+        ExpectFitsLaptopScreens(*window, QString::fromLatin1(entry.name), entry.tabs);
     }
 }
 

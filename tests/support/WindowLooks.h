@@ -71,7 +71,32 @@ struct LooksWindow {
     std::function<QTabWidget*(QWidget&)> tabs = {};
 };
 
-// Each window at every text scale, at the size it asks for, each of its tabs in turn: ExpectLooksRight.
+// A common laptop's screen of the tests, 1366x768 pixels, at a screen scale: its device pixel ratio.
+struct ScreenScale {
+    const char* name;
+    qreal ratio;
+};
+inline constexpr ScreenScale LaptopScales[] = {{"laptop150", 1.5}, {"laptop200", 2.0}};
+QScreen& LaptopScreen(const ScreenScale& scale);
+
+// Opens window on screen as the desktop opens a new window there, centred on its free area.
+void OpenOnScreen(QWidget& window, QScreen& screen);
+
+// What of window, as it shows, a person cannot reach: its frame off the free area of its screen, a smallest
+// size larger than that area, a button not whole in the window's visible part or under another control. A
+// button in a part that scrolls is scrolled into view first, as a person does.
+QStringList OutOfReach(QWidget& window);
+
+// Keeps a screenshot of window under name and fails the test with every part of it out of reach.
+void ExpectInReach(QWidget& window, const QString& name);
+
+// Opens window on every laptop screen, each of its tabs in turn (tabs may be empty), keeps a screenshot under
+// name and fails the test with every part of the window out of reach.
+void ExpectFitsLaptopScreens(QWidget& window, const QString& name,
+                             const std::function<QTabWidget*(QWidget&)>& tabs = {});
+
+// Each window at every text scale, at the size it asks for, each of its tabs in turn: ExpectLooksRight; then
+// each window new on every laptop screen: ExpectFitsLaptopScreens.
 void ExpectWindowsLookRight(std::initializer_list<LooksWindow> windows);
 
 // Keeps a picture of window, as it shows now, under name in the build's screenshot folder, for a person to

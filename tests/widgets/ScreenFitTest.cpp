@@ -1,7 +1,17 @@
 #include "widgets/ScreenFit.h"
 
+#include "support/WindowLooks.h"
+#include "widgets/DialogLayout.h"
+#include "widgets/ScrollingPart.h"
+
+#include <QCheckBox>
+#include <QDialog>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -65,6 +75,66 @@ TEST_F(ScreenFit, TheRoomOnTheScreenLeavesSpaceForTheFrame) {
     EXPECT_EQ(room, area.size() - frameExtent);
     place(area.topLeft(), room);
     EXPECT_TRUE(area.contains(frame()));
+}
+
+// A dialog of rows of check boxes over a row of OK and Cancel, fitted to its screen as the program's windows are.
+class FittedDialog : public QDialog {
+public:
+    explicit FittedDialog(int rows) {
+        auto* layout = new QVBoxLayout(this);
+        for (int row = 0; row < rows; ++row)
+            layout->addWidget(new QCheckBox(QStringLiteral("Option %1").arg(row)));
+        ok = new QPushButton(QStringLiteral("OK"));
+        layout->addLayout(splitRow({}, {ok, new QPushButton(QStringLiteral("Cancel"))}));
+        FitToScreenAboveButtons(*this);
+    }
+
+    void addRows(int rows) {
+        QBoxLayout& content = findChild<ScrollingPart*>()->rows();
+        for (int row = 0; row < rows; ++row)
+            content.addWidget(new QCheckBox(QStringLiteral("Added %1").arg(row)));
+    }
+
+    QPushButton* ok;
+};
+
+TEST(FitToScreen, AWindowThatFitsKeepsItsSizeAndNothingScrolls) {
+    FittedDialog onLargeScreen(5);
+    OpenOnScreen(onLargeScreen, LargeScreen());
+    FittedDialog dialog(5);
+    OpenOnScreen(dialog, LaptopScreen(LaptopScales[1]));
+    EXPECT_EQ(dialog.size(), onLargeScreen.size());
+    EXPECT_FALSE(dialog.findChild<ScrollingPart*>()->verticalScrollBar()->isVisible());
+    const QStringList faults = OutOfReach(dialog);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+TEST(FitToScreen, ATallWindowScrollsItsContentAndKeepsItsButtonsOnTheScreen) {
+    for (const ScreenScale& scale : LaptopScales) {
+        FittedDialog dialog(40);
+        OpenOnScreen(dialog, LaptopScreen(scale));
+        const ScrollingPart* part = dialog.findChild<ScrollingPart*>();
+        EXPECT_TRUE(part->verticalScrollBar()->isVisible()) << scale.name;
+        EXPECT_FALSE(part->horizontalScrollBar()->isVisible()) << scale.name;
+        EXPECT_LE(dialog.minimumHeight(), RoomOnScreen(dialog).height()) << scale.name;
+        const QStringList faults = OutOfReach(dialog);
+        EXPECT_TRUE(faults.isEmpty()) << scale.name << faults.join(u'\n').toStdString();
+    }
+}
+
+TEST(FitToScreen, AWindowThatGrowsWhileShownStaysOnTheScreen) {
+    FittedDialog dialog(5);
+    OpenOnScreen(dialog, LaptopScreen(LaptopScales[1]));
+    dialog.addRows(40);
+    // As the window shows once the event loop has taken the change.
+    QStringList faults;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            faults = OutOfReach(dialog);
+            return faults.isEmpty();
+        },
+        1000))
+        << faults.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/browser/PageSnapshotCache.h"
 #include "platform/browser/ShellWindows.h"
 #include "platform/desktop/MsgBox.h"
+#include "widgets/ScreenFit.h"
 
 #include <QAuthenticator>
 #include <QCloseEvent>
@@ -68,6 +69,7 @@ BrowserWindow::BrowserWindow() {
     layout->addLayout(bar);
     layout->addWidget(webView, 1);
     resize(1000, 720);
+    FitToScreen(*this);
     showLoading(false);
 
     connect(cmdBack, &QToolButton::clicked, webView, &QWebEngineView::back);
