@@ -89,6 +89,9 @@ protected:
         return QString::fromLatin1(site.cookiesSent().value(site.cookiesSent().size() - 1));
     }
 
+    // The requests the site received since the first count of them.
+    QStringList requestsSince(qsizetype first) const { return site.requests().mid(first); }
+
     TestHttpServer site;
 };
 
@@ -143,6 +146,60 @@ TEST_F(AccountBrowserData, ALockHidesTheAccountsWindowsUntilTheUnlockAndPagesOpe
     EXPECT_EQ(ShellWindows::Count(), 0);
     EXPECT_EQ(cookieSentTo("/visit"), "");
     EXPECT_EQ(cookieSentTo("/look"), "session=s1") << "Bob's pages keep what his sites give him";
+}
+
+TEST_F(AccountBrowserData, WindowsOpenedDuringALockEndWithItAndEachLockStartsAfresh) {
+    logInByTyping(Alice, AlicePassword);
+    lockOut();
+    // Whoever sits at the machine gets a session of the site in a window the program opens during the lock.
+    const QPointer<BrowserWindow> during = ShellWindows::OpenAddress(site.url("/visit"), false);
+    ASSERT_TRUE(waitFor([&] { return !during->page()->isLoading() && during->LocationURL() == site.url("/visit"); }));
+    unlockByTyping(AlicePassword);
+    EXPECT_TRUE(waitFor([&] { return during.isNull(); })) << "the lock's window ends with it";
+    EXPECT_EQ(ShellWindows::Count(), 0);
+    EXPECT_EQ(ShellWindows::MostRecentlyUsed().window(), nullptr);
+
+    lockOut();
+    BrowserWindow* next = ShellWindows::OpenAddress(site.url("/look"), false);
+    ASSERT_TRUE(waitFor([&] { return !next->page()->isLoading() && next->LocationURL() == site.url("/look"); }));
+    EXPECT_EQ(site.cookiesSent().last(), "") << "the next lock sees nothing of the last one";
+    unlockByTyping(AlicePassword);
+    EXPECT_EQ(cookieSentTo("/look"), "") << "nor does the account";
+}
+
+TEST_F(AccountBrowserData, NoRequestOfTheAccountsPagesLeavesDuringALock) {
+    // A page whose shared worker keeps asking its site, and which sends a beacon and a keep-alive request as
+    // it is frozen.
+    site.addPage("/poller.js",
+                 "var n = 0; setInterval(function () { fetch('/poll?' + (++n)); }, 50);"
+                 "onconnect = function () {};",
+                 "text/javascript");
+    site.addPage("/shared", "<html><head><title>Shared</title></head><body>shared<script>"
+                            "new SharedWorker('/poller.js');"
+                            "document.addEventListener('freeze', function () {"
+                            "  navigator.sendBeacon('/beacon', 'bye');"
+                            "  fetch('/keepalive', {keepalive: true});"
+                            "});</script></body></html>");
+    const auto polls = [this](qsizetype first) { return requestsSince(first).filter(QStringLiteral("/poll?")).size(); };
+    logInByTyping(Alice, AlicePassword);
+    visitInFront();
+    openWindow(site.url("/shared"));
+    ASSERT_TRUE(waitFor([&] { return polls(0) > 2; }));
+    ASSERT_EQ(site.cookiesSent().last(), "session=s1") << "the worker asks with the account's session";
+
+    lockOut();
+    const qsizetype atLock = site.requests().size();
+    // A request already on its way as the lock began may still arrive.
+    QTest::qWait(300);
+    const qsizetype settled = site.requests().size();
+    QTest::qWait(1500);
+    EXPECT_EQ(polls(settled), 0) << "the shared worker is silent during the lock";
+    EXPECT_FALSE(requestsSince(atLock).contains("/beacon"));
+    EXPECT_FALSE(requestsSince(atLock).contains("/keepalive"));
+
+    unlockByTyping(AlicePassword);
+    const qsizetype unlocked = site.requests().size();
+    EXPECT_TRUE(waitFor([&] { return polls(unlocked) > 0; })) << "the worker goes on after the unlock";
 }
 
 // A box that a page of the account's window shows: the network password dialog or the page's alert.

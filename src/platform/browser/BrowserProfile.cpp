@@ -13,6 +13,8 @@
 #include <QString>
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 #include <utility>
 
 namespace {
@@ -20,10 +22,22 @@ namespace {
 QWebEngineProfile* current = nullptr;
 QString currentOwner;
 
-// While locked, pages open in a profile of their own, off the record, and the owner's windows are hidden and
+// While locked, pages open in a profile of that lock alone, off the record, and the owner's windows are hidden and
 // their pages frozen.
 bool locked = false;
 QWebEngineProfile* lockedProfile = nullptr;
+
+// Freezing stops a page and its dedicated workers, not its shared workers, nor what its freeze handler sends as
+// the lock begins: while locked, no request of the owner's pages leaves at all.
+class LockedRequestBlocker : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        if (locked)
+            info.block(true);
+    }
+};
 
 const QString BrowserFolderName = QStringLiteral("browser");
 
@@ -46,6 +60,12 @@ void closeAllWindowsAtProgramEnd() {
     closeAllWindows({});
 }
 
+QWebEngineProfile* makeLockProfile() {
+    auto* created = new QWebEngineProfile(QCoreApplication::instance());
+    created->scripts()->insert(PageScripts::watcher());
+    return created;
+}
+
 QWebEngineProfile* makeProfile(const QString& owner) {
     QWebEngineProfile* created = nullptr;
     if (owner.isEmpty()) {
@@ -56,6 +76,7 @@ QWebEngineProfile* makeProfile(const QString& owner) {
         created->setPersistentStoragePath(folder);
         created->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     }
+    created->setUrlRequestInterceptor(new LockedRequestBlocker(created));
     created->scripts()->insert(PageScripts::watcher());
     return created;
 }
@@ -68,7 +89,7 @@ QWebEngineProfile* browserProfile() {
     Q_UNUSED(closesAtProgramEnd);
     if (locked) {
         if (!lockedProfile)
-            lockedProfile = makeProfile(QString());
+            lockedProfile = makeLockProfile();
         return lockedProfile;
     }
     if (!current)
@@ -120,11 +141,17 @@ void ForgetSiteLogins() {
 void LockBrowser() {
     if (locked)
         return;
+    // Armed before the pages freeze: what a page sends as it is frozen stays in too.
     locked = true;
     hideAndFreezeWindows();
 }
 
 void UnlockBrowser() {
+    if (!locked)
+        return;
     locked = false;
+    // Whatever was opened for whoever sat at the machine ends with the lock, its sessions with it.
+    if (lockedProfile)
+        closeWindowsOf(std::exchange(lockedProfile, nullptr));
     wakeFrozenWindows();
 }

@@ -40,7 +40,19 @@ QList<QDialog*> cancelBoxes(BrowserWindow* window) {
 } // namespace
 
 void closeAllWindows(const QList<QWebEngineProfile*>& profiles) {
-    const QList<BrowserWindow*> windows = ShellWindows::All();
+    closeWindows(ShellWindows::All(), profiles);
+}
+
+void closeWindowsOf(QWebEngineProfile* profile) {
+    QList<BrowserWindow*> windows;
+    for (BrowserWindow* window : ShellWindows::All()) {
+        if (window->page()->profile() == profile)
+            windows.append(window);
+    }
+    closeWindows(windows, {profile});
+}
+
+void closeWindows(const QList<BrowserWindow*>& windows, const QList<QWebEngineProfile*>& profiles) {
     QList<QDialog*> boxes;
     for (BrowserWindow* window : windows)
         boxes += cancelBoxes(window);

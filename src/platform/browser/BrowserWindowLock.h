@@ -2,6 +2,7 @@
 
 #include <QList>
 
+class BrowserWindow;
 class QString;
 class QWebEngineProfile;
 
@@ -12,6 +13,10 @@ class QWebEngineProfile;
 // their profiles. A window under a running box is deleted only once every box has returned from its loop:
 // the code that asked the question still uses the window and its page.
 void closeAllWindows(const QList<QWebEngineProfile*>& profiles);
+// The same for the windows whose pages are in profile, and the profile.
+void closeWindowsOf(QWebEngineProfile* profile);
+// The same for the windows given and the profiles, which no other window uses.
+void closeWindows(const QList<BrowserWindow*>& windows, const QList<QWebEngineProfile*>& profiles);
 // The dropped profile over the folder that still waits for its pages to go; null when there is none.
 QWebEngineProfile* goingProfileOf(const QString& folder);
 
