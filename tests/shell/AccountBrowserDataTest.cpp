@@ -8,6 +8,8 @@
 
 #include <QMessageBox>
 #include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 namespace {
 
@@ -89,10 +91,54 @@ protected:
         return QString::fromLatin1(site.cookiesSent().value(site.cookiesSent().size() - 1));
     }
 
+    // The account's window shows the page as the user asked, typed into its address box.
+    static void goByTyping(BrowserWindow* window, const QString& url) {
+        showForInput(window);
+        userinput::activate(*window);
+        userinput::clickInto(*window->txtAddress);
+        ASSERT_EQ(QApplication::focusWidget(), window->txtAddress);
+        userinput::retype(url);
+        userinput::press(Qt::Key_Return);
+    }
+
     // The requests the site received since the first count of them.
     QStringList requestsSince(qsizetype first) const { return site.requests().mid(first); }
 
     TestHttpServer site;
+};
+
+// A site that holds every request until told to answer, then asks for a network login: a navigation still on
+// its way when the session is locked.
+class HeldLoginSite {
+public:
+    HeldLoginSite() {
+        server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = server.nextPendingConnection())
+                held.append(socket);
+        });
+    }
+
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/held").arg(server.serverPort()); }
+    // True once a request has reached the site.
+    bool asked() const {
+        for (QTcpSocket* socket : held) {
+            if (socket->bytesAvailable() > 0)
+                return true;
+        }
+        return false;
+    }
+    void answerWithLoginRequest() {
+        for (QTcpSocket* socket : held) {
+            socket->write("HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"Held\"\r\n"
+                          "Content-Type: text/plain\r\nContent-Length: 4\r\nConnection: close\r\n\r\nheld");
+            socket->disconnectFromHost();
+        }
+    }
+
+private:
+    QTcpServer server;
+    QList<QTcpSocket*> held;
 };
 
 TEST_F(AccountBrowserData, AnAccountsSiteSessionReachesOnlyThatAccount) {
@@ -200,6 +246,29 @@ TEST_F(AccountBrowserData, NoRequestOfTheAccountsPagesLeavesDuringALock) {
     unlockByTyping(AlicePassword);
     const qsizetype unlocked = site.requests().size();
     EXPECT_TRUE(waitFor([&] { return polls(unlocked) > 0; })) << "the worker goes on after the unlock";
+}
+
+TEST_F(AccountBrowserData, ALoginRequestArrivingDuringALockOpensNoBoxAndTheUserLogsInAfterTheUnlock) {
+    HeldLoginSite held;
+    logInByTyping(Alice, AlicePassword);
+    BrowserWindow* window = visitInFront();
+    goByTyping(window, held.url());
+    ASSERT_TRUE(waitFor([&] { return held.asked(); }));
+    lockOut();
+
+    {
+        NetworkDialogAnswerer nobody;
+        held.answerWithLoginRequest();
+        QTest::qWait(1500);
+        EXPECT_EQ(nobody.shown, 0) << "no network password dialog over the locked session";
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+
+    unlockByTyping(AlicePassword);
+    NetworkDialogAnswerer carol(NetworkLogin{QStringLiteral("carol"), QStringLiteral("Hidden-4")});
+    goByTyping(window, site.url("/secret"));
+    EXPECT_TRUE(waitFor([&] { return window->windowTitle() == "Secret"; }));
+    EXPECT_EQ(carol.shown, 1);
 }
 
 // A box that a page of the account's window shows: the network password dialog or the page's alert.

@@ -264,6 +264,11 @@ void BrowserWindow::pageProcessEnded() {
 }
 
 void BrowserWindow::answerNetworkLogin(const QUrl& site, QAuthenticator* authenticator) {
+    // A request that was on its way when the session was locked is refused: nobody answers it for the owner.
+    if (!m_page->mayAskTheUser()) {
+        *authenticator = QAuthenticator();
+        return;
+    }
     std::optional<NetworkLogin> login = m_networkLogin->take(site);
     if (!login) {
         login = NetworkLoginDialog::ask(this, site, authenticator->realm());
