@@ -3,6 +3,7 @@
 #include "autologin/PlaybackActions.h"
 #include "base/SecretText.h"
 #include "platform/browser/BrowserAddress.h"
+#include "platform/browser/BrowserEngine.h"
 #include "platform/browser/BrowserWindow.h"
 #include "platform/desktop/MsgBox.h"
 #include "records/clsIEURLList.h"
@@ -97,6 +98,8 @@ void LoginPlayback::cmdAutoFillLogon_Click() {
                mb::Information);
         return;
     }
+    if (!browserCanStart(QStringLiteral("The auto login did not run.")))
+        return;
     release();
     const qint32 loaded = LoadAutoLoginFields(gCurrentServiceRecord.isp_name, m_steps);
     if (loaded == 4) {
