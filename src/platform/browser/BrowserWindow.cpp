@@ -4,6 +4,7 @@
 #include "platform/browser/AnswerLater.h"
 #include "platform/browser/BrowserAddress.h"
 #include "platform/browser/BrowserPage.h"
+#include "platform/browser/BrowserWindowLock.h"
 #include "platform/browser/PageBridge.h"
 #include "platform/browser/PageScripts.h"
 #include "platform/browser/PageSnapshotCache.h"
@@ -200,6 +201,9 @@ QUrl BrowserWindow::networkLoginAddress() const {
 void BrowserWindow::closeEvent(QCloseEvent* event) {
     leave();
     event->accept();
+    // A page's box still running its loop uses this window and its page: they go once it has returned.
+    if (testAttribute(Qt::WA_DeleteOnClose) && deleteAfterBoxes(this))
+        setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
 void BrowserWindow::changeEvent(QEvent* event) {

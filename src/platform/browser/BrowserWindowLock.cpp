@@ -90,6 +90,20 @@ void closeWindows(const QList<BrowserWindow*>& windows, const QList<QWebEnginePr
     }
 }
 
+bool deleteAfterBoxes(BrowserWindow* window) {
+    const QList<QDialog*> boxes = cancelBoxes(window);
+    if (boxes.isEmpty())
+        return false;
+    auto running = std::make_shared<qsizetype>(boxes.size());
+    for (QDialog* box : boxes) {
+        QObject::connect(box, &QObject::destroyed, window, [running, window] {
+            if (--*running == 0)
+                window->deleteLater();
+        });
+    }
+    return true;
+}
+
 // The dropped profile of the folder that still waits for its pages to go; null when there is none.
 QWebEngineProfile* goingProfileOf(const QString& folder) {
     for (const QPointer<QWebEngineProfile>& profile : goingProfiles) {

@@ -17,6 +17,9 @@ void closeAllWindows(const QList<QWebEngineProfile*>& profiles);
 void closeWindowsOf(QWebEngineProfile* profile);
 // The same for the windows given and the profiles, which no other window uses.
 void closeWindows(const QList<BrowserWindow*>& windows, const QList<QWebEngineProfile*>& profiles);
+// Cancels the boxes shown over the window's page; when some still run their loops, the window is deleted once
+// they have returned, and true is returned. False when no box runs: the window may go at once.
+bool deleteAfterBoxes(BrowserWindow* window);
 // The dropped profile over the folder that still waits for its pages to go; null when there is none.
 QWebEngineProfile* goingProfileOf(const QString& folder);
 

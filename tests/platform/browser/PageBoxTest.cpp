@@ -1,6 +1,8 @@
 #include "platform/browser/BrowserTesting.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -57,6 +59,30 @@ TEST_F(PageBoxes, APagesBoxBlocksOnlyItsOwnWindow) {
         user.stop();
         closeAllWindows();
     }
+}
+
+TEST_F(PageBoxes, AWindowClosedUnderItsPagesBoxGoesOnceTheBoxHasEnded) {
+    server.addPage("/hello", "<html><head><title>Hello</title></head><body>"
+                             "<button id=hello onclick=\"alert('Hello')\">Hello</button></body></html>");
+    QPointer<BrowserWindow> window = openWindow(server.url("/hello"));
+    QPointer<BrowserWindow> other = openWindow(server.url("/hello"));
+    bool closed = false;
+    QTimer program;
+    QObject::connect(&program, &QTimer::timeout, [&] {
+        if (closed || !qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            return;
+        closed = true;
+        // While the box waits, the program closes the window, as the recording wizard's Cancel does.
+        window->close();
+    });
+    program.start(50);
+    clickOn(window, "hello");
+    ASSERT_TRUE(waitFor([&] { return closed; }));
+    EXPECT_TRUE(waitFor([&] { return window.isNull(); })) << "the window has gone";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "its box has ended";
+    ASSERT_TRUE(other);
+    EXPECT_EQ(ShellWindows::All(), QList<BrowserWindow*>{other.data()});
+    EXPECT_EQ(runAsPage(other, "document.title").toString(), "Hello") << "the other window's page still answers";
 }
 
 } // namespace
