@@ -98,8 +98,6 @@ void LoginPlayback::cmdAutoFillLogon_Click() {
                mb::Information);
         return;
     }
-    if (!browserCanStart(QStringLiteral("The auto login did not run.")))
-        return;
     release();
     const qint32 loaded = LoadAutoLoginFields(gCurrentServiceRecord.isp_name, m_steps);
     if (loaded == 4) {
@@ -110,6 +108,8 @@ void LoginPlayback::cmdAutoFillLogon_Click() {
         MsgBox(QStringLiteral("error"), mb::OKOnly);
         return;
     }
+    if (!browserCanStart(QStringLiteral("The auto login did not run.")))
+        return;
     const clsAutoFillTableType* start = StartStep(m_steps);
     bool alreadyOpen = false;
     BrowserWindow* ie = chooseBrowser(start ? start->Field_ID : QString(), alreadyOpen);
