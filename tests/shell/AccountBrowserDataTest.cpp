@@ -214,10 +214,13 @@ TEST_F(AccountBrowserData, WindowsOpenedDuringALockEndWithItAndEachLockStartsAfr
 }
 
 TEST_F(AccountBrowserData, NoRequestOfTheAccountsPagesLeavesDuringALock) {
-    // A page whose shared worker keeps asking its site, and which sends a beacon and a keep-alive request as
-    // it is frozen.
+    // A page whose shared worker keeps asking its site and opening web sockets to it, and which sends a beacon
+    // and a keep-alive request as it is frozen.
     site.addPage("/poller.js",
-                 "var n = 0; setInterval(function () { fetch('/poll?' + (++n)); }, 50);"
+                 "var n = 0; setInterval(function () {"
+                 "  fetch('/poll?' + (++n));"
+                 "  try { new WebSocket('ws://' + location.host + '/socket?' + n); } catch (e) {}"
+                 "}, 50);"
                  "onconnect = function () {};",
                  "text/javascript");
     site.addPage("/shared", "<html><head><title>Shared</title></head><body>shared<script>"
@@ -242,6 +245,9 @@ TEST_F(AccountBrowserData, NoRequestOfTheAccountsPagesLeavesDuringALock) {
     EXPECT_EQ(polls(settled), 0) << "the shared worker is silent during the lock";
     EXPECT_FALSE(requestsSince(atLock).contains("/beacon"));
     EXPECT_FALSE(requestsSince(atLock).contains("/keepalive"));
+    // A web socket's opening request is not held back, but it carries nothing of the account.
+    for (qsizetype i = settled; i < site.requests().size(); ++i)
+        EXPECT_EQ(site.cookiesSent()[i], "") << site.requests()[i].toStdString();
 
     unlockByTyping(AlicePassword);
     const qsizetype unlocked = site.requests().size();

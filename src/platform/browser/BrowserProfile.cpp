@@ -11,10 +11,12 @@
 #include <QFileInfo>
 #include <QList>
 #include <QString>
+#include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
+#include <atomic>
 #include <utility>
 
 namespace {
@@ -23,8 +25,8 @@ QWebEngineProfile* current = nullptr;
 QString currentOwner;
 
 // While locked, pages open in a profile of that lock alone, off the record, and the owner's windows are hidden and
-// their pages frozen.
-bool locked = false;
+// their pages frozen. The engine may ask from its network thread.
+std::atomic<bool> locked = false;
 QWebEngineProfile* lockedProfile = nullptr;
 
 // Freezing stops a page and its dedicated workers, not its shared workers, nor what its freeze handler sends as
@@ -77,6 +79,9 @@ QWebEngineProfile* makeProfile(const QString& owner) {
         created->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     }
     created->setUrlRequestInterceptor(new LockedRequestBlocker(created));
+    // A web socket's opening request passes no interceptor: while locked, it at least carries none of the owner's
+    // cookies.
+    created->cookieStore()->setCookieFilter([](const QWebEngineCookieStore::FilterRequest&) { return !locked; });
     created->scripts()->insert(PageScripts::watcher());
     return created;
 }
