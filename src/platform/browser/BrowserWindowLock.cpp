@@ -37,21 +37,8 @@ QList<QDialog*> cancelBoxes(BrowserWindow* window) {
     return running;
 }
 
-} // namespace
-
-void closeAllWindows(const QList<QWebEngineProfile*>& profiles) {
-    closeWindows(ShellWindows::All(), profiles);
-}
-
-void closeWindowsOf(QWebEngineProfile* profile) {
-    QList<BrowserWindow*> windows;
-    for (BrowserWindow* window : ShellWindows::All()) {
-        if (window->page()->profile() == profile)
-            windows.append(window);
-    }
-    closeWindows(windows, {profile});
-}
-
+// Cancels the windows' boxes, closes the windows, then deletes them and the profiles, which no other window
+// uses; the windows under a running box once every box has returned.
 void closeWindows(const QList<BrowserWindow*>& windows, const QList<QWebEngineProfile*>& profiles) {
     QList<QDialog*> boxes;
     for (BrowserWindow* window : windows)
@@ -88,6 +75,21 @@ void closeWindows(const QList<BrowserWindow*>& windows, const QList<QWebEnginePr
             }
         });
     }
+}
+
+} // namespace
+
+void closeAllWindows(const QList<QWebEngineProfile*>& profiles) {
+    closeWindows(ShellWindows::All(), profiles);
+}
+
+void closeWindowsOf(QWebEngineProfile* profile) {
+    QList<BrowserWindow*> windows;
+    for (BrowserWindow* window : ShellWindows::All()) {
+        if (window->page()->profile() == profile)
+            windows.append(window);
+    }
+    closeWindows(windows, {profile});
 }
 
 bool deleteAfterBoxes(BrowserWindow* window) {

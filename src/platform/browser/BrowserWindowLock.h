@@ -15,8 +15,6 @@ class QWebEngineProfile;
 void closeAllWindows(const QList<QWebEngineProfile*>& profiles);
 // The same for the windows whose pages are in profile, and the profile.
 void closeWindowsOf(QWebEngineProfile* profile);
-// The same for the windows given and the profiles, which no other window uses.
-void closeWindows(const QList<BrowserWindow*>& windows, const QList<QWebEngineProfile*>& profiles);
 // Cancels the boxes shown over the window's page; when some still run their loops, the window is deleted once
 // they have returned, and true is returned. False when no box runs: the window may go at once.
 bool deleteAfterBoxes(BrowserWindow* window);
