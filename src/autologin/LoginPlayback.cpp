@@ -3,6 +3,7 @@
 #include "autologin/PlaybackActions.h"
 #include "base/SecretText.h"
 #include "platform/browser/BrowserAddress.h"
+#include "platform/browser/BrowserEngine.h"
 #include "platform/browser/BrowserWindow.h"
 #include "platform/desktop/MsgBox.h"
 #include "records/clsIEURLList.h"
@@ -105,6 +106,8 @@ void LoginPlayback::cmdAutoFillLogon_Click() {
     }
     // The loader has told why the steps could not be read.
     if (loaded != 0)
+        return;
+    if (!browserCanStart(QStringLiteral("The auto login did not run.")))
         return;
     const clsAutoFillTableType* start = StartStep(m_steps);
     bool alreadyOpen = false;

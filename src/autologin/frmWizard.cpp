@@ -3,6 +3,7 @@
 #include "autologin/LoadedPasswordScreen.h"
 #include "autologin/LoginPlayback.h"
 #include "autologin/RecordingStatus.h"
+#include "platform/browser/BrowserEngine.h"
 #include "platform/desktop/MsgBox.h"
 #include "records/frmISPDetails.h"
 #include "shell/MainWindows.h"
@@ -394,6 +395,8 @@ void frmWizard::cmdAltLogin_Click() {
 }
 
 void frmWizard::cmdStart_Click() {
+    if (!browserCanStart(QStringLiteral("The recording did not start.")))
+        return;
     resetRecording();
     ShowWizardStep(wizardpage::StatusPanel, wizardpage::NetworkStart);
     const frmISPDetails* screen = LoadedPasswordScreen();

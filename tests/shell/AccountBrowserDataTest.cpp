@@ -8,6 +8,8 @@
 
 #include <QMessageBox>
 #include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 namespace {
 
@@ -89,7 +91,54 @@ protected:
         return QString::fromLatin1(site.cookiesSent().value(site.cookiesSent().size() - 1));
     }
 
+    // The account's window shows the page as the user asked, typed into its address box.
+    static void goByTyping(BrowserWindow* window, const QString& url) {
+        showForInput(window);
+        userinput::activate(*window);
+        userinput::clickInto(*window->txtAddress);
+        ASSERT_EQ(QApplication::focusWidget(), window->txtAddress);
+        userinput::retype(url);
+        userinput::press(Qt::Key_Return);
+    }
+
+    // The requests the site received since the first count of them.
+    QStringList requestsSince(qsizetype first) const { return site.requests().mid(first); }
+
     TestHttpServer site;
+};
+
+// A site that holds every request until told to answer, then asks for a network login: a navigation still on
+// its way when the session is locked.
+class HeldLoginSite {
+public:
+    HeldLoginSite() {
+        server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = server.nextPendingConnection())
+                held.append(socket);
+        });
+    }
+
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/held").arg(server.serverPort()); }
+    // True once a request has reached the site.
+    bool asked() const {
+        for (QTcpSocket* socket : held) {
+            if (socket->bytesAvailable() > 0)
+                return true;
+        }
+        return false;
+    }
+    void answerWithLoginRequest() {
+        for (QTcpSocket* socket : held) {
+            socket->write("HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"Held\"\r\n"
+                          "Content-Type: text/plain\r\nContent-Length: 4\r\nConnection: close\r\n\r\nheld");
+            socket->disconnectFromHost();
+        }
+    }
+
+private:
+    QTcpServer server;
+    QList<QTcpSocket*> held;
 };
 
 TEST_F(AccountBrowserData, AnAccountsSiteSessionReachesOnlyThatAccount) {
@@ -143,6 +192,89 @@ TEST_F(AccountBrowserData, ALockHidesTheAccountsWindowsUntilTheUnlockAndPagesOpe
     EXPECT_EQ(ShellWindows::Count(), 0);
     EXPECT_EQ(cookieSentTo("/visit"), "");
     EXPECT_EQ(cookieSentTo("/look"), "session=s1") << "Bob's pages keep what his sites give him";
+}
+
+TEST_F(AccountBrowserData, WindowsOpenedDuringALockEndWithItAndEachLockStartsAfresh) {
+    logInByTyping(Alice, AlicePassword);
+    lockOut();
+    // Whoever sits at the machine gets a session of the site in a window the program opens during the lock.
+    const QPointer<BrowserWindow> during = ShellWindows::OpenAddress(site.url("/visit"), false);
+    ASSERT_TRUE(waitFor([&] { return !during->page()->isLoading() && during->LocationURL() == site.url("/visit"); }));
+    unlockByTyping(AlicePassword);
+    EXPECT_TRUE(waitFor([&] { return during.isNull(); })) << "the lock's window ends with it";
+    EXPECT_EQ(ShellWindows::Count(), 0);
+    EXPECT_EQ(ShellWindows::MostRecentlyUsed().window(), nullptr);
+
+    lockOut();
+    BrowserWindow* next = ShellWindows::OpenAddress(site.url("/look"), false);
+    ASSERT_TRUE(waitFor([&] { return !next->page()->isLoading() && next->LocationURL() == site.url("/look"); }));
+    EXPECT_EQ(site.cookiesSent().last(), "") << "the next lock sees nothing of the last one";
+    unlockByTyping(AlicePassword);
+    EXPECT_EQ(cookieSentTo("/look"), "") << "nor does the account";
+}
+
+TEST_F(AccountBrowserData, NoRequestOfTheAccountsPagesLeavesDuringALock) {
+    // A page whose shared worker keeps asking its site and opening web sockets to it, and which sends a beacon
+    // and a keep-alive request as it is frozen.
+    site.addPage("/poller.js",
+                 "var n = 0; setInterval(function () {"
+                 "  fetch('/poll?' + (++n));"
+                 "  try { new WebSocket('ws://' + location.host + '/socket?' + n); } catch (e) {}"
+                 "}, 50);"
+                 "onconnect = function () {};",
+                 "text/javascript");
+    site.addPage("/shared", "<html><head><title>Shared</title></head><body>shared<script>"
+                            "new SharedWorker('/poller.js');"
+                            "document.addEventListener('freeze', function () {"
+                            "  navigator.sendBeacon('/beacon', 'bye');"
+                            "  fetch('/keepalive', {keepalive: true});"
+                            "});</script></body></html>");
+    const auto polls = [this](qsizetype first) { return requestsSince(first).filter(QStringLiteral("/poll?")).size(); };
+    logInByTyping(Alice, AlicePassword);
+    visitInFront();
+    openWindow(site.url("/shared"));
+    ASSERT_TRUE(waitFor([&] { return polls(0) > 2; }));
+    ASSERT_EQ(site.cookiesSent().last(), "session=s1") << "the worker asks with the account's session";
+
+    lockOut();
+    const qsizetype atLock = site.requests().size();
+    // A request already on its way as the lock began may still arrive.
+    QTest::qWait(300);
+    const qsizetype settled = site.requests().size();
+    QTest::qWait(1500);
+    EXPECT_EQ(polls(settled), 0) << "the shared worker is silent during the lock";
+    EXPECT_FALSE(requestsSince(atLock).contains("/beacon"));
+    EXPECT_FALSE(requestsSince(atLock).contains("/keepalive"));
+    // A web socket's opening request is not held back, but it carries nothing of the account.
+    for (qsizetype i = settled; i < site.requests().size(); ++i)
+        EXPECT_EQ(site.cookiesSent()[i], "") << site.requests()[i].toStdString();
+
+    unlockByTyping(AlicePassword);
+    const qsizetype unlocked = site.requests().size();
+    EXPECT_TRUE(waitFor([&] { return polls(unlocked) > 0; })) << "the worker goes on after the unlock";
+}
+
+TEST_F(AccountBrowserData, ALoginRequestArrivingDuringALockOpensNoBoxAndTheUserLogsInAfterTheUnlock) {
+    HeldLoginSite held;
+    logInByTyping(Alice, AlicePassword);
+    BrowserWindow* window = visitInFront();
+    goByTyping(window, held.url());
+    ASSERT_TRUE(waitFor([&] { return held.asked(); }));
+    lockOut();
+
+    {
+        NetworkDialogAnswerer nobody;
+        held.answerWithLoginRequest();
+        QTest::qWait(1500);
+        EXPECT_EQ(nobody.shown, 0) << "no network password dialog over the locked session";
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+
+    unlockByTyping(AlicePassword);
+    NetworkDialogAnswerer carol(NetworkLogin{QStringLiteral("carol"), QStringLiteral("Hidden-4")});
+    goByTyping(window, site.url("/secret"));
+    EXPECT_TRUE(waitFor([&] { return window->windowTitle() == "Secret"; }));
+    EXPECT_EQ(carol.shown, 1);
 }
 
 // A box that a page of the account's window shows: the network password dialog or the page's alert.

@@ -5,9 +5,13 @@
 #include "shell/basBrowserHandling.h"
 #include "support/ScriptedDesktop.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -158,6 +162,34 @@ TEST_F(ProgramBrowser, AnAddressOpensInTheWindowUsedLastUnlessANewOneIsAskedFor)
     EXPECT_TRUE(shows(1, server.url("/one")));
     EXPECT_TRUE(shows(2, server.url("/two")));
     EXPECT_TRUE(shows(0, server.url("/two")));
+}
+
+TEST_F(ProgramBrowser, StartedAsRootWithTheSandboxOnTheBrowserSaysWhyAndTheProgramGoesOn) {
+    if (getuid() != 0)
+        GTEST_SKIP() << "only root meets the browser's refusal";
+    const QByteArray sandboxSwitch = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    // The user reads the box and presses OK.
+    QStringList told;
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told.append(box->text());
+            box->accept();
+        }
+    });
+    reader.start(20);
+    OpenURLInBrowser(&form, server.url("/one"));
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", sandboxSwitch);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains("as root") && told[0].contains("your own user")) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(server.url("/one"))) << "the address was not opened";
+    EXPECT_EQ(ShellWindows::Count(), 0);
+
+    // With the sandbox turned off, as the tests' machines run, the browser opens the address.
+    OpenURLInBrowser(&form, server.url("/one"));
+    EXPECT_TRUE(shows(0, server.url("/one")));
+    EXPECT_EQ(told.size(), 1);
 }
 
 TEST_F(BrowserHandling, FindDefaultBrowserReportsTheProgramOrSix) {

@@ -11,8 +11,12 @@
 #include <QFileInfo>
 #include <QList>
 #include <QString>
+#include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
+#include <atomic>
 #include <utility>
 
 namespace {
@@ -20,10 +24,22 @@ namespace {
 QWebEngineProfile* current = nullptr;
 QString currentOwner;
 
-// While locked, pages open in a profile of their own, off the record, and the owner's windows are hidden and
-// their pages frozen.
-bool locked = false;
+// While locked, pages open in a profile of that lock alone, off the record, and the owner's windows are hidden and
+// their pages frozen. The engine may ask from its network thread.
+std::atomic<bool> locked = false;
 QWebEngineProfile* lockedProfile = nullptr;
+
+// Freezing stops a page and its dedicated workers, not its shared workers, nor what its freeze handler sends as
+// the lock begins: while locked, no request of the owner's pages leaves at all.
+class LockedRequestBlocker : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        if (locked)
+            info.block(true);
+    }
+};
 
 const QString BrowserFolderName = QStringLiteral("browser");
 
@@ -46,6 +62,12 @@ void closeAllWindowsAtProgramEnd() {
     closeAllWindows({});
 }
 
+QWebEngineProfile* makeLockProfile() {
+    auto* created = new QWebEngineProfile(QCoreApplication::instance());
+    created->scripts()->insert(PageScripts::watcher());
+    return created;
+}
+
 QWebEngineProfile* makeProfile(const QString& owner) {
     QWebEngineProfile* created = nullptr;
     if (owner.isEmpty()) {
@@ -56,6 +78,10 @@ QWebEngineProfile* makeProfile(const QString& owner) {
         created->setPersistentStoragePath(folder);
         created->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     }
+    created->setUrlRequestInterceptor(new LockedRequestBlocker(created));
+    // A web socket's opening request passes no interceptor: while locked, it at least carries none of the owner's
+    // cookies.
+    created->cookieStore()->setCookieFilter([](const QWebEngineCookieStore::FilterRequest&) { return !locked; });
     created->scripts()->insert(PageScripts::watcher());
     return created;
 }
@@ -68,7 +94,7 @@ QWebEngineProfile* browserProfile() {
     Q_UNUSED(closesAtProgramEnd);
     if (locked) {
         if (!lockedProfile)
-            lockedProfile = makeProfile(QString());
+            lockedProfile = makeLockProfile();
         return lockedProfile;
     }
     if (!current)
@@ -120,11 +146,17 @@ void ForgetSiteLogins() {
 void LockBrowser() {
     if (locked)
         return;
+    // Armed before the pages freeze: what a page sends as it is frozen stays in too.
     locked = true;
     hideAndFreezeWindows();
 }
 
 void UnlockBrowser() {
+    if (!locked)
+        return;
     locked = false;
+    // Whatever was opened for whoever sat at the machine ends with the lock, its sessions with it.
+    if (lockedProfile)
+        closeWindowsOf(std::exchange(lockedProfile, nullptr));
     wakeFrozenWindows();
 }

@@ -31,9 +31,10 @@ bool RemoveBrowserData(const QString& owner);
 void ForgetSiteLogins();
 
 // Locks the owner's browser: the boxes of its windows are cancelled, so that nobody answers them for the
-// owner, its windows are hidden and their pages frozen. Until UnlockBrowser, pages open off the record, as
-// without an owner. A change of owner or ForgetSiteLogins closes the locked windows instead.
+// owner, no request of its pages leaves any more, its windows are hidden and their pages frozen. Until
+// UnlockBrowser, pages open in a profile of this lock alone, off the record. A change of owner or
+// ForgetSiteLogins closes the locked windows instead.
 void LockBrowser();
-// Wakes the pages the lock froze and shows the windows it hid, as they were; pages open with the owner's data
-// again.
+// Closes the windows opened during the lock and drops their profile, then wakes the pages the lock froze and
+// shows the windows it hid, as they were; pages open with the owner's data again.
 void UnlockBrowser();

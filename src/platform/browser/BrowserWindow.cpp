@@ -4,6 +4,7 @@
 #include "platform/browser/AnswerLater.h"
 #include "platform/browser/BrowserAddress.h"
 #include "platform/browser/BrowserPage.h"
+#include "platform/browser/BrowserWindowLock.h"
 #include "platform/browser/PageBridge.h"
 #include "platform/browser/PageScripts.h"
 #include "platform/browser/PageSnapshotCache.h"
@@ -217,6 +218,9 @@ QUrl BrowserWindow::networkLoginAddress() const {
 void BrowserWindow::closeEvent(QCloseEvent* event) {
     leave();
     event->accept();
+    // A page's box still running its loop uses this window and its page: they go once it has returned.
+    if (testAttribute(Qt::WA_DeleteOnClose) && deleteAfterBoxes(this))
+        setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
 void BrowserWindow::changeEvent(QEvent* event) {
@@ -328,6 +332,11 @@ void BrowserWindow::pageProcessEnded() {
 }
 
 void BrowserWindow::answerNetworkLogin(const QUrl& site, QAuthenticator* authenticator) {
+    // A request that was on its way when the session was locked is refused: nobody answers it for the owner.
+    if (!m_page->mayAskTheUser()) {
+        *authenticator = QAuthenticator();
+        return;
+    }
     std::optional<NetworkLogin> login = m_networkLogin->take(site);
     if (!login && !m_networkLogin->refuses(site)) {
         login = NetworkLoginDialog::ask(this, site, authenticator->realm());

@@ -37,10 +37,9 @@ QList<QDialog*> cancelBoxes(BrowserWindow* window) {
     return running;
 }
 
-} // namespace
-
-void closeAllWindows(const QList<QWebEngineProfile*>& profiles) {
-    const QList<BrowserWindow*> windows = ShellWindows::All();
+// Cancels the windows' boxes, closes the windows, then deletes them and the profiles, which no other window
+// uses; the windows under a running box once every box has returned.
+void closeWindows(const QList<BrowserWindow*>& windows, const QList<QWebEngineProfile*>& profiles) {
     QList<QDialog*> boxes;
     for (BrowserWindow* window : windows)
         boxes += cancelBoxes(window);
@@ -76,6 +75,35 @@ void closeAllWindows(const QList<QWebEngineProfile*>& profiles) {
             }
         });
     }
+}
+
+} // namespace
+
+void closeAllWindows(const QList<QWebEngineProfile*>& profiles) {
+    closeWindows(ShellWindows::All(), profiles);
+}
+
+void closeWindowsOf(QWebEngineProfile* profile) {
+    QList<BrowserWindow*> windows;
+    for (BrowserWindow* window : ShellWindows::All()) {
+        if (window->page()->profile() == profile)
+            windows.append(window);
+    }
+    closeWindows(windows, {profile});
+}
+
+bool deleteAfterBoxes(BrowserWindow* window) {
+    const QList<QDialog*> boxes = cancelBoxes(window);
+    if (boxes.isEmpty())
+        return false;
+    auto running = std::make_shared<qsizetype>(boxes.size());
+    for (QDialog* box : boxes) {
+        QObject::connect(box, &QObject::destroyed, window, [running, window] {
+            if (--*running == 0)
+                window->deleteLater();
+        });
+    }
+    return true;
 }
 
 // The dropped profile of the folder that still waits for its pages to go; null when there is none.

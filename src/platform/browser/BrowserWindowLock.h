@@ -2,6 +2,7 @@
 
 #include <QList>
 
+class BrowserWindow;
 class QString;
 class QWebEngineProfile;
 
@@ -12,6 +13,11 @@ class QWebEngineProfile;
 // their profiles. A window under a running box is deleted only once every box has returned from its loop:
 // the code that asked the question still uses the window and its page.
 void closeAllWindows(const QList<QWebEngineProfile*>& profiles);
+// The same for the windows whose pages are in profile, and the profile.
+void closeWindowsOf(QWebEngineProfile* profile);
+// Cancels the boxes shown over the window's page; when some still run their loops, the window is deleted once
+// they have returned, and true is returned. False when no box runs: the window may go at once.
+bool deleteAfterBoxes(BrowserWindow* window);
 // The dropped profile over the folder that still waits for its pages to go; null when there is none.
 QWebEngineProfile* goingProfileOf(const QString& folder);
 

@@ -1,6 +1,7 @@
 #include "platform/browser/ShellWindows.h"
 
 #include "platform/browser/BrowserAddress.h"
+#include "platform/browser/BrowserEngine.h"
 #include "platform/browser/BrowserProfile.h"
 #include "platform/browser/BrowserWindow.h"
 
@@ -54,6 +55,8 @@ BrowserRef ShellWindows::MostRecentlyUsed() {
 BrowserWindow* ShellWindows::OpenAddress(const QString& address, bool newWindow) {
     const QUrl url = browsableAddress(address);
     if (url.isEmpty() || url.scheme() == QLatin1String("about"))
+        return nullptr;
+    if (!browserCanStart(QStringLiteral("The address %1 was not opened.").arg(url.toString(QUrl::FullyEncoded))))
         return nullptr;
     BrowserWindow* window = newWindow ? nullptr : MostRecentlyUsed().window();
     if (!window)

@@ -21,7 +21,8 @@ public:
     static BrowserRef MostRecentlyUsed();
 
     // Opens a web address (http or https) in a new window, or in the most recently used one (a new one
-    // when there is none), and shows that window in front; null, and nothing opens, for any other address.
+    // when there is none), and shows that window in front; null, and nothing opens, for any other address,
+    // or when the browser cannot start (the user is told why).
     static BrowserWindow* OpenAddress(const QString& address, bool newWindow);
 
 private:
