@@ -150,6 +150,14 @@ void FitToScreenAboveButtons(QWidget& window, int buttonRows) {
     const int scrolled = layout->count() - buttonRows;
     for (int row = 0; row < scrolled; ++row)
         moveItem(*layout, 0, part->rows());
-    layout->insertWidget(0, part, 1);
+    // Moving the rows put their fields after the buttons in the Tab order: the buttons move after them again.
+    auto* buttons = new QWidget;
+    auto* buttonLayout = new QBoxLayout(layout->direction(), buttons);
+    buttonLayout->setContentsMargins(QMargins());
+    buttonLayout->setSpacing(layout->spacing());
+    while (layout->count() > 0)
+        moveItem(*layout, 0, *buttonLayout);
+    layout->addWidget(part, 1);
+    layout->addWidget(buttons);
     FitToScreen(window);
 }

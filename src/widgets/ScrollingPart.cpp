@@ -24,6 +24,8 @@ private:
 ScrollingPart::ScrollingPart(QBoxLayout::Direction direction, int spacing) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
+    // The window's first field takes the focus and Tab goes from field to field, as without the part.
+    setFocusPolicy(Qt::NoFocus);
     auto* content = new QWidget;
     m_rows = new ScrolledRows(direction, content, *this);
     m_rows->setContentsMargins(QMargins());

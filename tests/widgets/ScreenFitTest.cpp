@@ -1,9 +1,11 @@
 #include "widgets/ScreenFit.h"
 
+#include "support/UserInput.h"
 #include "support/WindowLooks.h"
 #include "widgets/DialogLayout.h"
 #include "widgets/ScrollingPart.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QGuiApplication>
@@ -82,10 +84,14 @@ class FittedDialog : public QDialog {
 public:
     explicit FittedDialog(int rows) {
         auto* layout = new QVBoxLayout(this);
-        for (int row = 0; row < rows; ++row)
-            layout->addWidget(new QCheckBox(QStringLiteral("Option %1").arg(row)));
+        for (int row = 0; row < rows; ++row) {
+            options.append(new QCheckBox(QStringLiteral("Option %1").arg(row)));
+            layout->addWidget(options.last());
+        }
         ok = new QPushButton(QStringLiteral("OK"));
-        layout->addLayout(splitRow({}, {ok, new QPushButton(QStringLiteral("Cancel"))}));
+        ok->setDefault(true);
+        cancel = new QPushButton(QStringLiteral("Cancel"));
+        layout->addLayout(splitRow({}, {ok, cancel}));
         FitToScreenAboveButtons(*this);
     }
 
@@ -95,7 +101,9 @@ public:
             content.addWidget(new QCheckBox(QStringLiteral("Added %1").arg(row)));
     }
 
+    QList<QCheckBox*> options;
     QPushButton* ok;
+    QPushButton* cancel;
 };
 
 TEST(FitToScreen, AWindowThatFitsKeepsItsSizeAndNothingScrolls) {
@@ -119,6 +127,18 @@ TEST(FitToScreen, ATallWindowScrollsItsContentAndKeepsItsButtonsOnTheScreen) {
         EXPECT_LE(dialog.minimumHeight(), RoomOnScreen(dialog).height()) << scale.name;
         const QStringList faults = OutOfReach(dialog);
         EXPECT_TRUE(faults.isEmpty()) << scale.name << faults.join(u'\n').toStdString();
+    }
+}
+
+TEST(FitToScreen, TheFirstRowTakesTheFocusAndTabGoesThroughTheRowsBeforeTheButtons) {
+    FittedDialog dialog(3);
+    OpenOnScreen(dialog, LaptopScreen(LaptopScales[1]));
+    userinput::activate(dialog);
+    const QList<QWidget*> expected = {dialog.options[0], dialog.options[1], dialog.options[2], dialog.ok,
+                                      dialog.cancel};
+    for (QWidget* widget : expected) {
+        EXPECT_EQ(QApplication::focusWidget(), widget);
+        userinput::press(Qt::Key_Tab);
     }
 }
 
