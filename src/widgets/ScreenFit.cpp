@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QScreen>
 #include <QStyle>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace {
@@ -150,14 +151,14 @@ void FitToScreenAboveButtons(QWidget& window, int buttonRows) {
     const int scrolled = layout->count() - buttonRows;
     for (int row = 0; row < scrolled; ++row)
         moveItem(*layout, 0, part->rows());
-    // Moving the rows put their fields after the buttons in the Tab order: the buttons move after them again.
-    auto* buttons = new QWidget;
-    auto* buttonLayout = new QBoxLayout(layout->direction(), buttons);
-    buttonLayout->setContentsMargins(QMargins());
-    buttonLayout->setSpacing(layout->spacing());
-    while (layout->count() > 0)
-        moveItem(*layout, 0, *buttonLayout);
-    layout->addWidget(part, 1);
-    layout->addWidget(buttons);
+    layout->insertWidget(0, part, 1);
+    // Moved into the part, the fields came after the buttons in the Tab order: the buttons pass through a
+    // widget of their own and back, which puts them after the fields again.
+    QWidget passage;
+    QVBoxLayout passageRows(&passage);
+    for (int row = 0; row < buttonRows; ++row)
+        moveItem(*layout, 1, passageRows);
+    while (passageRows.count() > 0)
+        moveItem(passageRows, 0, *layout);
     FitToScreen(window);
 }

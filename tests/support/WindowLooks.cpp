@@ -269,7 +269,6 @@ QStringList OutOfReach(QWidget& window) {
         faults.append(QStringLiteral("the window cannot be made smaller than %1x%2, more than its screen has room for")
                           .arg(smallest.width())
                           .arg(smallest.height()));
-    const QRect inside = window.rect();
     for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
         if (!shows(*button, window))
             continue;
@@ -278,7 +277,8 @@ QStringList OutOfReach(QWidget& window) {
             QCoreApplication::processEvents();
         }
         const QRect whole(button->mapTo(&window, QPoint()), button->size());
-        if (seenRect(*button, window) != whole || !inside.contains(whole))
+        // Scrolling a button into view may widen the window by the scroll bar it shows.
+        if (seenRect(*button, window) != whole || !window.rect().contains(whole))
             faults.append(describe(*button) + QStringLiteral(" is cut off by its window"));
         else if (!takesClicks(*button, window))
             faults.append(describe(*button) + QStringLiteral(" lies under another control"));
