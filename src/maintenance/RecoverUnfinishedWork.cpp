@@ -196,6 +196,26 @@ void settleAccountConversion(const UnfinishedJournal& journal) {
     db->Close();
 }
 
+// A new account is made once its row, the creation's last step, names the database the creation made; else that
+// database and the temporary file it was built under go. The row is never the settling's to remove: one of that
+// name naming another file is an account made since.
+void settleAccountCreation(const UnfinishedJournal& journal) {
+    const QString name = journal.details.value(File).toString();
+    if (!IsPlainFileName(name))
+        return;
+    const QString own = journal.details.value(Folder).toString() + name;
+    QString masterFolder;
+    auto db = openRecordedMasterDB(masterFolder);
+    const QString file = databaseFileOf(*db, masterFolder, journal.details.value(Account).toString(), nullptr);
+    if (file.isEmpty() || !isSameFile(file, own)) {
+        // Removed with their logs, which a kill may have left without their file.
+        for (const QString& path : {own, own + QStringLiteral(".tmp")})
+            if (asTheWorkLeftIt(journal, path) && !usedByAnAccount(*db, masterFolder, path))
+                jet::Database::Remove(path);
+    }
+    db->Close();
+}
+
 struct Settler {
     const char* kind;
     void (*settle)(const UnfinishedJournal& journal);
@@ -208,6 +228,7 @@ const Settler Settlers[] = {
     {UnfinishedWork::UserDBMove, settleUserDBMove, "A move of the User Database of the account "},
     {UnfinishedWork::UserDBExport, settleUserDBExport, "An export of a User Database"},
     {UnfinishedWork::AccountConversion, settleAccountConversion, "The conversion of the version 1 account "},
+    {UnfinishedWork::AccountCreation, settleAccountCreation, "The creation of the account "},
 };
 
 const Settler* settlerOf(const QString& kind) {
@@ -331,4 +352,11 @@ UnfinishedWork AccountCreationWork(const QString& name, const QString& subFolder
                                                               {Folder, toLocalPath(folder)},
                                                               {File, NewAccountFileName(folder, name)},
                                                               {RowExisted, UserExists(name)}});
+}
+
+void RecordAccountCreations() {
+    RegisterAccountCreationRecorder([](const QString& name, const QString& folder, const QString& fileName) {
+        return std::make_shared<UnfinishedWork>(UnfinishedWork::AccountCreation,
+                                                QJsonObject{{Account, name}, {Folder, folder}, {File, fileName}});
+    });
 }

@@ -22,3 +22,7 @@ void WriteBackAccountLogs();
 // program folder & subFolder. Until it is removed, a next start removes that account, its row and its file,
 // unless the conversion marked it imported.
 UnfinishedWork AccountCreationWork(const QString& name, const QString& subFolder);
+
+// Has every account creation keep a journal until its row is in, so that the next start removes what a killed
+// creation made.
+void RecordAccountCreations();

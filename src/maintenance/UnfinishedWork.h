@@ -28,6 +28,7 @@ public:
     static constexpr char MasterMove[] = "master-move";            // from, to: the master database's files
     static constexpr char UserDBMove[] = "user-database-move";     // account, source, target, replacing
     static constexpr char UserDBExport[] = "user-database-export"; // target, replacing, folder ("" when none made)
+    static constexpr char AccountCreation[] = "account-creation";  // account, folder, file (its database's name)
     // account, rowExisted, folder, file (the name its database is to get); journals of earlier versions hold
     // existing (the names of its kind that were there before) instead of file
     static constexpr char AccountConversion[] = "account-conversion";

@@ -83,6 +83,11 @@ void removeFile(const QString& path) {
         jet::Database::Remove(toLocalPath(path));
 }
 
+AccountCreationRecorder& creationRecorder() {
+    static AccountCreationRecorder recorder;
+    return recorder;
+}
+
 } // namespace
 
 bool CreateMasterDatabase(const QString& folder, const QString& fileName, const QString& password) {
@@ -111,6 +116,10 @@ bool CreateUsersTable(jet::Database& db) {
 bool CreateGlobalPrefsTable(jet::Database& db) {
     return reportedBuild(QStringLiteral("Error Creating table!"), 9999,
                          [&db] { buildTableWithRow(db, GlobalPrefsTableDef(), GlobalPrefsCreationRow()); });
+}
+
+void RegisterAccountCreationRecorder(AccountCreationRecorder recorder) {
+    creationRecorder() = std::move(recorder);
 }
 
 QString NewAccountFileName(const QString& folder, const QString& username) {
@@ -143,6 +152,9 @@ qint16 CreateNewUserAccount(const QString& username, const QString& password, QS
         const QString newFileName = NewAccountFileName(folder, username);
         if (UserExists(username))
             return AccountNameTaken;
+        // Kept until the row, the last step, is in: a run killed before it leaves nothing behind.
+        const std::shared_ptr<void> unfinished =
+            creationRecorder() ? creationRecorder()(username, toLocalPath(folder), newFileName) : nullptr;
 
         passwordKey = OneWayHash(password, OWH_MD5_PRINTABLE);
         dbPassword = Sanitize(OneWayHash(passwordKey, OWH_MD5_PRINTABLE));
