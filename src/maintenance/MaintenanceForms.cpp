@@ -7,6 +7,6 @@
 
 void RegisterMaintenanceForms() {
     RegisterConvertV1toV2();
-    RecordAccountCreations();
+    RecordAccountWork();
     RegisterLoginDialogFactory(LoginDialogId::ManageBackups, [] { return new frmManageBackups; });
 }

@@ -7,6 +7,7 @@
 #include "maintenance/PathText.h"
 #include "platform/desktop/MsgBox.h"
 #include "platform/jet/Database.h"
+#include "shell/MaintenanceServices.h"
 #include "storage/basFileHandling.h"
 #include "storage/modCreateDBs.h"
 #include "storage/modMasterDBDataAccess.h"
@@ -216,6 +217,32 @@ void settleAccountCreation(const UnfinishedJournal& journal) {
     db->Close();
 }
 
+// An account's removal took place once its row is gone; then what was to go after the row goes too: its browser data
+// (moved aside or not yet) and, when asked, its database, unless another account uses it or it changed since the
+// start that kept the journal. A row of that name naming that database is the account still there: the removal
+// was killed before its row went, or the name was made again onto the same file.
+void settleAccountRemoval(const UnfinishedJournal& journal) {
+    const QString file = journal.details.value(File).toString();
+    QString masterFolder;
+    auto db = openRecordedMasterDB(masterFolder);
+    const QString rowFile = databaseFileOf(*db, masterFolder, journal.details.value(Account).toString(), nullptr);
+    if (!rowFile.isEmpty() &&
+        (isSameFile(rowFile, file) || QFileInfo(rowFile).absoluteFilePath() == QFileInfo(file).absoluteFilePath())) {
+        db->Close();
+        return;
+    }
+    if (journal.details.value(RemoveFile).toBool() && asTheWorkLeftIt(journal, file) &&
+        !usedByAnAccount(*db, masterFolder, file))
+        jet::Database::Remove(file);
+    db->Close();
+    const QString browser = journal.details.value(Folder).toString();
+    if (browser.isEmpty())
+        return;
+    for (const QString& folder : {browser, browser + QStringLiteral(".removed")})
+        if (QFileInfo::exists(folder) && asTheWorkLeftIt(journal, folder) && !QDir(folder).removeRecursively())
+            throw RuntimeError(rterr::PathFileAccessError, QStringLiteral("Cannot remove ") + folder);
+}
+
 struct Settler {
     const char* kind;
     void (*settle)(const UnfinishedJournal& journal);
@@ -229,6 +256,7 @@ const Settler Settlers[] = {
     {UnfinishedWork::UserDBExport, settleUserDBExport, "An export of a User Database"},
     {UnfinishedWork::AccountConversion, settleAccountConversion, "The conversion of the version 1 account "},
     {UnfinishedWork::AccountCreation, settleAccountCreation, "The creation of the account "},
+    {UnfinishedWork::AccountRemoval, settleAccountRemoval, "The removal of the account "},
 };
 
 const Settler* settlerOf(const QString& kind) {
@@ -354,9 +382,15 @@ UnfinishedWork AccountCreationWork(const QString& name, const QString& subFolder
                                                               {RowExisted, UserExists(name)}});
 }
 
-void RecordAccountCreations() {
+void RecordAccountWork() {
     RegisterAccountCreationRecorder([](const QString& name, const QString& folder, const QString& fileName) {
         return std::make_shared<UnfinishedWork>(UnfinishedWork::AccountCreation,
                                                 QJsonObject{{Account, name}, {Folder, folder}, {File, fileName}});
     });
+    RegisterAccountRemovalRecorder(
+        [](const QString& name, const QString& file, bool deleteFile, const QString& browserFolder) {
+            return std::make_shared<UnfinishedWork>(
+                UnfinishedWork::AccountRemoval,
+                QJsonObject{{Account, name}, {File, file}, {RemoveFile, deleteFile}, {Folder, browserFolder}});
+        });
 }

@@ -23,6 +23,6 @@ void WriteBackAccountLogs();
 // unless the conversion marked it imported.
 UnfinishedWork AccountCreationWork(const QString& name, const QString& subFolder);
 
-// Has every account creation keep a journal until its row is in, so that the next start removes what a killed
-// creation made.
-void RecordAccountCreations();
+// Has every account creation keep a journal until its row is in, and every account removal one from before its row
+// goes to its last step, so that the next start removes what a killed creation made and finishes a killed removal.
+void RecordAccountWork();

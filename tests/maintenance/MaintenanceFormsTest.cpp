@@ -17,6 +17,7 @@ protected:
         RegisterLoginDialogFactory(LoginDialogId::ManageBackups, nullptr);
         RegisterConvertV1DatabasesToV2(nullptr);
         RegisterAccountCreationRecorder(nullptr);
+        RegisterAccountRemovalRecorder(nullptr);
         MaintenanceTest::TearDown();
     }
 };
