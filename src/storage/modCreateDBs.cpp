@@ -139,6 +139,9 @@ qint16 CreateNewUserAccount(const QString& username, const QString& password, QS
     QString dbPassword;
     QString dataKey;
     QString createdPath;
+    // Kept until the row, the last step, is in, and past the removal of what a failure left: a run killed before
+    // then leaves nothing behind.
+    std::shared_ptr<void> unfinished;
     try {
         const QString absoluteFolder = programFolder() + subFolder;
         const QString masterFolder = GetMasterDBLocation(LocMasterDB, PartFolder, false);
@@ -152,9 +155,8 @@ qint16 CreateNewUserAccount(const QString& username, const QString& password, QS
         const QString newFileName = NewAccountFileName(folder, username);
         if (UserExists(username))
             return AccountNameTaken;
-        // Kept until the row, the last step, is in: a run killed before it leaves nothing behind.
-        const std::shared_ptr<void> unfinished =
-            creationRecorder() ? creationRecorder()(username, toLocalPath(folder), newFileName) : nullptr;
+        if (creationRecorder())
+            unfinished = creationRecorder()(username, toLocalPath(folder), newFileName);
 
         passwordKey = OneWayHash(password, OWH_MD5_PRINTABLE);
         dbPassword = Sanitize(OneWayHash(passwordKey, OWH_MD5_PRINTABLE));
