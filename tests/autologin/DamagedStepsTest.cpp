@@ -124,8 +124,8 @@ TEST_F(DamagedStepsTest, AutoLoginOnDamagedStepsTellsTheDamageOnceAndNothingRaw)
 }
 
 // With the step table's root damaged, the settings window and the service editor meet the damage: it is told
-// once as the damage it is, and a change of the steps (a new login address, a service's new name) is refused
-// with the damage report, nothing of it written; no engine error reaches the user.
+// once as the damage it is, and a change of the steps (a new login address, a service's new name or its removal)
+// is refused with the damage report, nothing of it written; no engine error reaches the user.
 TEST_F(DamagedStepsTest, ChangesOfDamagedStepsAreRefusedWithTheDamageReportAndNothingRaw) {
     damageDatabasePage(Alice, stepsRoot);
     logInThroughTheWindow(Alice, AlicePassword);
@@ -174,7 +174,15 @@ TEST_F(DamagedStepsTest, ChangesOfDamagedStepsAreRefusedWithTheDamageReportAndNo
     EXPECT_EQ(serviceList(), names) << "the service keeps its name with its steps";
     EXPECT_EQ(gCurrentServiceRecord.isp_name, shown);
 
-    ASSERT_EQ(user.boxes().size(), before + 5);
+    user.answerNextBox(mb::OK, QStringLiteral("Are you sure you wish to remove the current record?"));
+    user.answerNextBox(mb::OK, QStringLiteral("could not be removed, because the User Database for this account is "
+                                              "damaged"));
+    activate();
+    QTest::mouseClick(screen().cmdRemove, Qt::LeftButton);
+    EXPECT_TRUE(user.allAnswersUsed());
+    EXPECT_EQ(serviceList(), names) << "the service stays with its steps";
+
+    ASSERT_EQ(user.boxes().size(), before + 7);
     for (qsizetype i = before; i < user.boxes().size(); ++i)
         EXPECT_FALSE(user.boxes()[i].prompt.contains(QStringLiteral("Error No")))
             << user.boxes()[i].prompt.toStdString();
