@@ -217,12 +217,24 @@ void settleAccountCreation(const UnfinishedJournal& journal) {
     db->Close();
 }
 
+// Whether path names a folder the browser keeps an account's data in: a hash under the program's browser folder.
+// Nothing else is a removal's to delete.
+bool isBrowserDataFolder(const QString& path) {
+    static const QRegularExpression hash(QRegularExpression::anchoredPattern(QStringLiteral("[0-9a-f]{64}")));
+    const QFileInfo folder(path);
+    return hash.match(folder.fileName()).hasMatch() &&
+           QDir::cleanPath(folder.absolutePath()) ==
+               QDir::cleanPath(QDir(programFolder()).absoluteFilePath(QStringLiteral("browser")));
+}
+
 // An account's removal took place once its row is gone; then what was to go after the row goes too: its browser data
 // (moved aside or not yet) and, when asked, its database, unless another account uses it or it changed since the
 // start that kept the journal. A row of that name naming that database is the account still there: the removal
 // was killed before its row went, or the name was made again onto the same file.
 void settleAccountRemoval(const UnfinishedJournal& journal) {
     const QString file = journal.details.value(File).toString();
+    if (file.isEmpty() || journal.details.value(Account).toString().isEmpty())
+        return;
     QString masterFolder;
     auto db = openRecordedMasterDB(masterFolder);
     const QString rowFile = databaseFileOf(*db, masterFolder, journal.details.value(Account).toString(), nullptr);
@@ -236,7 +248,7 @@ void settleAccountRemoval(const UnfinishedJournal& journal) {
         jet::Database::Remove(file);
     db->Close();
     const QString browser = journal.details.value(Folder).toString();
-    if (browser.isEmpty())
+    if (!isBrowserDataFolder(browser))
         return;
     for (const QString& folder : {browser, browser + QStringLiteral(".removed")})
         if (QFileInfo::exists(folder) && asTheWorkLeftIt(journal, folder) && !QDir(folder).removeRecursively())
