@@ -1,5 +1,5 @@
 #pragma once
 
-// Puts database maintenance in place of the shell's stand-ins: the version-1 conversion and the backups
-// window the login window opens.
+// Puts database maintenance in place of the shell's stand-ins: the version-1 conversion, the backups
+// window the login window opens and the journals that account creation and removal keep.
 void RegisterMaintenanceForms();

@@ -7,6 +7,7 @@
 #include "maintenance/PathText.h"
 #include "platform/desktop/MsgBox.h"
 #include "platform/jet/Database.h"
+#include "shell/MaintenanceServices.h"
 #include "storage/basFileHandling.h"
 #include "storage/modCreateDBs.h"
 #include "storage/modMasterDBDataAccess.h"
@@ -196,6 +197,64 @@ void settleAccountConversion(const UnfinishedJournal& journal) {
     db->Close();
 }
 
+// A new account is made once its row, the creation's last step, names the database the creation made; else that
+// database and the temporary file it was built under go. The row is never the settling's to remove: one of that
+// name naming another file is an account made since.
+void settleAccountCreation(const UnfinishedJournal& journal) {
+    const QString name = journal.details.value(File).toString();
+    if (!IsPlainFileName(name))
+        return;
+    const QString own = journal.details.value(Folder).toString() + name;
+    QString masterFolder;
+    auto db = openRecordedMasterDB(masterFolder);
+    const QString file = databaseFileOf(*db, masterFolder, journal.details.value(Account).toString(), nullptr);
+    if (file.isEmpty() || !isSameFile(file, own)) {
+        // Removed with their logs, which a kill may have left without their file.
+        for (const QString& path : {own, own + QStringLiteral(".tmp")})
+            if (asTheWorkLeftIt(journal, path) && !usedByAnAccount(*db, masterFolder, path))
+                jet::Database::Remove(path);
+    }
+    db->Close();
+}
+
+// Whether path names a folder the browser keeps an account's data in: a hash under the program's browser folder.
+// Nothing else is a removal's to delete.
+bool isBrowserDataFolder(const QString& path) {
+    static const QRegularExpression hash(QRegularExpression::anchoredPattern(QStringLiteral("[0-9a-f]{64}")));
+    const QFileInfo folder(path);
+    return hash.match(folder.fileName()).hasMatch() &&
+           QDir::cleanPath(folder.absolutePath()) ==
+               QDir::cleanPath(QDir(programFolder()).absoluteFilePath(QStringLiteral("browser")));
+}
+
+// An account's removal took place once its row is gone; then what was to go after the row goes too: its browser data
+// (moved aside or not yet) and, when asked, its database, unless another account uses it or it changed since the
+// start that kept the journal. A row of that name naming that database is the account still there: the removal
+// was killed before its row went, or the name was made again onto the same file.
+void settleAccountRemoval(const UnfinishedJournal& journal) {
+    const QString file = journal.details.value(File).toString();
+    if (file.isEmpty() || journal.details.value(Account).toString().isEmpty())
+        return;
+    QString masterFolder;
+    auto db = openRecordedMasterDB(masterFolder);
+    const QString rowFile = databaseFileOf(*db, masterFolder, journal.details.value(Account).toString(), nullptr);
+    if (!rowFile.isEmpty() &&
+        (isSameFile(rowFile, file) || QFileInfo(rowFile).absoluteFilePath() == QFileInfo(file).absoluteFilePath())) {
+        db->Close();
+        return;
+    }
+    if (journal.details.value(RemoveFile).toBool() && asTheWorkLeftIt(journal, file) &&
+        !usedByAnAccount(*db, masterFolder, file))
+        jet::Database::Remove(file);
+    db->Close();
+    const QString browser = journal.details.value(Folder).toString();
+    if (!isBrowserDataFolder(browser))
+        return;
+    for (const QString& folder : {browser, browser + QStringLiteral(".removed")})
+        if (QFileInfo::exists(folder) && asTheWorkLeftIt(journal, folder) && !QDir(folder).removeRecursively())
+            throw RuntimeError(rterr::PathFileAccessError, QStringLiteral("Cannot remove ") + folder);
+}
+
 struct Settler {
     const char* kind;
     void (*settle)(const UnfinishedJournal& journal);
@@ -208,6 +267,8 @@ const Settler Settlers[] = {
     {UnfinishedWork::UserDBMove, settleUserDBMove, "A move of the User Database of the account "},
     {UnfinishedWork::UserDBExport, settleUserDBExport, "An export of a User Database"},
     {UnfinishedWork::AccountConversion, settleAccountConversion, "The conversion of the version 1 account "},
+    {UnfinishedWork::AccountCreation, settleAccountCreation, "The creation of the account "},
+    {UnfinishedWork::AccountRemoval, settleAccountRemoval, "The removal of the account "},
 };
 
 const Settler* settlerOf(const QString& kind) {
@@ -331,4 +392,17 @@ UnfinishedWork AccountCreationWork(const QString& name, const QString& subFolder
                                                               {Folder, toLocalPath(folder)},
                                                               {File, NewAccountFileName(folder, name)},
                                                               {RowExisted, UserExists(name)}});
+}
+
+void RecordAccountWork() {
+    RegisterAccountCreationRecorder([](const QString& name, const QString& folder, const QString& fileName) {
+        return std::make_shared<UnfinishedWork>(UnfinishedWork::AccountCreation,
+                                                QJsonObject{{Account, name}, {Folder, folder}, {File, fileName}});
+    });
+    RegisterAccountRemovalRecorder(
+        [](const QString& name, const QString& file, bool deleteFile, const QString& browserFolder) {
+            return std::make_shared<UnfinishedWork>(
+                UnfinishedWork::AccountRemoval,
+                QJsonObject{{Account, name}, {File, file}, {RemoveFile, deleteFile}, {Folder, browserFolder}});
+        });
 }

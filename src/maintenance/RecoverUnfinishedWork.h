@@ -22,3 +22,7 @@ void WriteBackAccountLogs();
 // program folder & subFolder. Until it is removed, a next start removes that account, its row and its file,
 // unless the conversion marked it imported.
 UnfinishedWork AccountCreationWork(const QString& name, const QString& subFolder);
+
+// Has every account creation keep a journal until its row is in, and every account removal one from before its row
+// goes to its last step, so that the next start removes what a killed creation made and finishes a killed removal.
+void RecordAccountWork();

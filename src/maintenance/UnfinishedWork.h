@@ -12,6 +12,7 @@ inline const QString File = QStringLiteral("file");
 inline const QString Folder = QStringLiteral("folder");
 inline const QString From = QStringLiteral("from");
 inline const QString Replacing = QStringLiteral("replacing");
+inline const QString RemoveFile = QStringLiteral("removeFile");
 inline const QString RowExisted = QStringLiteral("rowExisted");
 inline const QString Source = QStringLiteral("source");
 inline const QString Target = QStringLiteral("target");
@@ -28,6 +29,9 @@ public:
     static constexpr char MasterMove[] = "master-move";            // from, to: the master database's files
     static constexpr char UserDBMove[] = "user-database-move";     // account, source, target, replacing
     static constexpr char UserDBExport[] = "user-database-export"; // target, replacing, folder ("" when none made)
+    static constexpr char AccountCreation[] = "account-creation";  // account, folder, file (its database's name)
+    // account, file (its database), removeFile (whether that goes too), folder (its browser data)
+    static constexpr char AccountRemoval[] = "account-removal";
     // account, rowExisted, folder, file (the name its database is to get); journals of earlier versions hold
     // existing (the names of its kind that were there before) instead of file
     static constexpr char AccountConversion[] = "account-conversion";

@@ -22,6 +22,7 @@
 #include "userdb/HeaderAccess.h"
 #include "userdb/UserDatabaseSession.h"
 #include "userdb/UserPreferences.h"
+#include "userdb/WrappedDataKey.h"
 
 #include <QDateTime>
 
@@ -75,10 +76,8 @@ private:
 // header holds no key.
 bool setDataKey(const QString& password) {
     QString passwordKey = OneWayHash(password, OWH_MD5_PRINTABLE);
-    SetEncryptionKey(ENC_BLOWFISH, passwordKey);
+    QString dataKey = UnwrapDataKey(GetHeaderActualPwd(), passwordKey);
     WipeText(passwordKey);
-    const QString wrapped = GetHeaderActualPwd();
-    QString dataKey = wrapped.isEmpty() ? QString() : DecryptString(wrapped, ENC_BLOWFISH);
     if (dataKey.isEmpty()) {
         MsgBox(QStringLiteral("Empty password retrevied Error!"), mb::Critical);
         return false;

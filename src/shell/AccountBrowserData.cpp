@@ -18,6 +18,10 @@ void UseAccountBrowserData(const UserAccountRecord& account) {
     SetBrowserDataOwner(browserDataOwner(account));
 }
 
+QString AccountBrowserDataFolder(const UserAccountRecord& account) {
+    return BrowserDataFolder(browserDataOwner(account));
+}
+
 bool RemoveAccountBrowserData(const UserAccountRecord& account) {
     return RemoveBrowserData(browserDataOwner(account));
 }

@@ -9,6 +9,11 @@ ConvertV1Function& convertV1() {
     return convert;
 }
 
+AccountRemovalRecorder& removalRecorder() {
+    static AccountRemovalRecorder recorder;
+    return recorder;
+}
+
 } // namespace
 
 void RegisterConvertV1DatabasesToV2(ConvertV1Function convert) {
@@ -20,4 +25,13 @@ qint16 ConvertV1DatabasesToV2(QString& folder) {
     if (!convertV1())
         qFatal("The version-1 conversion was called before it was registered");
     return convertV1()(folder);
+}
+
+void RegisterAccountRemovalRecorder(AccountRemovalRecorder recorder) {
+    removalRecorder() = std::move(recorder);
+}
+
+std::shared_ptr<void> RecordAccountRemoval(const QString& name, const QString& file, bool deleteFile,
+                                           const QString& browserFolder) {
+    return removalRecorder() ? removalRecorder()(name, file, deleteFile, browserFolder) : nullptr;
 }

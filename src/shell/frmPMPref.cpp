@@ -6,6 +6,7 @@
 #include "platform/jet/Database.h"
 #include "shell/AccountBrowserData.h"
 #include "shell/MainWindows.h"
+#include "shell/MaintenanceServices.h"
 #include "shell/PasswordScreenSettings.h"
 #include "shell/SessionState.h"
 #include "shell/basHTMLHelpDisplay03.h"
@@ -165,6 +166,14 @@ QStringList removeLoggedInAccount(const UserAccountRecord& account, const QStrin
     CloseUserDatabase();
     if (gUserDB) {
         failures << QStringLiteral("The account's User Database could not be closed; nothing has been removed.");
+        return failures;
+    }
+    // Kept until the last step: a run killed once the row has gone has the rest finished by the next start.
+    std::shared_ptr<void> unfinished;
+    try {
+        unfinished = RecordAccountRemoval(account.USERNAME, localPath, deleteFile, AccountBrowserDataFolder(account));
+    } catch (const RuntimeError& e) {
+        failures << e.description() + QStringLiteral("; nothing has been removed.");
         return failures;
     }
     if (RemoveUserRow(account.USERNAME) != RowDone) {

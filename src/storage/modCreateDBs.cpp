@@ -83,6 +83,11 @@ void removeFile(const QString& path) {
         jet::Database::Remove(toLocalPath(path));
 }
 
+AccountCreationRecorder& creationRecorder() {
+    static AccountCreationRecorder recorder;
+    return recorder;
+}
+
 } // namespace
 
 bool CreateMasterDatabase(const QString& folder, const QString& fileName, const QString& password) {
@@ -113,6 +118,10 @@ bool CreateGlobalPrefsTable(jet::Database& db) {
                          [&db] { buildTableWithRow(db, GlobalPrefsTableDef(), GlobalPrefsCreationRow()); });
 }
 
+void RegisterAccountCreationRecorder(AccountCreationRecorder recorder) {
+    creationRecorder() = std::move(recorder);
+}
+
 QString NewAccountFileName(const QString& folder, const QString& username) {
     return MakeUniqueFileName(folder, QStringLiteral("TVKV200") + username + QStringLiteral(".eud"), 999);
 }
@@ -130,6 +139,9 @@ qint16 CreateNewUserAccount(const QString& username, const QString& password, QS
     QString dbPassword;
     QString dataKey;
     QString createdPath;
+    // Kept until the row, the last step, is in, and past the removal of what a failure left: a run killed before
+    // then leaves nothing behind.
+    std::shared_ptr<void> unfinished;
     try {
         const QString absoluteFolder = programFolder() + subFolder;
         const QString masterFolder = GetMasterDBLocation(LocMasterDB, PartFolder, false);
@@ -143,6 +155,8 @@ qint16 CreateNewUserAccount(const QString& username, const QString& password, QS
         const QString newFileName = NewAccountFileName(folder, username);
         if (UserExists(username))
             return AccountNameTaken;
+        if (creationRecorder())
+            unfinished = creationRecorder()(username, toLocalPath(folder), newFileName);
 
         passwordKey = OneWayHash(password, OWH_MD5_PRINTABLE);
         dbPassword = Sanitize(OneWayHash(passwordKey, OWH_MD5_PRINTABLE));

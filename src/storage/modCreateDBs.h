@@ -4,6 +4,8 @@
 #include "storage/UserDBHeader.h"
 
 #include <QString>
+#include <functional>
+#include <memory>
 
 // Creation of the master database, of user databases with their eight tables, and of accounts.
 
@@ -24,6 +26,13 @@ constexpr qint16 AccountNameTaken = 8;
 // The name account creation gives the database of username in folder: "TVKV200" & username & ".eud", numbered
 // ("-001") when a file of that name is there.
 QString NewAccountFileName(const QString& folder, const QString& username);
+// Keeps, for as long as the handle it returns lives, the record of an account being made under name, its
+// database to be fileName in folder (a local path): the next start removes what a run killed half-way made of
+// it. Registered by database maintenance at start-up; raises RuntimeError when the record cannot be kept.
+using AccountCreationRecorder =
+    std::function<std::shared_ptr<void>(const QString& name, const QString& folder, const QString& fileName)>;
+void RegisterAccountCreationRecorder(AccountCreationRecorder recorder);
+
 // Creates an account: its database "TVKV200" & username & ".eud" in programFolder & subFolder (recorded
 // relative to the master database's folder), holding the data key wrapped under the password key, and
 // its Users row. On success location and fileName receive the recorded folder and the file name.

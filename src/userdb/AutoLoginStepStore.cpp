@@ -57,6 +57,18 @@ void reportFailure(const char* message, const RuntimeError& e) {
 
 const QString StepsPart = QStringLiteral("recorded login");
 
+// A change of the recorded logins that met a damaged page is refused with the damage report rather than the
+// engine's error; the transaction it ran in leaves nothing of it.
+void reportFailedChange(const char* message, const RuntimeError& e) {
+    if (e.number() != jet::err::CorruptDatabase) {
+        reportFailure(message, e);
+        return;
+    }
+    ReportDamagedUserDatabase(QStringLiteral("The recorded login could not be changed, because the User Database for "
+                                             "this account is damaged."),
+                              mb::Critical);
+}
+
 // The rows of rs that belong to the service, in the set's order.
 QList<clsAutoFillTableType> stepsIn(jet::Recordset& rs, const QString& serviceName) {
     QList<clsAutoFillTableType> steps;
@@ -163,7 +175,7 @@ qint32 SaveAutoLoginFields(const QList<clsAutoFillTableType>& steps) {
         transaction.commit();
         return 0;
     } catch (const RuntimeError& e) {
-        reportFailure("Error writing Autofill data!", e);
+        reportFailedChange("Error writing Autofill data!", e);
         return 1;
     }
 }
@@ -177,7 +189,7 @@ qint32 ReplaceAutoLoginRecording(const ServiceRecord& rec, const QList<clsAutoFi
         transaction.commit();
         return 0;
     } catch (const RuntimeError& e) {
-        reportFailure("Error writing Autofill data!", e);
+        reportFailedChange("Error writing Autofill data!", e);
         return 1;
     }
 }
@@ -190,7 +202,7 @@ qint32 EraseAutoLoginRecording(const ServiceRecord& rec) {
         transaction.commit();
         return 0;
     } catch (const RuntimeError& e) {
-        reportFailure("Error Deleting Auto Login Information!", e);
+        reportFailedChange("Error Deleting Auto Login Information!", e);
         return 1;
     }
 }
@@ -231,6 +243,30 @@ qint32 SaveAutoLoginStatus(const ServiceRecord& rec) {
     }
 }
 
+namespace {
+
+qint16 loginTypeOf(const QString& fieldType) {
+    return fieldType == QLatin1String("NETWORK") ? 2 : 1;
+}
+
+// The start step among the steps a damaged file still gives, as GetAutoLoginURLAndType answers.
+qint32 readableStartStep(const QString& serviceName, QString& url, qint16& loginType) {
+    const std::optional<QList<clsAutoFillTableType>> readable = readableStepsOf(serviceName);
+    if (!readable)
+        return 1;
+    const auto start = std::find_if(readable->cbegin(), readable->cend(),
+                                    [](const clsAutoFillTableType& step) { return step.Event_Order_Position == 0; });
+    if (start == readable->cend()) {
+        url.clear();
+        return 4;
+    }
+    url = start->Field_ID;
+    loginType = loginTypeOf(start->Field_Type);
+    return 0;
+}
+
+} // namespace
+
 qint32 GetAutoLoginURLAndType(const QString& serviceName, QString& url, qint16& loginType) {
     try {
         auto rs = requireUserDB().OpenRecordset(StartStepOfService.arg(QStringLiteral("Field_ID, Field_Type")),
@@ -241,9 +277,11 @@ qint32 GetAutoLoginURLAndType(const QString& serviceName, QString& url, qint16& 
         }
         rs->MoveFirst();
         url = rs->Field(QStringLiteral("Field_ID")).toText();
-        loginType = rs->Field(QStringLiteral("Field_Type")).toText() == QLatin1String("NETWORK") ? 2 : 1;
+        loginType = loginTypeOf(rs->Field(QStringLiteral("Field_Type")).toText());
         return 0;
     } catch (const RuntimeError& e) {
+        if (e.number() == jet::err::CorruptDatabase)
+            return readableStartStep(serviceName, url, loginType);
         reportFailure("Error Retreiving Login URL!", e);
         return 1;
     }
@@ -266,7 +304,7 @@ qint32 SetAutoLoginURL(const QString& serviceName, const QString& url) {
         rs->Update();
         return 0;
     } catch (const RuntimeError& e) {
-        reportFailure("Error Retreiving Login URL!", e);
+        reportFailedChange("Error Retreiving Login URL!", e);
         return 1;
     }
 }
@@ -283,7 +321,7 @@ qint32 RenameAutoLoginService(const QString& oldName, const QString& newName) {
         transaction.commit();
         return 0;
     } catch (const RuntimeError& e) {
-        reportFailure("Error Editing Auto Login Information - It may be lost!", e);
+        reportFailedChange("Error Editing Auto Login Information - It may be lost!", e);
         return 1;
     }
 }
@@ -299,7 +337,7 @@ qint32 DeleteAutoLoginFields(const ServiceRecord& rec) {
         transaction.commit();
         return deleted == 0 ? 4 : 0;
     } catch (const RuntimeError& e) {
-        reportFailure("Error Deleting Auto Login Information!", e);
+        reportFailedChange("Error Deleting Auto Login Information!", e);
         return 1;
     }
 }

@@ -1,5 +1,8 @@
 #include "AutoLoginFixture.h"
 
+#include "autologin/frmAutoLoginPrefs.h"
+#include "records/frmInsertISP.h"
+
 #include "platform/jet/Database.h"
 #include "platform/jet/JetError.h"
 #include "shell/SessionState.h"
@@ -8,8 +11,10 @@
 #include "userdb/UserDatabaseSession.h"
 #include "widgets/AutoFillComboBox.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QHash>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
@@ -116,6 +121,72 @@ TEST_F(DamagedStepsTest, AutoLoginOnDamagedStepsTellsTheDamageOnceAndNothingRaw)
         EXPECT_FALSE(user.boxes().back().prompt.contains(QStringLiteral("Error No")));
         closeSession();
     }
+}
+
+// With the step table's root damaged, the settings window and the service editor meet the damage: it is told
+// once as the damage it is, and a change of the steps (a new login address, a service's new name or its removal)
+// is refused with the damage report, nothing of it written; no engine error reaches the user.
+TEST_F(DamagedStepsTest, ChangesOfDamagedStepsAreRefusedWithTheDamageReportAndNothingRaw) {
+    damageDatabasePage(Alice, stepsRoot);
+    logInThroughTheWindow(Alice, AlicePassword);
+    settle();
+    ASSERT_EQ(gLoggedInUserName, Alice);
+    const qsizetype before = user.boxes().size();
+    const QString refused =
+        QStringLiteral("could not be changed, because the User Database for this account is damaged");
+    const auto configure = [this](const std::function<void(frmAutoLoginPrefs&)>& action) {
+        activate();
+        whenModal([action] {
+            auto* window = qobject_cast<frmAutoLoginPrefs*>(QApplication::activeModalWidget());
+            ASSERT_NE(window, nullptr);
+            action(*window);
+            if (window->isVisible())
+                QTest::mouseClick(window->cmdCancel, Qt::LeftButton);
+        });
+        QTest::mouseClick(screen().cmdConfigureAutoFill, Qt::LeftButton);
+        settle();
+    };
+
+    user.answerNextBox(mb::OK, QStringLiteral("because its User Database is damaged"));
+    user.answerNextBox(mb::Yes, QStringLiteral("Warning: It is not advised to change the Login URL"));
+    user.answerNextBox(mb::OK, refused);
+    user.answerNextBox(mb::OK, QStringLiteral("Error Saving New Login URL"));
+    configure([](frmAutoLoginPrefs& window) {
+        userinput::clickInto(*window.txtCurrentURL);
+        ASSERT_EQ(QApplication::focusWidget(), window.txtCurrentURL);
+        userinput::retype(QStringLiteral("http://127.0.0.1:9/moved"));
+        userinput::press(Qt::Key_Tab);
+        QTest::mouseClick(window.cmdOK, Qt::LeftButton);
+    });
+    EXPECT_TRUE(user.allAnswersUsed());
+    configure([](frmAutoLoginPrefs&) {}); // told once a session
+
+    const QString shown = gCurrentServiceRecord.isp_name;
+    user.answerNextBox(mb::OK, QStringLiteral("could not be saved, because the User Database for this account is "
+                                              "damaged"));
+    withEditor(EditForm, [](frmInsertISP& editor) {
+        userinput::clickInto(*editor.cmbServiceName);
+        userinput::retype(QStringLiteral("renamed"));
+        userinput::press(Qt::Key_Tab);
+        QTest::mouseClick(editor.cmdConfirm, Qt::LeftButton);
+    });
+    EXPECT_TRUE(user.allAnswersUsed());
+    EXPECT_EQ(serviceList(), names) << "the service keeps its name with its steps";
+    EXPECT_EQ(gCurrentServiceRecord.isp_name, shown);
+
+    user.answerNextBox(mb::OK, QStringLiteral("Are you sure you wish to remove the current record?"));
+    user.answerNextBox(mb::OK, QStringLiteral("could not be removed, because the User Database for this account is "
+                                              "damaged"));
+    activate();
+    QTest::mouseClick(screen().cmdRemove, Qt::LeftButton);
+    EXPECT_TRUE(user.allAnswersUsed());
+    EXPECT_EQ(serviceList(), names) << "the service stays with its steps";
+
+    ASSERT_EQ(user.boxes().size(), before + 7);
+    for (qsizetype i = before; i < user.boxes().size(); ++i)
+        EXPECT_FALSE(user.boxes()[i].prompt.contains(QStringLiteral("Error No")))
+            << user.boxes()[i].prompt.toStdString();
+    closeSession();
 }
 
 } // namespace

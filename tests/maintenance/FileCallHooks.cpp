@@ -5,6 +5,8 @@
 
 #include "FileCallHooks.h"
 
+#include <QThreadPool>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdarg>
@@ -131,6 +133,9 @@ namespace {
 // Runs operation in a child process that kills itself at the end unless it is killed before; true when it
 // was killed.
 bool runInChild(const std::function<void()>& operation) {
+    // A child has none of the parent's threads: the pool that paints large widgets would wait for ever on threads
+    // it only remembers. Ended here, so that the child's pool starts its own.
+    QThreadPool::globalInstance()->waitForDone();
     const pid_t child = ::fork();
     if (child < 0)
         return false;

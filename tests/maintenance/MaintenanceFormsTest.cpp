@@ -5,6 +5,7 @@
 #include "platform/desktop/MsgBox.h"
 #include "shell/LoginDialogs.h"
 #include "shell/MaintenanceServices.h"
+#include "storage/modCreateDBs.h"
 
 #include <QApplication>
 
@@ -15,6 +16,8 @@ protected:
     void TearDown() override {
         RegisterLoginDialogFactory(LoginDialogId::ManageBackups, nullptr);
         RegisterConvertV1DatabasesToV2(nullptr);
+        RegisterAccountCreationRecorder(nullptr);
+        RegisterAccountRemovalRecorder(nullptr);
         MaintenanceTest::TearDown();
     }
 };

@@ -113,6 +113,10 @@ void SetBrowserDataOwner(const QString& owner) {
     currentOwner = owner;
 }
 
+QString BrowserDataFolder(const QString& owner) {
+    return ownerFolder(owner);
+}
+
 bool RemoveBrowserData(const QString& owner) {
     if (owner == currentOwner)
         SetBrowserDataOwner(QString());

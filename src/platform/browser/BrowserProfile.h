@@ -19,6 +19,10 @@ bool isCurrentBrowserProfile(const QWebEngineProfile* profile);
 // drops the profile, as ForgetSiteLogins does.
 void SetBrowserDataOwner(const QString& owner);
 
+// The folder that keeps owner's cookies and site data, whether it exists or not. Its removal moves it aside to the
+// same name with ".removed" added, then deletes that.
+QString BrowserDataFolder(const QString& owner);
+
 // Deletes the owner's cookies and site data with their folder; when owner is the current owner, its windows
 // close first and the browser has no owner afterwards. False when the folder could not be removed whole.
 bool RemoveBrowserData(const QString& owner);
