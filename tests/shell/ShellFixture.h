@@ -10,6 +10,7 @@
 #include "userdb/UserPreferences.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -58,6 +59,14 @@ public:
     static void logInThroughTheWindow(const QString& name, const QString& password);
     // Logs out as far as the account's file goes: the main windows unloaded and its database closed.
     static void closeSession();
+
+    // Services put into the logged-in account through the record access code; each gets a user name and a
+    // password of its own.
+    static void addSessionServices(const QStringList& names);
+    // Every service of the logged-in account as "name user password", decrypted under the session's key, sorted.
+    static QStringList sessionServices();
+    // What sessionServices gives for the services added with these names.
+    static QStringList expectedSessionServices(const QStringList& names);
 
     TempProgramFolder folder;
     ScriptedDesktop user;
