@@ -9,7 +9,6 @@
 #include "support/UserInput.h"
 #include "userdb/UserDatabaseSession.h"
 
-#include <QApplication>
 #include <QFile>
 
 namespace {
@@ -30,20 +29,7 @@ bool fileOpensWith(const QString& file, const QString& password) {
     }
 }
 
-class KilledPasswordChange : public ShellTest {
-protected:
-    // Types the change into the password change window, up to the Enter that confirms it.
-    static void typeChange(frmPwdChange& window) {
-        activateWindow(window);
-        userinput::clickInto(*window.txtOldPassword);
-        ASSERT_EQ(QApplication::focusWidget(), window.txtOldPassword);
-        userinput::type(OldPassword);
-        userinput::press(Qt::Key_Tab);
-        userinput::type(NewPassword);
-        userinput::press(Qt::Key_Tab);
-        userinput::type(NewPassword);
-    }
-};
+class KilledPasswordChange : public ShellTest {};
 
 // Killed before each file-system call of the change in turn, the account opens at the next start with the old or
 // the new password, typed at the login window, and shows every service. The stored password, written last, is
@@ -67,7 +53,7 @@ TEST_F(KilledPasswordChange, LeavesTheAccountOpeningWholeWithTheOldOrTheNewPassw
         LoginWindow().RefreshLoginScreen();
         logInThroughTheWindow(Name, OldPassword);
         // The child ends with the window open, killed or not.
-        typeChange(*new frmPwdChange);
+        typePasswordChange(*new frmPwdChange, OldPassword, NewPassword);
         user.answerNextBox(mb::OK, "Password Change Confirmed!");
     };
     QList<int> onlyOld;

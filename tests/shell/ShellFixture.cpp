@@ -9,6 +9,7 @@
 #include "shell/basHTMLHelpDisplay03.h"
 #include "shell/basOpenSubForm.h"
 #include "shell/frmNewUser.h"
+#include "shell/frmPwdChange.h"
 #include "storage/basFileHandling.h"
 #include "storage/modCreateDBs.h"
 #include "storage/modEncryptionFunctions.h"
@@ -201,6 +202,17 @@ void ShellTest::logInThroughTheWindow(const QString& name, const QString& passwo
     userinput::press(Qt::Key_Tab);
     userinput::type(password);
     userinput::press(Qt::Key_Return);
+}
+
+void ShellTest::typePasswordChange(frmPwdChange& window, const QString& oldPassword, const QString& newPassword) {
+    activateWindow(window);
+    userinput::clickInto(*window.txtOldPassword);
+    ASSERT_EQ(QApplication::focusWidget(), window.txtOldPassword);
+    userinput::type(oldPassword);
+    userinput::press(Qt::Key_Tab);
+    userinput::type(newPassword);
+    userinput::press(Qt::Key_Tab);
+    userinput::type(newPassword);
 }
 
 void ShellTest::closeSession() {

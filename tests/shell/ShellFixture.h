@@ -15,6 +15,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+class frmPwdChange;
+
 // A program folder with its data file and an empty master database, the shell's windows registered, and a
 // scripted user who fails the test on any box nobody expected. Every session global starts afresh.
 class ShellTest : public testing::Test {
@@ -57,6 +59,9 @@ public:
     // Logs in through the login window as a person does: a click into the name box, the name typed, Tab to the
     // password, the password typed and Enter.
     static void logInThroughTheWindow(const QString& name, const QString& password);
+    // Types a change of password into the password change window as a person does: a click into the old password,
+    // then the old, the new and the new again, Tab between them, up to the Enter that confirms it.
+    static void typePasswordChange(frmPwdChange& window, const QString& oldPassword, const QString& newPassword);
     // Logs out as far as the account's file goes: the main windows unloaded and its database closed.
     static void closeSession();
 

@@ -11,7 +11,6 @@
 #include "userdb/HeaderAccess.h"
 #include "userdb/UserDatabaseSession.h"
 
-#include <QApplication>
 #include <functional>
 #include <memory>
 
@@ -244,14 +243,7 @@ TEST_F(LongAccountPassword, IsTypedWholeToLogInAndToChangeIt) {
     ASSERT_EQ(gLoggedInUserName, vera);
 
     frmPwdChange window;
-    activateWindow(window);
-    userinput::clickInto(*window.txtOldPassword);
-    ASSERT_EQ(QApplication::focusWidget(), window.txtOldPassword);
-    userinput::type(longPassword);
-    userinput::press(Qt::Key_Tab);
-    userinput::type(NewPassword);
-    userinput::press(Qt::Key_Tab);
-    userinput::type(NewPassword);
+    ASSERT_NO_FATAL_FAILURE(typePasswordChange(window, longPassword, NewPassword));
     user.answerNextBox(mb::OK, "Password Change Confirmed!");
     userinput::press(Qt::Key_Return);
 
