@@ -84,7 +84,7 @@ QString GetFieldValue(FieldTypeCode code, const clsFormFillerDataItem& data, con
         return p.Age == 0 ? QString() : QString::number(p.Age);
     case DateOfBirth:
         return joined({p.Date_of_Birth_D, p.Date_of_Birth_M, p.Date_of_Birth_Y}, QStringLiteral("/"));
-    // A box for one part of the date takes the bare number; lists read only its digits.
+    // A box for one part of the date takes the part as it is kept; a list reads its number, or the month's name.
     case BirthDay:
         return p.Date_of_Birth_D;
     case BirthMonth:

@@ -103,15 +103,9 @@ bool changeDatabaseAndHeader(UserDBHeader& header, const PasswordKeys& oldKeys, 
     bool changed = false;
     if (SaveUserDBHeader(header) == 0) {
         changed = ChangeUserDatabasePassword(oldKeys.databasePassword, newKeys.databasePassword);
-        if (changed)
-            AdoptPendingWrap(header);
-        else
-            DropPendingWrap(header);
-        // Failing, a pending wrap left behind is settled at the next log-in.
-        SaveUserDBHeader(header);
+        SettlePendingWrap(header, changed);
     }
-    WipeText(header.Actual_Pwd);
-    DropPendingWrap(header);
+    WipeWraps(header);
     return changed;
 }
 

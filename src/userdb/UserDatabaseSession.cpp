@@ -80,12 +80,11 @@ QHash<QString, int> reportedUnreadable;
 const QString ServiceKind = QStringLiteral("service record");
 
 // How many rows each service record set had left out when they were last paired again, once they have been;
-// damage met since is new. Not mended again once pairing them failed.
+// damage met since is new.
 std::optional<std::pair<int, int>> mendedServiceDamage;
-bool serviceDamageUnmendable = false;
 // The service sets lost rows since the screen last asked.
 bool servicesLeftOut = false;
-// The services left out in this session, -1 when none could be read.
+// The services left out in this session; -1 once pairing the sets again failed, and they are not mended again.
 int unreadableServices = 0;
 
 // One report a session for every record of a kind that a damaged database could not give.
@@ -130,7 +129,6 @@ qint32 OpenUserDatabase(const QString& folder, const QString& fileName, const QS
     CloseUserDatabase();
     reportedUnreadable.clear();
     mendedServiceDamage.reset();
-    serviceDamageUnmendable = false;
     servicesLeftOut = false;
     unreadableServices = 0;
     QString dbPassword = passwordIsRaw ? UserDatabasePassword(password) : password;
@@ -267,7 +265,7 @@ bool LeaveOutUnreadableServices() {
 bool MendDamagedServices() {
     // The report's box lets other events run, and they may meet the damage too: they leave it to this one.
     static bool mending = false;
-    if (!gRsISPDetails || !gRsISPDetails2 || mending || serviceDamageUnmendable)
+    if (!gRsISPDetails || !gRsISPDetails2 || mending || unreadableServices < 0)
         return false;
     const QScopedValueRollback guard(mending, true);
     try {
@@ -289,7 +287,6 @@ bool MendDamagedServices() {
                                                  "records could all be read, but changing them may fail."));
     } catch (const RuntimeError&) {
         // Damage that keeps the services from being paired again is told as the damage it is, once.
-        serviceDamageUnmendable = true;
         unreadableServices = -1;
         ReportDamagedPartOnce(ServiceKind,
                               QStringLiteral("The service records of this account could not be read because its "

@@ -26,6 +26,11 @@ bool pendingFor(const UserDBHeader& header, const QString& checkHash) {
     return !header.Spare1.isEmpty() && !checkHash.isEmpty() && header.Spare2 == checkHash;
 }
 
+void dropPendingWrap(UserDBHeader& header) {
+    WipeText(header.Spare1);
+    WipeText(header.Spare2);
+}
+
 } // namespace
 
 QString UnwrapDataKey(const QString& wrapped, const QString& passwordKey) {
@@ -47,15 +52,18 @@ void SetPendingWrap(UserDBHeader& header, const QString& wrapped, const QString&
     header.Spare2 = checkHash;
 }
 
-void AdoptPendingWrap(UserDBHeader& header) {
-    WipeText(header.Actual_Pwd);
-    header.Actual_Pwd = header.Spare1;
-    DropPendingWrap(header);
+void SettlePendingWrap(UserDBHeader& header, bool reKeyed) {
+    if (reKeyed) {
+        WipeText(header.Actual_Pwd);
+        header.Actual_Pwd = header.Spare1;
+    }
+    dropPendingWrap(header);
+    SaveUserDBHeader(header);
 }
 
-void DropPendingWrap(UserDBHeader& header) {
-    WipeText(header.Spare1);
-    WipeText(header.Spare2);
+void WipeWraps(UserDBHeader& header) {
+    WipeText(header.Actual_Pwd);
+    dropPendingWrap(header);
 }
 
 bool SettleDataKey(const QString& passwordKey, const QString& checkHash, QString& dataKey) {
@@ -64,14 +72,8 @@ bool SettleDataKey(const QString& passwordKey, const QString& checkHash, QString
         return false;
     const bool reKeyed = pendingFor(header, checkHash);
     dataKey = UnwrapDataKey(WrapForPassword(header, checkHash), passwordKey);
-    if (!dataKey.isEmpty() && hasPendingWrap(header)) {
-        if (reKeyed)
-            AdoptPendingWrap(header);
-        else
-            DropPendingWrap(header);
-        SaveUserDBHeader(header);
-    }
-    WipeText(header.Actual_Pwd);
-    DropPendingWrap(header);
+    if (!dataKey.isEmpty() && hasPendingWrap(header))
+        SettlePendingWrap(header, reKeyed);
+    WipeWraps(header);
     return true;
 }

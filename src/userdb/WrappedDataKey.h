@@ -18,10 +18,11 @@ const QString& WrapForPassword(const UserDBHeader& header, const QString& checkH
 
 // Puts the wrap made for the new password beside the current one.
 void SetPendingWrap(UserDBHeader& header, const QString& wrapped, const QString& checkHash);
-// The pending wrap becomes the header's own.
-void AdoptPendingWrap(UserDBHeader& header);
-// Forgets a pending wrap.
-void DropPendingWrap(UserDBHeader& header);
+// Makes the pending wrap the header's own when the database was re-keyed to its password, else forgets it, and
+// commits the header. A failed commit leaves the pending wrap for the next log-in to settle.
+void SettlePendingWrap(UserDBHeader& header, bool reKeyed);
+// Overwrites the wraps a header read into memory holds.
+void WipeWraps(UserDBHeader& header);
 
 // At log-in, for the password that opened the database: its data key into dataKey ("" when the header holds none
 // for it, nothing then written). A change that re-keyed the database to this password is finished, and one that

@@ -25,13 +25,18 @@ protected:
         gClosingWithoutPrompts = false;
         AutoLoginTest::TearDown();
     }
+
+    // The recording wizard, opened by the auto-login button of a service that has no recording yet.
+    static frmWizard* openWizard() {
+        addLoginService(QStringLiteral("Bank"), QStringLiteral("http://127.0.0.1:1/login"), QStringLiteral("ann"),
+                        QStringLiteral("pw"));
+        QTest::mouseClick(screen().cmdAutoFillLogon, Qt::LeftButton);
+        return qobject_cast<frmWizard*>(gSubForms[13].data());
+    }
 };
 
 TEST_F(AutoLoginLooks, EveryWizardPageAndSettingsWindowShowsItsCaptionsWhole) {
-    addLoginService(QStringLiteral("Bank"), QStringLiteral("http://127.0.0.1:1/login"), QStringLiteral("ann"),
-                    QStringLiteral("pw"));
-    QTest::mouseClick(screen().cmdAutoFillLogon, Qt::LeftButton);
-    auto* wizard = qobject_cast<frmWizard*>(gSubForms[13].data());
+    frmWizard* wizard = openWizard();
     ASSERT_NE(wizard, nullptr);
     MoveToLargeScreen(*wizard);
     for (const TextScale& scale : TextScales) {
@@ -52,10 +57,7 @@ TEST_F(AutoLoginLooks, EveryWizardPageAndSettingsWindowShowsItsCaptionsWhole) {
 }
 
 TEST_F(AutoLoginLooks, EveryWizardPageAndSettingsWindowFitsALaptopScreen) {
-    addLoginService(QStringLiteral("Bank"), QStringLiteral("http://127.0.0.1:1/login"), QStringLiteral("ann"),
-                    QStringLiteral("pw"));
-    QTest::mouseClick(screen().cmdAutoFillLogon, Qt::LeftButton);
-    auto* wizard = qobject_cast<frmWizard*>(gSubForms[13].data());
+    frmWizard* wizard = openWizard();
     ASSERT_NE(wizard, nullptr);
     for (int page = 0; page < wizardpage::Count; ++page) {
         wizard->ShowWizardStep(page, page);

@@ -36,6 +36,29 @@ protected:
     }
 
     qsizetype loginPageLoads() const { return server.requests().count(QStringLiteral("/login")); }
+
+    // Records a login whose address moves on at once to this page of the other site.
+    void storeRecordingThatMovesTo(const QString& otherPath) {
+        server.addPage(QStringLiteral("/hop"), "<html><body><script>location.replace('" +
+                                                   otherSite.url(otherPath).toUtf8() + "')</script></body></html>");
+        storeRecording(server.url("/hop"));
+    }
+
+    // Starts a full login that is told it moved to the other site, and waits until its window shows the other
+    // site's page; null when it does not.
+    BrowserWindow* logInLandingOn(const QString& otherPath) {
+        gCurrentServiceRecord.AutoFillBrowserOption = 1;
+        gCurrentServiceRecord.AutoFillFillLevel = 4;
+        user.answerNextBox(mb::OK,
+                           QStringLiteral("The page in the Auto Login Web Browser now belongs to another site."));
+        screen().cmdAutoFillLogon_Click();
+        if (!waitFor([] { return ShellWindows::Count() == 1; }))
+            return nullptr;
+        BrowserWindow* window = ShellWindows::Item(0).window();
+        const QString landing = otherSite.url(otherPath);
+        return waitFor([&] { return window->LocationURL() == landing && window->ReadyState() == 4; }) ? window
+                                                                                                      : nullptr;
+    }
 };
 
 TEST_F(LoginReplay, EachFillLevelGoesAsFarAsItSays) {
@@ -125,16 +148,9 @@ TEST_F(LoginReplay, TheBrowserOptionChoosesTheWindow) {
 }
 
 TEST_F(LoginReplay, AnotherSiteIsNeverFilled) {
-    server.addPage(QStringLiteral("/hop"), "<html><body><script>location.replace('" + otherSite.url("/login").toUtf8() +
-                                               "')</script></body></html>");
-    storeRecording(server.url("/hop"));
-    gCurrentServiceRecord.AutoFillBrowserOption = 1;
-    gCurrentServiceRecord.AutoFillFillLevel = 4;
-    user.answerNextBox(mb::OK, QStringLiteral("The page in the Auto Login Web Browser now belongs to another site."));
-    screen().cmdAutoFillLogon_Click();
-    ASSERT_TRUE(waitFor([] { return ShellWindows::Count() == 1; }));
-    BrowserWindow* window = ShellWindows::Item(0).window();
-    ASSERT_TRUE(waitFor([&] { return window->LocationURL() == otherSite.url("/login") && window->ReadyState() == 4; }));
+    storeRecordingThatMovesTo("/login");
+    BrowserWindow* window = logInLandingOn("/login");
+    ASSERT_NE(window, nullptr);
     // A read of the page is answered after the playback's own read of it.
     snapshotOf(window);
     EXPECT_EQ(valueOf(window, "user"), "");
@@ -148,9 +164,7 @@ TEST_F(LoginReplay, ALoginPageThatMovedToAnotherSiteIsLeftAloneAndTheUserTold) {
                                                "<input type=submit name=go id=go value='Log in'></form>"
                                                "<script>setTimeout(function () { location.reload(); }, 50)</script>"
                                                "</body></html>");
-    server.addPage(QStringLiteral("/hop"), "<html><body><script>location.replace('" + otherSite.url("/busy").toUtf8() +
-                                               "')</script></body></html>");
-    storeRecording(server.url("/hop"));
+    storeRecordingThatMovesTo("/busy");
     user.answerNextBox(mb::OK, QStringLiteral("The page in the Auto Login Web Browser now belongs to another site.\r\n"
                                               "Nothing of the login was sent to it."));
     logIn(1, 4);
@@ -160,16 +174,8 @@ TEST_F(LoginReplay, ALoginPageThatMovedToAnotherSiteIsLeftAloneAndTheUserTold) {
 
 TEST_F(LoginReplay, ALoginAddressThatMovesToAnotherSitesPageEndsAtOnceWithItsMessage) {
     otherSite.addPage(QStringLiteral("/news"), "<html><head><title>News</title></head><body>news</body></html>");
-    server.addPage(QStringLiteral("/hop"), "<html><body><script>location.replace('" + otherSite.url("/news").toUtf8() +
-                                               "')</script></body></html>");
-    storeRecording(server.url("/hop"));
-    gCurrentServiceRecord.AutoFillBrowserOption = 1;
-    gCurrentServiceRecord.AutoFillFillLevel = 4;
-    user.answerNextBox(mb::OK, QStringLiteral("The page in the Auto Login Web Browser now belongs to another site."));
-    screen().cmdAutoFillLogon_Click();
-    ASSERT_TRUE(waitFor([] { return ShellWindows::Count() == 1; }));
-    BrowserWindow* window = ShellWindows::Item(0).window();
-    ASSERT_TRUE(waitFor([&] { return window->LocationURL() == otherSite.url("/news") && window->ReadyState() == 4; }));
+    storeRecordingThatMovesTo("/news");
+    ASSERT_NE(logInLandingOn("/news"), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([] { return playback().IEBrowserLoginPlayback() == nullptr; }, 3000))
         << "the playback still waits on another site's page";
     EXPECT_EQ(user.boxes().size(), 1);

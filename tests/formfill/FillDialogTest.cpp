@@ -130,6 +130,8 @@ protected:
         FormFillerTest::SetUp();
         server.addPage(QStringLiteral("/one"), SignUpPage);
         server.addPage(QStringLiteral("/two"), SignUpPage);
+        server.addPage(QStringLiteral("/unknown"), "<!DOCTYPE html><html><head><title>Unknown</title></head><body>"
+                                                   "<form><input name=\"zq\"></form></body></html>");
     }
 
     void TearDown() override {
@@ -143,6 +145,12 @@ protected:
         return field ? field->value : QStringLiteral("<missing>");
     }
 
+    // Opens the fill dialog from the form filler as the user does and waits until it shows; null when it does not.
+    static frmSelectBrowserToAutoFill* openFillDialog() {
+        QTest::mouseClick(window().cmdOpenAutoFillForm, Qt::LeftButton);
+        return waitFor([] { return fillDialog() && fillDialog()->isVisible(); }) ? fillDialog() : nullptr;
+    }
+
     TestHttpServer server;
 };
 
@@ -150,9 +158,8 @@ TEST_F(FillDialogBrowserTest, FillsTheChosenWindowsAndReportsOneClosedSinceTheLi
     addIdentities(2, 2);
     BrowserWindow* first = openWindow(server.url(QStringLiteral("/one")));
     BrowserWindow* second = openWindow(server.url(QStringLiteral("/two")));
-    QTest::mouseClick(window().cmdOpenAutoFillForm, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([] { return fillDialog() && fillDialog()->isVisible(); }));
-    frmSelectBrowserToAutoFill* dialog = fillDialog();
+    frmSelectBrowserToAutoFill* dialog = openFillDialog();
+    ASSERT_NE(dialog, nullptr);
     ASSERT_EQ(dialog->lsbListOfBRowsersWithForms->count(), 2);
     EXPECT_EQ(dialog->cmbWhichFillSourceDataID->text(), QStringLiteral("id2"));
 
@@ -185,9 +192,8 @@ TEST_F(FillDialogBrowserTest, FillsTheChosenWindowsAndReportsOneClosedSinceTheLi
 TEST_F(FillDialogBrowserTest, FieldsThePageLostBeforeTheyWereWrittenAreReportedAndTheDialogStays) {
     addIdentities(1);
     BrowserWindow* page = openWindow(server.url(QStringLiteral("/one")));
-    QTest::mouseClick(window().cmdOpenAutoFillForm, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([] { return fillDialog() && fillDialog()->isVisible(); }));
-    frmSelectBrowserToAutoFill* dialog = fillDialog();
+    frmSelectBrowserToAutoFill* dialog = openFillDialog();
+    ASSERT_NE(dialog, nullptr);
     const struct {
         const char* change;
         const char* message;
@@ -223,9 +229,8 @@ TEST_F(FillDialogBrowserTest, AWindowThatWentToAnotherSiteSinceItWasListedIsNotF
     TestHttpServer otherSite;
     otherSite.addPage(QStringLiteral("/one"), SignUpPage);
     BrowserWindow* page = openWindow(server.url(QStringLiteral("/one")));
-    QTest::mouseClick(window().cmdOpenAutoFillForm, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([] { return fillDialog() && fillDialog()->isVisible(); }));
-    const QPointer<frmSelectBrowserToAutoFill> dialog = fillDialog();
+    const QPointer<frmSelectBrowserToAutoFill> dialog = openFillDialog();
+    ASSERT_TRUE(dialog);
     ASSERT_EQ(dialog->lsbListOfBRowsersWithForms->count(), 1);
     const QString listed = dialog->lsbListOfBRowsersWithForms->item(0)->text();
 
@@ -256,12 +261,9 @@ TEST_F(FillDialogBrowserTest, AWindowThatWentToAnotherSiteSinceItWasListedIsNotF
 
 TEST_F(FillDialogBrowserTest, APageWithNothingToRecogniseIsReportedAndTheDialogStays) {
     addIdentities(1);
-    server.addPage(QStringLiteral("/unknown"), "<!DOCTYPE html><html><head><title>Unknown</title></head><body>"
-                                               "<form><input name=\"zq\"></form></body></html>");
     BrowserWindow* page = openWindow(server.url(QStringLiteral("/unknown")));
-    QTest::mouseClick(window().cmdOpenAutoFillForm, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([] { return fillDialog() && fillDialog()->isVisible(); }));
-    const QPointer<frmSelectBrowserToAutoFill> dialog = fillDialog();
+    const QPointer<frmSelectBrowserToAutoFill> dialog = openFillDialog();
+    ASSERT_TRUE(dialog);
 
     user.answerNextBox(mb::OK, QStringLiteral("Error while Auto Filling forms. AF5423430e."));
     QTest::mouseClick(dialog->cmdFillAll, Qt::LeftButton);
@@ -278,13 +280,10 @@ TEST_F(FillDialogBrowserTest, APageWithNothingToRecogniseIsReportedAndTheDialogS
 // message at the end names it.
 TEST_F(FillDialogBrowserTest, FillAllFillsEveryWindowItCanAndNamesTheOnesItCouldNot) {
     addIdentities(1);
-    server.addPage(QStringLiteral("/unknown"), "<!DOCTYPE html><html><head><title>Unknown</title></head><body>"
-                                               "<form><input name=\"zq\"></form></body></html>");
     BrowserWindow* unknown = openWindow(server.url(QStringLiteral("/unknown")));
     BrowserWindow* signUp = openWindow(server.url(QStringLiteral("/one")));
-    QTest::mouseClick(window().cmdOpenAutoFillForm, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([] { return fillDialog() && fillDialog()->isVisible(); }));
-    const QPointer<frmSelectBrowserToAutoFill> dialog = fillDialog();
+    const QPointer<frmSelectBrowserToAutoFill> dialog = openFillDialog();
+    ASSERT_TRUE(dialog);
     ASSERT_EQ(dialog->lsbListOfBRowsersWithForms->count(), 2);
     const QString unknownEntry = dialog->lsbListOfBRowsersWithForms->item(0)->text();
     const QString signUpEntry = dialog->lsbListOfBRowsersWithForms->item(1)->text();
@@ -337,9 +336,8 @@ TEST_F(FillDialogBrowserTest, AFillOfAPageWhoseProcessEndsLeavesTheDialogUsable)
     addIdentities(1);
     server.addPage(QStringLiteral("/deep"), CrashingPage);
     BrowserWindow* page = openWindow(server.url(QStringLiteral("/deep")));
-    QTest::mouseClick(window().cmdOpenAutoFillForm, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([] { return fillDialog() && fillDialog()->isVisible(); }));
-    const QPointer<frmSelectBrowserToAutoFill> dialog = fillDialog();
+    const QPointer<frmSelectBrowserToAutoFill> dialog = openFillDialog();
+    ASSERT_TRUE(dialog);
     clickOn(page, QString::fromLatin1(CrashButton));
     ASSERT_TRUE(waitFor([this] { return server.requests().contains(QString::fromLatin1(CrashStarted)); }));
 

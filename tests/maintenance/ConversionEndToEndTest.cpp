@@ -94,6 +94,45 @@ protected:
     }
 
     QString localSetFile(const QString& name) const { return toLocalPath(setFolder() + name); }
+
+    // Writes the user database of a version-1 user who holds one identity and one card and whose form filler
+    // alone opens at start-up; the user's row of the master database.
+    jet3::Row writeFormFillerUser(const QString& name, const QString& password, const jet3::Row& identity,
+                                  const jet3::Row& card) const {
+        constexpr int PwdReqLevel = 6;
+        const QString fileName = name + QStringLiteral(".mdb");
+        jet3::Row row = v1::userRow(name, password, fileName, QStringLiteral("fp"));
+        row[PwdReqLevel] = 3;
+        const jet3::File file{v1::userDatabase({}, {identity}, {card}, {{1}}), QStringLiteral("fp"), false};
+        EXPECT_TRUE(jet3::write(localSetFile(fileName), file)) << name.toStdString();
+        return row;
+    }
+
+    bool writeMasterDatabase(const QList<jet3::Row>& users) const {
+        return jet3::write(localSetFile(QString::fromLatin1(V1MasterFileName)),
+                           {{v1::usersTable(users)}, QString::fromLatin1(V1MasterPassword), true});
+    }
+
+    // Converts the folder, telling the user of each of these users' import.
+    void convertImporting(const QStringList& names) {
+        expectStart();
+        for (const QString& name : names)
+            user.answerNextBox(mb::OK,
+                               QStringLiteral("User >%1< from Version 1 Database successfully imported").arg(name));
+        expectCompletion();
+        QString folder = setFolder();
+        ASSERT_EQ(ConvertV1DatabasesToV2(folder), 0);
+    }
+
+    // Logs in through the login window to a converted account that opens on the form filler; null when the form
+    // filler is not shown.
+    static frmAutoFiller* logInToFormFiller(const QString& name, const QString& password) {
+        ShellTest::logInThroughTheWindow(name, password);
+        if (gLoggedInUserName != name)
+            return nullptr;
+        auto& formFiller = dynamic_cast<frmAutoFiller&>(MainWindow(MainWindowId::FormFiller));
+        return formFiller.isVisible() ? &formFiller : nullptr;
+    }
 };
 
 TEST_F(ConversionEndToEndTest, ConvertedAccountsLogInWithTheirOldPasswordsAndShowTheirRecords) {
@@ -103,19 +142,15 @@ TEST_F(ConversionEndToEndTest, ConvertedAccountsLogInWithTheirOldPasswordsAndSho
         jet3::File file{v1::userDatabase(a.services, a.identities, a.cards, a.misc), a.filePassword, a.encrypted};
         ASSERT_TRUE(jet3::write(localSetFile(a.fileName), file));
     }
-    ASSERT_TRUE(jet3::write(localSetFile(QString::fromLatin1(V1MasterFileName)),
-                            {{v1::usersTable(users)}, QString::fromLatin1(V1MasterPassword), true}));
+    ASSERT_TRUE(writeMasterDatabase(users));
     QMap<QString, QByteArray> before;
     for (const QString& name : QDir(toLocalPath(setFolder())).entryList(QDir::Files))
         before.insert(name, contents(localSetFile(name)));
 
-    expectStart();
+    QStringList names;
     for (const V1Account& a : accounts())
-        user.answerNextBox(mb::OK,
-                           QStringLiteral("User >%1< from Version 1 Database successfully imported").arg(a.name));
-    expectCompletion();
-    QString folder = setFolder();
-    ASSERT_EQ(ConvertV1DatabasesToV2(folder), 0);
+        names.append(a.name);
+    ASSERT_NO_FATAL_FAILURE(convertImporting(names));
 
     for (const QString& name : before.keys())
         EXPECT_EQ(contents(localSetFile(name)), before[name]) << "a version-1 file changed: " << name.toStdString();
@@ -181,27 +216,16 @@ TEST_F(ConversionEndToEndTest, ConvertedAccountsOpenWithTheirWholePasswordAndHol
         {QStringLiteral("fifty"), QStringLiteral("Fifty characters: \u00e9 and \u00a3 both typed, all kept ok!"),
          QStringLiteral("1234 AB-5678")},
     };
-    constexpr int PwdReqLevel = 6;
     QList<jet3::Row> users;
+    QStringList names;
     for (const auto& c : cases) {
-        jet3::Row row = v1::userRow(c.name, c.password, c.name + QStringLiteral(".mdb"), QStringLiteral("fp"));
-        row[PwdReqLevel] = 3; // the form filler alone at start-up
-        users.append(row);
         // An identity with a post code and no fax number.
         const jet3::Row identity{1, QStringLiteral("Holder"), {}, {}, {}, {}, {}, {}, {}, {}, c.postcode};
-        const jet3::File file{v1::userDatabase({}, {identity}, {{1, QStringLiteral("Bank")}}, {{1}}),
-                              QStringLiteral("fp"), false};
-        ASSERT_TRUE(jet3::write(localSetFile(c.name + QStringLiteral(".mdb")), file));
+        users.append(writeFormFillerUser(c.name, c.password, identity, {1, QStringLiteral("Bank")}));
+        names.append(c.name);
     }
-    ASSERT_TRUE(jet3::write(localSetFile(QString::fromLatin1(V1MasterFileName)),
-                            {{v1::usersTable(users)}, QString::fromLatin1(V1MasterPassword), true}));
-    expectStart();
-    for (const auto& c : cases)
-        user.answerNextBox(mb::OK,
-                           QStringLiteral("User >%1< from Version 1 Database successfully imported").arg(c.name));
-    expectCompletion();
-    QString folder = setFolder();
-    ASSERT_EQ(ConvertV1DatabasesToV2(folder), 0);
+    ASSERT_TRUE(writeMasterDatabase(users));
+    ASSERT_NO_FATAL_FAILURE(convertImporting(names));
     // The user is told that a password longer than new ones may be still opens the account.
     for (size_t i = 0; i < std::size(cases); ++i) {
         const QString& prompt = user.boxes()[qsizetype(i) + 1].prompt;
@@ -214,16 +238,14 @@ TEST_F(ConversionEndToEndTest, ConvertedAccountsOpenWithTheirWholePasswordAndHol
     LoginWindow().RefreshLoginScreen();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
-        ShellTest::logInThroughTheWindow(c.name, c.password);
-        ASSERT_EQ(gLoggedInUserName, c.name);
-        auto& formFiller = dynamic_cast<frmAutoFiller&>(MainWindow(MainWindowId::FormFiller));
-        ASSERT_TRUE(formFiller.isVisible());
+        const frmAutoFiller* formFiller = logInToFormFiller(c.name, c.password);
+        ASSERT_NE(formFiller, nullptr);
 
         EXPECT_EQ(pageValue(ffc::Postcode), c.postcode);
-        QString shown = formFiller.txtInfo.at(10)->text();
+        QString shown = formFiller->txtInfo.at(10)->text();
         EXPECT_EQ(shown.remove(u' '), QString(c.postcode).remove(u' ')) << "the post code's parts out of order";
         EXPECT_EQ(pageValue(ffc::FaxPhone), QString());
-        EXPECT_EQ(formFiller.txtInfo.at(20)->text().trimmed(), QString()) << "a fax number it never had";
+        EXPECT_EQ(formFiller->txtInfo.at(20)->text().trimmed(), QString()) << "a fax number it never had";
         ShellTest::closeSession();
         ResetSessionState(false);
     }
@@ -275,42 +297,29 @@ TEST_F(ConversionEndToEndTest, ConvertedDatesAndPhonesAreSplitWhereTheirPartsAre
          {},
          {"", ""}},
     };
-    constexpr int PwdReqLevel = 6;
     QList<jet3::Row> users;
+    QStringList names;
     for (const auto& c : cases) {
-        jet3::Row row =
-            v1::userRow(c.name, QStringLiteral("pw"), c.name + QStringLiteral(".mdb"), QStringLiteral("fp"));
-        row[PwdReqLevel] = 3; // the form filler alone at start-up
-        users.append(row);
         const jet3::Row identity{
             1, QStringLiteral("Holder"), {}, c.phone, {}, {}, {}, {}, {}, {}, {}, {}, {}, c.dateOfBirth};
         const jet3::Row card{1, QStringLiteral("Bank"), {}, {}, QStringLiteral("4111"), {}, {}, c.expiry};
-        const jet3::File file{v1::userDatabase({}, {identity}, {card}, {{1}}), QStringLiteral("fp"), false};
-        ASSERT_TRUE(jet3::write(localSetFile(c.name + QStringLiteral(".mdb")), file));
+        users.append(writeFormFillerUser(c.name, QStringLiteral("pw"), identity, card));
+        names.append(c.name);
     }
-    ASSERT_TRUE(jet3::write(localSetFile(QString::fromLatin1(V1MasterFileName)),
-                            {{v1::usersTable(users)}, QString::fromLatin1(V1MasterPassword), true}));
-    expectStart();
-    for (const auto& c : cases)
-        user.answerNextBox(mb::OK,
-                           QStringLiteral("User >%1< from Version 1 Database successfully imported").arg(c.name));
-    expectCompletion();
-    QString folder = setFolder();
-    ASSERT_EQ(ConvertV1DatabasesToV2(folder), 0);
+    ASSERT_TRUE(writeMasterDatabase(users));
+    ASSERT_NO_FATAL_FAILURE(convertImporting(names));
 
     RegisterFormFillerForms();
     LoginWindow().RefreshLoginScreen();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
-        ShellTest::logInThroughTheWindow(c.name, QStringLiteral("pw"));
-        ASSERT_EQ(gLoggedInUserName, c.name);
-        auto& formFiller = dynamic_cast<frmAutoFiller&>(MainWindow(MainWindowId::FormFiller));
-        ASSERT_TRUE(formFiller.isVisible());
-        const QStringList shownDate{formFiller.txtInfo.at(501)->text(), formFiller.txtInfo.at(502)->text(),
-                                    formFiller.txtInfo.at(503)->text()};
+        const frmAutoFiller* formFiller = logInToFormFiller(c.name, QStringLiteral("pw"));
+        ASSERT_NE(formFiller, nullptr);
+        const QStringList shownDate{formFiller->txtInfo.at(501)->text(), formFiller->txtInfo.at(502)->text(),
+                                    formFiller->txtInfo.at(503)->text()};
         EXPECT_EQ(shownDate, c.dayMonthYear);
         EXPECT_EQ(pageValue(ffc::DateOfBirth), c.dayMonthYear.join(u'/'));
-        const QStringList shownExpiry{formFiller.txtInfo.at(107)->text(), formFiller.txtInfo.at(507)->text()};
+        const QStringList shownExpiry{formFiller->txtInfo.at(107)->text(), formFiller->txtInfo.at(507)->text()};
         EXPECT_EQ(shownExpiry, c.monthYear);
         EXPECT_EQ(QStringList({pageValue(ffc::HomeAreaCode), pageValue(ffc::HomeNumberPart)}), c.areaCodeNumber);
         ShellTest::closeSession();

@@ -5,14 +5,10 @@
 #include "shell/SessionState.h"
 #include "shell/ShellFixture.h"
 #include "shell/frmPwdChange.h"
-#include "storage/modEncryptionFunctions.h"
 #include "storage/modMasterDBDataAccess.h"
 #include "support/UserInput.h"
-#include "userdb/ServiceNavigation.h"
-#include "userdb/ServiceRecord.h"
 #include "userdb/UserDatabaseSession.h"
 
-#include <QApplication>
 #include <QFile>
 
 namespace {
@@ -21,40 +17,6 @@ const QString Name = QStringLiteral("petra");
 const QString OldPassword = QStringLiteral("Old-pass-1");
 const QString NewPassword = QStringLiteral("New-pass-2");
 const QStringList Services = {QStringLiteral("bank"), QStringLiteral("mail"), QStringLiteral("shop")};
-
-constexpr qint16 UserNameField = 2;
-constexpr qint16 PasswordField = 3;
-
-QString serviceLine(const QString& service) {
-    return service + u'/' + service + QStringLiteral("-user/") + service + QStringLiteral("-pw");
-}
-
-// Every service of the session's account, its user name and password decrypted.
-QStringList sessionServices() {
-    QStringList lines;
-    if (OpenServiceRecordsets() != 0)
-        return lines;
-    ServiceRecord rec;
-    MoveFirstServiceRecord(rec);
-    for (qint32 i = 0; i < GetServiceRecordCount(); ++i, MoveNextServiceRecord(rec))
-        lines << rec.isp_name + u'/' + GetServiceFieldDecrypted(rec, UserNameField, ENC_BLOWFISH) + u'/' +
-                     GetServiceFieldDecrypted(rec, PasswordField, ENC_BLOWFISH);
-    CloseServiceRecordsets();
-    lines.sort();
-    return lines;
-}
-
-void addServices() {
-    ASSERT_EQ(OpenServiceRecordsets(), 0);
-    for (const QString& service : Services) {
-        ServiceRecord rec;
-        rec.isp_name = service;
-        SetServiceFieldEncrypted(rec, UserNameField, service + QStringLiteral("-user"), ENC_BLOWFISH);
-        SetServiceFieldEncrypted(rec, PasswordField, service + QStringLiteral("-pw"), ENC_BLOWFISH);
-        ASSERT_EQ(InsertServiceRecord(rec), 0);
-    }
-    CloseServiceRecordsets();
-}
 
 // Whether the database file opens with the account password's database password, as the engine says.
 bool fileOpensWith(const QString& file, const QString& password) {
@@ -67,20 +29,7 @@ bool fileOpensWith(const QString& file, const QString& password) {
     }
 }
 
-class KilledPasswordChange : public ShellTest {
-protected:
-    // Types the change into the password change window, up to the Enter that confirms it.
-    static void typeChange(frmPwdChange& window) {
-        activateWindow(window);
-        userinput::clickInto(*window.txtOldPassword);
-        ASSERT_EQ(QApplication::focusWidget(), window.txtOldPassword);
-        userinput::type(OldPassword);
-        userinput::press(Qt::Key_Tab);
-        userinput::type(NewPassword);
-        userinput::press(Qt::Key_Tab);
-        userinput::type(NewPassword);
-    }
-};
+class KilledPasswordChange : public ShellTest {};
 
 // Killed before each file-system call of the change in turn, the account opens at the next start with the old or
 // the new password, typed at the login window, and shows every service. The stored password, written last, is
@@ -92,7 +41,7 @@ TEST_F(KilledPasswordChange, LeavesTheAccountOpeningWholeWithTheOldOrTheNewPassw
     ASSERT_EQ(SetStoredPassword(OldPassword, true, Name), RowDone);
     logInThroughTheWindow(Name, OldPassword);
     ASSERT_EQ(gLoggedInUserName, Name);
-    addServices();
+    addSessionServices(Services);
     closeSession();
     const QString file = databaseFile(Name);
     QFile original(file);
@@ -104,7 +53,7 @@ TEST_F(KilledPasswordChange, LeavesTheAccountOpeningWholeWithTheOldOrTheNewPassw
         LoginWindow().RefreshLoginScreen();
         logInThroughTheWindow(Name, OldPassword);
         // The child ends with the window open, killed or not.
-        typeChange(*new frmPwdChange);
+        typePasswordChange(*new frmPwdChange, OldPassword, NewPassword);
         user.answerNextBox(mb::OK, "Password Change Confirmed!");
     };
     QList<int> onlyOld;
@@ -119,10 +68,7 @@ TEST_F(KilledPasswordChange, LeavesTheAccountOpeningWholeWithTheOldOrTheNewPassw
         LoginWindow().RefreshLoginScreen();
         logInThroughTheWindow(Name, opensOld ? OldPassword : NewPassword);
         ASSERT_EQ(gLoggedInUserName, Name) << "the password the file takes logs in";
-        QStringList expected;
-        for (const QString& service : Services)
-            expected << serviceLine(service);
-        EXPECT_EQ(sessionServices(), expected);
+        EXPECT_EQ(sessionServices(), expectedSessionServices(Services));
         closeSession();
 
         // The next run changes the same account at its old password again.

@@ -132,12 +132,7 @@ TEST_F(DamagedServiceTablesTest, DamageAnywhereInTheServiceTablesIsOneReportAndT
 
 TEST_F(DamagedServiceTablesTest, ASaveThatMeetsTheDamageIsRefusedWithTheDamageReport) {
     // A damaged index reads through, but a new service must be written into it.
-    damageDatabasePage(Alice, rootPages.value(QStringLiteral("ISPDetails.main")));
-    user.answerNextBox(mb::OK, DamageText);
-    logInThroughTheWindow(Alice, AlicePassword);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !user.boxes().empty(); }, 5000));
-    settle();
-    ASSERT_EQ(gLoggedInUserName, Alice);
+    ASSERT_NO_FATAL_FAILURE(logInWithDamagedIndex());
 
     user.answerNextBox(mb::OK, QStringLiteral("could not be saved, because the User Database for this account is "
                                               "damaged"));
@@ -156,12 +151,7 @@ TEST_F(DamagedServiceTablesTest, ASaveThatMeetsTheDamageIsRefusedWithTheDamageRe
 
 TEST_F(DamagedServiceTablesTest, ARemovalThatMeetsTheDamageIsRefusedWithTheDamageReport) {
     // A damaged index reads through, but a removal must change it.
-    damageDatabasePage(Alice, rootPages.value(QStringLiteral("ISPDetails.main")));
-    user.answerNextBox(mb::OK, DamageText);
-    logInThroughTheWindow(Alice, AlicePassword);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !user.boxes().empty(); }, 5000));
-    settle();
-    ASSERT_EQ(gLoggedInUserName, Alice);
+    ASSERT_NO_FATAL_FAILURE(logInWithDamagedIndex());
     const QString shown = gCurrentServiceRecord.isp_name;
 
     user.answerNextBox(mb::OK, QStringLiteral("Are you sure you wish to remove the current record?"));

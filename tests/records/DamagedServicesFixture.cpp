@@ -1,10 +1,13 @@
 #include "DamagedServicesFixture.h"
 
+#include "platform/desktop/MsgBox.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/JetError.h"
+#include "shell/SessionState.h"
 #include "userdb/UserDatabaseSession.h"
 
 #include <QFile>
+#include <QTest>
 #include <utility>
 
 void DamagedServiceTablesTest::SetUp() {
@@ -24,6 +27,15 @@ void DamagedServiceTablesTest::SetUp() {
 void DamagedServiceTablesTest::restoreCleanFile() const {
     QFile::remove(databaseFile(Alice));
     ASSERT_TRUE(QFile::copy(clean, databaseFile(Alice)));
+}
+
+void DamagedServiceTablesTest::logInWithDamagedIndex() {
+    damageDatabasePage(Alice, rootPages.value(QStringLiteral("ISPDetails.main")));
+    user.answerNextBox(mb::OK, DamageText);
+    logInThroughTheWindow(Alice, AlicePassword);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !user.boxes().empty(); }, 5000));
+    settle();
+    ASSERT_EQ(gLoggedInUserName, Alice);
 }
 
 QSet<QString> DamagedServiceTablesTest::lostWith(qint64 page, const QString& table) const {

@@ -19,6 +19,10 @@ protected:
 
     void restoreCleanFile() const;
 
+    // Damages the services' main index, which reads through but refuses a write, logs alice in through the
+    // window and waits until she has been shown the damage report.
+    void logInWithDamagedIndex();
+
     // The services each table loses when page is damaged, as the engine reads them: a page of table rows
     // loses some, any other page none (a page of the file's schema fails the whole file).
     QSet<QString> lostWith(qint64 page, const QString& table) const;

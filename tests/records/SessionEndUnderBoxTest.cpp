@@ -139,12 +139,7 @@ TEST_F(SessionEndUnderBoxTest, ClosingTheProgramUnderTheDamageReportWhileTheScre
 
 TEST_F(SessionEndUnderBoxTest, EndingTheSessionUnderASaveRefusalEndsTheBoxAndTheEditorGoesAfterIt) {
     // A damaged index reads through, but a new service must be written into it.
-    damageDatabasePage(Alice, rootPages.value(QStringLiteral("ISPDetails.main")));
-    user.answerNextBox(mb::OK, DamageText);
-    logInThroughTheWindow(Alice, AlicePassword);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !user.boxes().empty(); }, 5000));
-    settle();
-    ASSERT_EQ(gLoggedInUserName, Alice);
+    ASSERT_NO_FATAL_FAILURE(logInWithDamagedIndex());
     activate();
 
     QPointer<QWidget> editor;

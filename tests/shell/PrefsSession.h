@@ -4,8 +4,6 @@
 #include "shell/frmPwdCheck.h"
 #include "storage/UserAccountRecord.h"
 
-#include <QStringList>
-
 // The logged-in session of the shell tests with the preference windows registered, and what their tests
 // read and write of the account.
 class PrefsSession : public LoggedInTest {
@@ -20,12 +18,6 @@ protected:
     UserAccountRecord accountRow() const;
     // The account's database file as its Users row names it.
     QString accountDatabaseFile() const;
-
-    // Services put in through the record access code; each gets a user name and a password of its own.
-    void addServices(const QStringList& names) const;
-    // Every service as "name user password", decrypted under the session's key.
-    QStringList readServices() const;
-    static QStringList expectedServices(const QStringList& names);
 
     // The password re-entry dialog that the next handler opens modally is answered by `answer`, which must
     // close it. The reason code it was opened with is kept in checkReason.

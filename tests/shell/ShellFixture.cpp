@@ -9,11 +9,14 @@
 #include "shell/basHTMLHelpDisplay03.h"
 #include "shell/basOpenSubForm.h"
 #include "shell/frmNewUser.h"
+#include "shell/frmPwdChange.h"
 #include "storage/basFileHandling.h"
 #include "storage/modCreateDBs.h"
 #include "storage/modEncryptionFunctions.h"
 #include "storage/modMasterDBDataAccess.h"
 #include "support/UserInput.h"
+#include "userdb/ServiceNavigation.h"
+#include "userdb/ServiceRecord.h"
 #include "userdb/UserDatabaseSession.h"
 
 #include <QApplication>
@@ -30,6 +33,9 @@ namespace {
 
 // The page size of the database files.
 constexpr qint64 DatabasePageSize = 1024;
+
+constexpr qint16 UserNameField = 2;
+constexpr qint16 PasswordField = 3;
 
 void resetShellState() {
     CloseAllSubForms();
@@ -198,12 +204,59 @@ void ShellTest::logInThroughTheWindow(const QString& name, const QString& passwo
     userinput::press(Qt::Key_Return);
 }
 
+void ShellTest::typePasswordChange(frmPwdChange& window, const QString& oldPassword, const QString& newPassword) {
+    activateWindow(window);
+    userinput::clickInto(*window.txtOldPassword);
+    ASSERT_EQ(QApplication::focusWidget(), window.txtOldPassword);
+    userinput::type(oldPassword);
+    userinput::press(Qt::Key_Tab);
+    userinput::type(newPassword);
+    userinput::press(Qt::Key_Tab);
+    userinput::type(newPassword);
+}
+
 void ShellTest::closeSession() {
     UnloadMainWindow(MainWindowId::PasswordScreen);
     UnloadMainWindow(MainWindowId::FormFiller);
     settle();
     CloseUserDatabase();
     gLoggedInUserName.clear();
+}
+
+void ShellTest::addSessionServices(const QStringList& names) {
+    ASSERT_EQ(OpenServiceRecordsets(), 0);
+    for (const QString& name : names) {
+        ServiceRecord rec;
+        rec.isp_name = name;
+        SetServiceFieldEncrypted(rec, UserNameField, name + QStringLiteral("-user"), ENC_BLOWFISH);
+        SetServiceFieldEncrypted(rec, PasswordField, name + QStringLiteral("-password"), ENC_BLOWFISH);
+        ASSERT_EQ(InsertServiceRecord(rec), 0);
+    }
+    CloseServiceRecordsets();
+}
+
+QStringList ShellTest::sessionServices() {
+    QStringList services;
+    if (OpenServiceRecordsets() != 0)
+        return services;
+    const qint32 count = GetServiceRecordCount();
+    for (qint16 position = 1; position <= count; ++position) {
+        ServiceRecord rec;
+        EXPECT_EQ(MoveToServiceRecordPosition(rec, position), 0);
+        services << rec.isp_name + u' ' + GetServiceFieldDecrypted(rec, UserNameField, ENC_BLOWFISH) + u' ' +
+                        GetServiceFieldDecrypted(rec, PasswordField, ENC_BLOWFISH);
+    }
+    CloseServiceRecordsets();
+    services.sort();
+    return services;
+}
+
+QStringList ShellTest::expectedSessionServices(const QStringList& names) {
+    QStringList services;
+    for (const QString& name : names)
+        services << name + u' ' + name + QStringLiteral("-user ") + name + QStringLiteral("-password");
+    services.sort();
+    return services;
 }
 
 void whenModal(std::function<void()> action) {

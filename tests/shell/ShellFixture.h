@@ -10,9 +10,12 @@
 #include "userdb/UserPreferences.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
+
+class frmPwdChange;
 
 // A program folder with its data file and an empty master database, the shell's windows registered, and a
 // scripted user who fails the test on any box nobody expected. Every session global starts afresh.
@@ -56,8 +59,19 @@ public:
     // Logs in through the login window as a person does: a click into the name box, the name typed, Tab to the
     // password, the password typed and Enter.
     static void logInThroughTheWindow(const QString& name, const QString& password);
+    // Types a change of password into the password change window as a person does: a click into the old password,
+    // then the old, the new and the new again, Tab between them, up to the Enter that confirms it.
+    static void typePasswordChange(frmPwdChange& window, const QString& oldPassword, const QString& newPassword);
     // Logs out as far as the account's file goes: the main windows unloaded and its database closed.
     static void closeSession();
+
+    // Services put into the logged-in account through the record access code; each gets a user name and a
+    // password of its own.
+    static void addSessionServices(const QStringList& names);
+    // Every service of the logged-in account as "name user password", decrypted under the session's key, sorted.
+    static QStringList sessionServices();
+    // What sessionServices gives for the services added with these names.
+    static QStringList expectedSessionServices(const QStringList& names);
 
     TempProgramFolder folder;
     ScriptedDesktop user;

@@ -11,7 +11,6 @@
 #include "userdb/HeaderAccess.h"
 #include "userdb/UserDatabaseSession.h"
 
-#include <QApplication>
 #include <functional>
 #include <memory>
 
@@ -30,7 +29,7 @@ class PasswordChange : public PrefsSession {
 protected:
     void SetUp() override {
         PrefsSession::SetUp();
-        addServices(Services);
+        addSessionServices(Services);
     }
 
     std::unique_ptr<frmPwdChange> change(const QString& oldPassword, const QString& newPassword,
@@ -49,7 +48,7 @@ protected:
         user.answerNextBox(mb::OK, "You provided incorrect log in details.");
         EXPECT_FALSE(logInAgain(refused));
         ASSERT_TRUE(logInAgain(password));
-        EXPECT_EQ(readServices(), expectedServices(Services));
+        EXPECT_EQ(sessionServices(), expectedSessionServices(Services));
     }
 };
 
@@ -61,7 +60,7 @@ TEST_F(PasswordChange, TheNewPasswordOpensTheAccountAndEveryRecord) {
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(gCurrentUser.SessionHash, hashOf(hashOf(hashOf(NewPassword))));
     EXPECT_TRUE(CheckUserPassword(NewPassword)) << "the next re-entry check takes the new password";
-    EXPECT_EQ(readServices(), expectedServices(Services)) << "the session's records key is active again";
+    EXPECT_EQ(sessionServices(), expectedSessionServices(Services)) << "the session's records key is active again";
 
     expectAccountOpensOnlyWith(NewPassword, AlicePassword);
 }
@@ -74,7 +73,7 @@ TEST_F(PasswordChange, TheStoredPasswordFollowsTheChange) {
     EXPECT_EQ(accountRow().Raw_Password, NewPassword);
     EXPECT_TRUE(accountRow().Password_On_Startup);
     EXPECT_TRUE(logInAgain(QString())) << "logging in without typing uses the new stored password";
-    EXPECT_EQ(readServices(), expectedServices(Services));
+    EXPECT_EQ(sessionServices(), expectedSessionServices(Services));
 }
 
 TEST_F(PasswordChange, AStoredPasswordThatCannotFollowTheChangeIsReported) {
@@ -96,7 +95,7 @@ TEST_F(PasswordChange, TheSamePasswordAgainIsAccepted) {
     user.answerNextBox(mb::OK, "Password Change Confirmed!");
     change(AlicePassword, AlicePassword, AlicePassword);
     ASSERT_TRUE(logInAgain(AlicePassword));
-    EXPECT_EQ(readServices(), expectedServices(Services));
+    EXPECT_EQ(sessionServices(), expectedSessionServices(Services));
 }
 
 TEST_F(PasswordChange, RefusedEntriesChangeNothing) {
@@ -169,7 +168,7 @@ TEST_F(PasswordChange, AHeaderThatCannotFollowTheReKeyIsFinishedAtTheNextLogin) 
     EXPECT_EQ(header.Spare2, QString());
     closeSession();
     ASSERT_TRUE(logInAgain(NewPassword));
-    EXPECT_EQ(readServices(), expectedServices(Services));
+    EXPECT_EQ(sessionServices(), expectedSessionServices(Services));
 }
 
 // A fault injected before the change and repaired after it.
@@ -196,7 +195,7 @@ TEST_P(PasswordChangeFault, LeavesTheAccountOpeningWithTheOldPassword) {
 
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(CheckUserPassword(AlicePassword)) << "the session check hash is the old password's";
-    EXPECT_EQ(readServices(), expectedServices(Services)) << "the session's records key is active again";
+    EXPECT_EQ(sessionServices(), expectedSessionServices(Services)) << "the session's records key is active again";
     fault.repair();
     expectAccountOpensOnlyWith(AlicePassword, NewPassword);
 }
@@ -244,14 +243,7 @@ TEST_F(LongAccountPassword, IsTypedWholeToLogInAndToChangeIt) {
     ASSERT_EQ(gLoggedInUserName, vera);
 
     frmPwdChange window;
-    activateWindow(window);
-    userinput::clickInto(*window.txtOldPassword);
-    ASSERT_EQ(QApplication::focusWidget(), window.txtOldPassword);
-    userinput::type(longPassword);
-    userinput::press(Qt::Key_Tab);
-    userinput::type(NewPassword);
-    userinput::press(Qt::Key_Tab);
-    userinput::type(NewPassword);
+    ASSERT_NO_FATAL_FAILURE(typePasswordChange(window, longPassword, NewPassword));
     user.answerNextBox(mb::OK, "Password Change Confirmed!");
     userinput::press(Qt::Key_Return);
 

@@ -3,12 +3,14 @@
 #include "platform/browser/BrowserWindow.h"
 #include "platform/browser/ShellWindows.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QPointer>
 #include <QString>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -37,6 +39,17 @@ QList<QDialog*> cancelBoxes(BrowserWindow* window) {
     return running;
 }
 
+// Runs then once every one of the boxes has returned from its loop and gone, unless context has gone first.
+void whenBoxesGone(const QList<QDialog*>& boxes, const QObject* context, const std::function<void()>& then) {
+    auto running = std::make_shared<qsizetype>(boxes.size());
+    for (QDialog* box : boxes) {
+        QObject::connect(box, &QObject::destroyed, context, [running, then] {
+            if (--*running == 0)
+                then();
+        });
+    }
+}
+
 // Cancels the windows' boxes, closes the windows, then deletes them and the profiles, which no other window
 // uses; the windows under a running box once every box has returned.
 void closeWindows(const QList<BrowserWindow*>& windows, const QList<QWebEngineProfile*>& profiles) {
@@ -60,21 +73,16 @@ void closeWindows(const QList<BrowserWindow*>& windows, const QList<QWebEnginePr
     for (QWebEngineProfile* profile : profiles)
         going.append(profile);
     goingProfiles += going;
-    auto running = std::make_shared<qsizetype>(boxes.size());
-    for (QDialog* box : boxes) {
-        QObject::connect(box, &QObject::destroyed, [running, closed, going] {
-            if (--*running != 0)
-                return;
-            for (const QPointer<BrowserWindow>& window : closed) {
-                if (window)
-                    window->deleteLater();
-            }
-            for (const QPointer<QWebEngineProfile>& profile : going) {
-                if (profile)
-                    profile->deleteLater();
-            }
-        });
-    }
+    whenBoxesGone(boxes, QCoreApplication::instance(), [closed, going] {
+        for (const QPointer<BrowserWindow>& window : closed) {
+            if (window)
+                window->deleteLater();
+        }
+        for (const QPointer<QWebEngineProfile>& profile : going) {
+            if (profile)
+                profile->deleteLater();
+        }
+    });
 }
 
 } // namespace
@@ -96,13 +104,7 @@ bool deleteAfterBoxes(BrowserWindow* window) {
     const QList<QDialog*> boxes = cancelBoxes(window);
     if (boxes.isEmpty())
         return false;
-    auto running = std::make_shared<qsizetype>(boxes.size());
-    for (QDialog* box : boxes) {
-        QObject::connect(box, &QObject::destroyed, window, [running, window] {
-            if (--*running == 0)
-                window->deleteLater();
-        });
-    }
+    whenBoxesGone(boxes, window, [window] { window->deleteLater(); });
     return true;
 }
 

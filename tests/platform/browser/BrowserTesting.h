@@ -6,6 +6,7 @@
 #include "platform/browser/ShellWindows.h"
 #include "support/TempProgramFolder.h"
 #include "support/TestHttpServer.h"
+#include "support/UserInput.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -198,6 +200,27 @@ public:
 private:
     std::optional<NetworkLogin> m_answer;
     QTimer m_timer;
+};
+
+// Another window of the program, such as the password screen, with a button the user clicks while a box waits.
+class OtherProgramWindow {
+public:
+    OtherProgramWindow() : m_button(new QPushButton(QStringLiteral("Copy"), &m_window)) {
+        QObject::connect(m_button, &QPushButton::clicked, [this] { ++clicks; });
+    }
+
+    bool show() {
+        m_window.show();
+        return QTest::qWaitForWindowExposed(&m_window);
+    }
+    // Through the window system, where a modal box blocks what it covers.
+    void clickButton() { userinput::clickInto(*m_button); }
+
+    int clicks = 0;
+
+private:
+    QWidget m_window;
+    QPushButton* m_button;
 };
 
 // A page that keeps asking for the address as images ("?image=n") and as fetches with credentials ("?fetch=n").

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
@@ -288,27 +287,22 @@ TEST_F(BrowserWindows, TheNetworkPasswordDialogLeavesTheProgramsOtherWindowsUsab
     TestHttpServer site;
     site.addPage("/secret", "<html><head><title>Secret</title></head><body>inside</body></html>");
     site.requireLogin("/secret", "ann", "s3cret", "Members");
-    QWidget otherWindow;
-    auto* copy = new QPushButton(QStringLiteral("Copy"), &otherWindow);
-    otherWindow.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&otherWindow));
-    int copied = 0;
-    QObject::connect(copy, &QPushButton::clicked, [&] { ++copied; });
+    OtherProgramWindow otherWindow;
+    ASSERT_TRUE(otherWindow.show());
     auto* window = new BrowserWindow;
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<NetworkLoginDialog*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
-        // Through the window system, where a modal dialog blocks what it covers.
-        QTest::mouseClick(otherWindow.windowHandle(), Qt::LeftButton, {}, copy->geometry().center());
+        otherWindow.clickButton();
         dialog->txtUserName->setText("ann");
         dialog->txtPassword->setText("s3cret");
         dialog->accept();
     });
     user.start(50);
     ASSERT_TRUE(navigateAndWait(window, site.url("/secret")));
-    EXPECT_EQ(copied, 1);
+    EXPECT_EQ(otherWindow.clicks, 1);
     window->close();
 }
 

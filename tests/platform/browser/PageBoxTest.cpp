@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
-#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 
@@ -27,13 +26,8 @@ TEST_F(PageBoxes, APagesBoxBlocksOnlyItsOwnWindow) {
         server.addPage("/ask", QByteArray("<html><head><title>Ask</title></head><body>"
                                           "<button id=ask onclick=\"") +
                                    c.script + "\">Ask</button></body></html>");
-        // Another window of the program, such as the password screen, with a button the user clicks meanwhile.
-        QWidget otherWindow;
-        auto* copy = new QPushButton(QStringLiteral("Copy"), &otherWindow);
-        otherWindow.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&otherWindow));
-        int copied = 0;
-        QObject::connect(copy, &QPushButton::clicked, [&] { ++copied; });
+        OtherProgramWindow otherWindow;
+        ASSERT_TRUE(otherWindow.show());
 
         BrowserWindow* window = openWindow(server.url("/ask"));
         int reloaded = 0;
@@ -45,16 +39,14 @@ TEST_F(PageBoxes, APagesBoxBlocksOnlyItsOwnWindow) {
             if (!box || seen)
                 return;
             seen = box;
-            // Through the window system, where a modal box blocks what it covers.
-            QTest::mouseClick(otherWindow.windowHandle(), Qt::LeftButton, {}, copy->geometry().center());
-            const QPoint reload = window->cmdReloadStop->mapTo(window, window->cmdReloadStop->rect().center());
-            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, reload);
+            otherWindow.clickButton();
+            userinput::clickInto(*window->cmdReloadStop);
             box->reject();
         });
         user.start(50);
         clickOn(window, "ask");
         ASSERT_TRUE(waitFor([&] { return seen != nullptr; }));
-        EXPECT_EQ(copied, 1) << "the program's other window answers the click";
+        EXPECT_EQ(otherWindow.clicks, 1) << "the program's other window answers the click";
         EXPECT_EQ(reloaded, 0) << "the page's own window waits for the box";
         user.stop();
         closeAllWindows();
