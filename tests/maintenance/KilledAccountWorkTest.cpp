@@ -14,11 +14,8 @@
 #include "storage/UserAccountRecord.h"
 #include "storage/basFileHandling.h"
 #include "storage/modCreateDBs.h"
-#include "storage/modEncryptionFunctions.h"
 #include "storage/modMasterDBDataAccess.h"
 #include "support/UserInput.h"
-#include "userdb/ServiceNavigation.h"
-#include "userdb/ServiceRecord.h"
 #include "userdb/UserDatabaseSession.h"
 
 #include <QApplication>
@@ -35,40 +32,6 @@ const QString Carol = QStringLiteral("carol");
 const QString CarolPassword = QStringLiteral("Singer-2");
 const QStringList BobServices = {QStringLiteral("bank"), QStringLiteral("mail")};
 
-constexpr qint16 PasswordField = 3;
-
-QStringList sessionServices() {
-    QStringList lines;
-    if (OpenServiceRecordsets() != 0)
-        return lines;
-    ServiceRecord rec;
-    MoveFirstServiceRecord(rec);
-    for (qint32 i = 0; i < GetServiceRecordCount(); ++i, MoveNextServiceRecord(rec))
-        lines << rec.isp_name + u'/' + GetServiceFieldDecrypted(rec, PasswordField, ENC_BLOWFISH);
-    CloseServiceRecordsets();
-    lines.sort();
-    return lines;
-}
-
-QStringList expectedBobServices() {
-    QStringList lines;
-    for (const QString& service : BobServices)
-        lines << service + u'/' + service + QStringLiteral("-pw");
-    return lines;
-}
-
-void addBobServices() {
-    ASSERT_EQ(OpenServiceRecordsets(), 0);
-    for (const QString& service : BobServices) {
-        ServiceRecord rec;
-        rec.isp_name = service;
-        SetServiceFieldEncrypted(rec, PasswordField, service + QStringLiteral("-pw"), ENC_BLOWFISH);
-        ASSERT_EQ(InsertServiceRecord(rec), 0);
-    }
-    CloseServiceRecordsets();
-}
-
-// bob, with his services, beside the account a killed run makes or removes.
 class KilledAccountWork : public ShellTest {
 protected:
     void SetUp() override {
@@ -78,7 +41,7 @@ protected:
         startUp();
         logInThroughTheWindow(Bob, BobPassword);
         ASSERT_EQ(gLoggedInUserName, Bob);
-        addBobServices();
+        addSessionServices(BobServices);
         closeSession();
         databases = toLocalPath(DefaultDatabaseFolder());
     }
@@ -113,7 +76,7 @@ protected:
 
     void expectBobWhole() {
         expectLogsIn(Bob, BobPassword);
-        EXPECT_EQ(sessionServices(), expectedBobServices());
+        EXPECT_EQ(sessionServices(), expectedSessionServices(BobServices));
         closeSession();
     }
 
@@ -176,11 +139,7 @@ TEST_F(KilledAccountWork, ARemovalLeavesTheAccountWholeOrRemovedWithItsFiles) {
     const auto makeCarol = [this] {
         createAccount(Carol, CarolPassword);
         expectLogsIn(Carol, CarolPassword);
-        ASSERT_EQ(OpenServiceRecordsets(), 0);
-        ServiceRecord rec;
-        rec.isp_name = QStringLiteral("diary");
-        ASSERT_EQ(InsertServiceRecord(rec), 0);
-        CloseServiceRecordsets();
+        addSessionServices({QStringLiteral("diary")});
         closeSession();
         UserAccountRecord row;
         row.USERNAME = Carol;
@@ -235,7 +194,7 @@ TEST_F(KilledAccountWork, ARemovalLeavesTheAccountWholeOrRemovedWithItsFiles) {
         if (UserExists(Carol)) {
             kept.append(call);
             expectLogsIn(Carol, CarolPassword);
-            EXPECT_EQ(sessionServices(), QStringList{QStringLiteral("diary/")});
+            EXPECT_EQ(sessionServices(), expectedSessionServices({QStringLiteral("diary")}));
             closeSession();
             EXPECT_EQ(browser.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1) << "her browser data stays";
         } else {
