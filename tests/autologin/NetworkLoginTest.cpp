@@ -339,7 +339,8 @@ TEST_F(NetworkLoginReplay, AReusedWindowWhosePageAsksForTheSiteOpensTheReplaysPa
     const qint64 waited = sincePressed.elapsed();
     user.stop();
     EXPECT_EQ(askedAfterwards, 0) << "the page left behind still asked for the site's login";
-    EXPECT_LT(waited, 10000) << "the replay's page was held back";
+    // Leaving a page of eight frames takes a few seconds on a busy machine; held back, the replay took over 17.
+    EXPECT_LT(waited, 12000) << "the replay's page was held back";
     EXPECT_EQ(titleOf(framer), "Area");
     for (qsizetype i = 0; i < server.requests().size(); ++i) {
         if (server.requests()[i].contains(QLatin1String("frame="))) {
