@@ -85,6 +85,11 @@ bool usedByAnAccount(jet::Database& db, const QString& masterFolder, const QStri
                        [&localPath](const QString& file) { return isSameFile(file, localPath); });
 }
 
+// Whether the two paths name one file: the same file where it exists, the same path where it does not.
+bool namesOneFile(const QString& a, const QString& b) {
+    return isSameFile(a, b) || QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
 // Whether a file the work made or left is still as the work left it, for its settling to finish or undo: once a
 // start has kept the journal the program runs on, and a file changed since is in use again.
 bool asTheWorkLeftIt(const UnfinishedJournal& journal, const QString& path) {
@@ -112,8 +117,7 @@ void settleMasterMove(const UnfinishedJournal& journal) {
             DeleteDatabaseFile(from);
         return;
     }
-    const bool namesTheMove = recorded.isEmpty() || isSameFile(recorded, to) ||
-                              QFileInfo(recorded).absoluteFilePath() == QFileInfo(to).absoluteFilePath();
+    const bool namesTheMove = recorded.isEmpty() || namesOneFile(recorded, to);
     if (namesTheMove && !isSameFile(recorded, from)) {
         QString old = from;
         if (SetMasterDBLocation(LocMasterDB, old, QString(), true) != 0)
@@ -238,8 +242,7 @@ void settleAccountRemoval(const UnfinishedJournal& journal) {
     QString masterFolder;
     auto db = openRecordedMasterDB(masterFolder);
     const QString rowFile = databaseFileOf(*db, masterFolder, journal.details.value(Account).toString(), nullptr);
-    if (!rowFile.isEmpty() &&
-        (isSameFile(rowFile, file) || QFileInfo(rowFile).absoluteFilePath() == QFileInfo(file).absoluteFilePath())) {
+    if (!rowFile.isEmpty() && namesOneFile(rowFile, file)) {
         db->Close();
         return;
     }
