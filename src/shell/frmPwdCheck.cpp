@@ -162,7 +162,7 @@ void frmPwdCheck::cmdOK_Click() {
     m_accepted = CheckUserPassword(txtPassword->text());
     if (m_accepted) {
         // An account converted from the first version may have a password longer than the column that stores it.
-        if (storesPassword() && !StoredTextFits(txtPassword->text(), StoredPasswordLength, false))
+        if (storesPassword() && !passwordFitsStore())
             MsgBox(QStringLiteral("Your password is %1 characters long, but a stored password can be at most %2, so "
                                   "it cannot be stored for logging in without typing. The option stays off.")
                        .arg(txtPassword->text().size())
@@ -207,6 +207,10 @@ void frmPwdCheck::cmdExitApplication_Click() {
     unload();
 }
 
+bool frmPwdCheck::passwordFitsStore() const {
+    return StoredTextFits(txtPassword->text(), StoredPasswordLength, false);
+}
+
 bool frmPwdCheck::storesPassword() const {
     return m_reasonCode == StorePasswordReason || m_reasonCode == StorePasswordAndMoreReason;
 }
@@ -243,7 +247,7 @@ void frmPwdCheck::Form_Unload() {
     m_loaded = false;
     if (m_accepted && m_reasonCode == UnlockReason)
         LoginWindow().TimerDelyedSubCall.start();
-    if (m_accepted && storesPassword() && StoredTextFits(txtPassword->text(), StoredPasswordLength, false))
+    if (m_accepted && storesPassword() && passwordFitsStore())
         SetStoredPassword(txtPassword->text(), true, gLoggedInUserName);
     txtPassword->clear();
 }

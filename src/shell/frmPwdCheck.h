@@ -63,6 +63,8 @@ private:
     void Form_Unload();
     // Whether an accepted password is to be stored for logging in without typing.
     bool storesPassword() const;
+    // The typed password fits the column that stores it.
+    bool passwordFitsStore() const;
 
     qint32 m_reasonCode = 0;
     bool m_loaded = false;
