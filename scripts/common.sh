@@ -7,7 +7,8 @@ BUILD="${TARVIK_BUILD_DIR:-$ROOT/build}"
 PACKAGES=(cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libgl-dev
     libsqlcipher-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
-    mdbtools mdbtools-dev poppler-utils breeze-icon-theme libqt6svg6)
+    mdbtools mdbtools-dev poppler-utils breeze-icon-theme libqt6svg6
+    xvfb openbox trayer x11-utils xdotool)
 
 install_packages() {
     local missing=()
