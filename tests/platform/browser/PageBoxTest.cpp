@@ -149,4 +149,38 @@ TEST_F(PageBoxes, WhileAPagesBoxWaitsTheOtherPagesAnswerOrTheBoxIsNamedAtOnce) {
     }
 }
 
+// A page's alerts show one after another while the page goes on; once the program ends one (as a close or a
+// lock does), the rest are dropped.
+TEST_F(PageBoxes, APagesAlertsFollowOneAnotherUntilTheProgramEndsOne) {
+    server.addPage("/ask", "<html><head><title>Asking</title></head><body><button id=ask onclick=\""
+                           "alert('one'); alert('two'); alert('three'); document.title = 'Went on'\">Ask</button>"
+                           "</body></html>");
+    BrowserWindow* window = openWindow(server.url("/ask"));
+    QStringList seen;
+    bool wentOn = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        const QPointer<QMessageBox> box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || (!seen.isEmpty() && seen.last() == box->text()))
+            return;
+        seen.append(box->text());
+        if (seen.size() == 1) {
+            wentOn = QTest::qWaitFor([&] { return window->windowTitle() == "Went on"; }, PatienceMs / 3);
+            if (box)
+                box->button(QMessageBox::Ok)->click();
+        } else if (box) {
+            box->reject();
+        }
+    });
+    user.start(50);
+    clickOn(window, "ask");
+    ASSERT_TRUE(waitFor([&] { return seen.size() >= 2; }));
+    QTest::qWait(500);
+    user.stop();
+    EXPECT_TRUE(wentOn) << "the page went on while its alert waited";
+    EXPECT_EQ(seen.join(u','), QStringLiteral("one,two"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    closeAllWindows();
+}
+
 } // namespace
