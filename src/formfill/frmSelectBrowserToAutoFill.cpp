@@ -3,7 +3,6 @@
 #include "formfill/clsAutoFormFill.h"
 #include "formfill/frmAutoFiller.h"
 #include "platform/browser/BrowserAddress.h"
-#include "platform/browser/BrowserPage.h"
 #include "platform/browser/PageBoxes.h"
 #include "platform/desktop/MsgBox.h"
 #include "shell/SessionState.h"
@@ -126,10 +125,11 @@ void frmSelectBrowserToAutoFill::makeList() {
 
 void frmSelectBrowserToAutoFill::listBuilt() {
     if (lsbListOfBRowsersWithForms->count() == 0) {
-        if (const BrowserPage* holding = BrowserPage::holdingEveryPage())
+        // A confirm or prompt of any page keeps every page from answering.
+        if (const BrowserWindow* holding = windowWithBox(nullptr))
             MsgBox(QStringLiteral("No web page can be looked at for Forms to fill while a box waits for your answer. "
                                   "%1, then try again.")
-                       .arg(answerBoxFirst(*holding->window())),
+                       .arg(answerBoxFirst(*holding)),
                    mb::Exclamation);
         else
             MsgBox(QStringLiteral("There are no web pages with Forms to fill open."), mb::Exclamation);
