@@ -5,6 +5,7 @@
 #include "platform/browser/BrowserAddress.h"
 #include "platform/browser/BrowserEngine.h"
 #include "platform/browser/BrowserWindow.h"
+#include "platform/browser/PageBoxes.h"
 #include "platform/desktop/MsgBox.h"
 #include "records/clsIEURLList.h"
 #include "records/frmISPDetails.h"
@@ -45,6 +46,15 @@ void reportNothingPlayed() {
 void reportOtherSite() {
     MsgBox(QStringLiteral("The page in the Auto Login Web Browser now belongs to another site.\r\nNothing of the login "
                           "was sent to it.\r\nAuto Login is not possible at this time."),
+           mb::Exclamation);
+}
+
+// A page's box waits for the user: the replay's page is not filled meanwhile.
+void reportBoxOpen(BrowserWindow* replayed) {
+    BrowserWindow* shown = windowWithBox(replayed);
+    MsgBox(QStringLiteral("A web page's box waits for your answer, so Auto Login could not fill the Auto Login Web "
+                          "Browser.\r\n%1, then start Auto Login again.")
+               .arg(answerBoxFirst(shown ? *shown : *replayed)),
            mb::Exclamation);
 }
 
@@ -244,6 +254,8 @@ void LoginPlayback::PlaybackLogin(qint32 fillLevel, bool lastPass) {
         if (status != PageReadStatus::Ok || page.documents.isEmpty()) {
             if (status == PageReadStatus::Failed)
                 reportNothingPlayed();
+            else if (status == PageReadStatus::BoxOpen && IEBrowserLoginPlayback())
+                reportBoxOpen(IEBrowserLoginPlayback());
             release();
             return;
         }
@@ -254,9 +266,15 @@ void LoginPlayback::PlaybackLogin(qint32 fillLevel, bool lastPass) {
             return;
         }
         shown->applyActions(plan.actions, m_loginPage,
-                            [this, run, lastPass, plan](PageReadStatus, const QList<PageActionResult>& results) {
-                                if (run == m_run)
-                                    applied(plan, results, lastPass);
+                            [this, run, lastPass, plan](PageReadStatus status, const QList<PageActionResult>& results) {
+                                if (run != m_run)
+                                    return;
+                                if (status == PageReadStatus::BoxOpen && IEBrowserLoginPlayback()) {
+                                    reportBoxOpen(IEBrowserLoginPlayback());
+                                    release();
+                                    return;
+                                }
+                                applied(plan, results, lastPass);
                             });
     });
 }

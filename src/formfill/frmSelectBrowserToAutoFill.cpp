@@ -3,6 +3,7 @@
 #include "formfill/clsAutoFormFill.h"
 #include "formfill/frmAutoFiller.h"
 #include "platform/browser/BrowserAddress.h"
+#include "platform/browser/PageBoxes.h"
 #include "platform/desktop/MsgBox.h"
 #include "shell/SessionState.h"
 #include "shell/ShellRoutines.h"
@@ -37,6 +38,7 @@ struct frmSelectBrowserToAutoFill::ChosenWindow {
     BrowserRef browser;
     QString entry;
     QUrl site;
+    bool endedBefore = false; // its page had stopped working before the fill asked it
 };
 
 // One fill: the windows still to fill, in list order, and the identity as it was when the fill began.
@@ -123,7 +125,14 @@ void frmSelectBrowserToAutoFill::makeList() {
 
 void frmSelectBrowserToAutoFill::listBuilt() {
     if (lsbListOfBRowsersWithForms->count() == 0) {
-        MsgBox(QStringLiteral("There are no web pages with Forms to fill open."), mb::Exclamation);
+        // A confirm or prompt of any page keeps every page from answering.
+        if (const BrowserWindow* holding = windowWithBox(nullptr))
+            MsgBox(QStringLiteral("No web page can be looked at for Forms to fill while a box waits for your answer. "
+                                  "%1, then try again.")
+                       .arg(answerBoxFirst(*holding)),
+                   mb::Exclamation);
+        else
+            MsgBox(QStringLiteral("There are no web pages with Forms to fill open."), mb::Exclamation);
         TimerUnload.start();
         return;
     }
@@ -212,7 +221,8 @@ void frmSelectBrowserToAutoFill::fillNext() {
         finishRun();
         return;
     }
-    const ChosenWindow chosen = run->windows.takeFirst();
+    ChosenWindow chosen = run->windows.takeFirst();
+    chosen.endedBefore = chosen.browser.window() && chosen.browser.window()->pageEnded();
     const QPointer<frmSelectBrowserToAutoFill> self(this);
     chosen.browser.readPage([self, run, chosen](PageReadStatus status, const PageSnapshot& page) {
         if (!self || self->m_run != run)
@@ -257,11 +267,27 @@ void frmSelectBrowserToAutoFill::notFilled(const QString& report, bool error) {
 }
 
 void frmSelectBrowserToAutoFill::pageFailed(const ChosenWindow& window, PageReadStatus status) {
-    // A page whose process ended has been told of by its window.
-    if (status == PageReadStatus::PageEnded) {
+    // The box may have been answered since: the window asked is named then.
+    BrowserWindow* boxShown = nullptr;
+    if (status == PageReadStatus::BoxOpen) {
+        boxShown = windowWithBox(window.browser.window());
+        if (!boxShown)
+            boxShown = window.browser.window();
+    }
+    if (status == PageReadStatus::PageEnded && !window.endedBefore) {
+        // The window told the user as the page ended, of this fill's work on it.
         m_run->filled = false;
         fillNext();
-    } else if (status == PageReadStatus::WindowClosed) {
+    } else if (status == PageReadStatus::PageEnded) {
+        notFilled(window.entry + QStringLiteral(": the page stopped working after the list was made, so nothing was "
+                                                "filled there. Reload it to fill it."),
+                  false);
+    } else if (boxShown) {
+        notFilled(window.entry + QStringLiteral(": a box waits for your answer, so nothing was filled there. %1, "
+                                                "then fill the page again.")
+                                     .arg(answerBoxFirst(*boxShown)),
+                  false);
+    } else if (status == PageReadStatus::WindowClosed || status == PageReadStatus::BoxOpen) {
         notFilled(window.entry + QStringLiteral(": Selected Browser no longer open."), false);
     } else {
         notFilled(window.entry + QStringLiteral(": the page could not be read or filled."), true);

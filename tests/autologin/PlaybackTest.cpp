@@ -7,7 +7,10 @@
 #include "userdb/AutoLoginStepStore.h"
 #include "userdb/ServiceRecord.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -224,6 +227,39 @@ TEST_F(LoginReplay, APageThatNeverShowsTheLoginEndsThePlaybackAfterAFewPages) {
     ASSERT_TRUE(waitFor([] { return playback().IEBrowserLoginPlayback() == nullptr; }));
     EXPECT_GE(server.requests().count(QStringLiteral("/busy")), LoginPlayback::MaxPages);
     EXPECT_TRUE(logins(server).isEmpty());
+}
+
+// The login page shows an alert as it loads: nothing of the login goes under the box, and the user is told at
+// once which box to answer.
+TEST_F(LoginReplay, ALoginPageWhoseAlertWaitsIsNotFilledAndTheBoxIsNamed) {
+    server.addPage(QStringLiteral("/login"), R"html(<html><head><title>Login</title></head><body>
+<form name="login" id="lf" action="/welcome">
+<input type="text" name="user" id="user">
+<input type="password" name="pass" id="pass">
+<input type="submit" name="go" id="go" value="Log in">
+</form><script>alert('Mind the caps lock')</script></body></html>)html");
+    user.answerNextBox(mb::OK, QStringLiteral("Answer the box in the window \"Login\" first"));
+    bool answered = false;
+    QTimer person;
+    QObject::connect(&person, &QTimer::timeout, [&answered] {
+        const QPointer<QMessageBox> box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || answered)
+            return;
+        answered = true;
+        // The user reads the box while the playback goes on, then answers it.
+        (void)QTest::qWaitFor([] { return playback().IEBrowserLoginPlayback() == nullptr; }, PatienceMs / 3);
+        if (box)
+            box->button(QMessageBox::Ok)->click();
+    });
+    person.start(50);
+    logIn(1, 2);
+    ASSERT_TRUE(waitFor([&answered] { return answered; }));
+    person.stop();
+    EXPECT_TRUE(user.allAnswersUsed());
+    ASSERT_EQ(ShellWindows::Count(), 1);
+    BrowserWindow* window = ShellWindows::Item(0).window();
+    EXPECT_EQ(valueOf(window, "user"), QString());
+    EXPECT_EQ(valueOf(window, "pass"), QString());
 }
 
 } // namespace

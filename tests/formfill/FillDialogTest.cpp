@@ -8,9 +8,12 @@
 #include "userdb/FormFillerNavigation.h"
 #include "widgets/AutoFillComboBox.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QToolButton>
+#include <memory>
 
 namespace {
 
@@ -118,6 +121,14 @@ const char SignUpPage[] = R"(<!DOCTYPE html>
 </table><input type="submit" value="Send"></form>
 </body></html>
 )";
+
+// The sign-up page with a button that makes the page show a box.
+QByteArray askingSignUpPage(const char* script) {
+    QByteArray page(SignUpPage);
+    page.replace("<title>Sign up</title>", "<title>Asking</title>");
+    page.replace("</body>", QByteArray("<button id=ask onclick=\"") + script + "\">Ask</button></body>");
+    return page;
+}
 
 // Real browser windows of the program on the tests' own server.
 class FillDialogBrowserTest : public FormFillerTest {
@@ -355,6 +366,115 @@ TEST_F(FillDialogBrowserTest, AFillOfAPageWhoseProcessEndsLeavesTheDialogUsable)
     QTest::mouseClick(dialog->cmdFillAll, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&dialog] { return !dialog; }));
     EXPECT_EQ(valueIn(page, "first"), QStringLiteral("First1"));
+}
+
+// One of four windows shows its page's alert: Fill All fills the other three within seconds and names the one
+// whose box waits, and the dialog lists all four.
+TEST_F(FillDialogBrowserTest, FillAllWhileAPagesAlertWaitsFillsTheOthersAndNamesIt) {
+    addIdentities(1);
+    server.addPage(QStringLiteral("/three"), SignUpPage);
+    server.addPage(QStringLiteral("/asking"), askingSignUpPage("alert('Hello')"));
+    QList<BrowserWindow*> fillable;
+    for (const char* path : {"/one", "/two", "/three"})
+        fillable.append(openWindow(server.url(QString::fromLatin1(path))));
+    BrowserWindow* asking = openWindow(server.url(QStringLiteral("/asking")));
+
+    struct Seen {
+        bool done = false;
+        int listed = -1;
+        qint64 fillMs = -1;
+    };
+    auto seen = std::make_shared<Seen>();
+    QTimer person;
+    QObject::connect(&person, &QTimer::timeout, [&, seen] {
+        const QPointer<QMessageBox> box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || seen->done)
+            return;
+        seen->done = true;
+        // With the box up, the user turns to the form filler and fills every page.
+        const QPointer<frmSelectBrowserToAutoFill> dialog = openFillDialog();
+        if (dialog) {
+            seen->listed = dialog->lsbListOfBRowsersWithForms->count();
+            user.answerNextBox(mb::OK, QStringLiteral("Answer the box in the window \"Asking\" first"));
+            QElapsedTimer clock;
+            clock.start();
+            QTest::mouseClick(dialog->cmdFillAll, Qt::LeftButton);
+            if (QTest::qWaitFor([&dialog] { return !dialog || !dialog->filling(); }, PatienceMs))
+                seen->fillMs = clock.elapsed();
+        }
+        if (box)
+            box->button(QMessageBox::Ok)->click();
+    });
+    person.start(50);
+    clickOn(asking, QStringLiteral("ask"));
+    ASSERT_TRUE(waitFor([&] { return seen->done; }));
+    person.stop();
+
+    EXPECT_EQ(seen->listed, 4) << "every window with a form is listed";
+    ASSERT_GE(seen->fillMs, 0) << "the fill ended";
+    EXPECT_LT(seen->fillMs, BrowserWindow::answerLimit()) << "no window waited out its time limit";
+    EXPECT_TRUE(user.allAnswersUsed());
+    ASSERT_EQ(user.boxes().size(), 1) << "one message";
+    EXPECT_TRUE(user.boxes().first().prompt.contains(QStringLiteral("/asking")));
+    for (BrowserWindow* page : fillable)
+        EXPECT_EQ(valueIn(page, "first"), QStringLiteral("First1")) << page->LocationURL().toStdString();
+    EXPECT_EQ(valueIn(asking, "first"), QString()) << "nothing went under the box";
+}
+
+// While a page's confirm waits, which holds every page up, the dialog says at once which box to answer.
+TEST_F(FillDialogBrowserTest, WhileAPagesConfirmWaitsTheDialogSaysWhichBoxToAnswer) {
+    addIdentities(1);
+    server.addPage(QStringLiteral("/asking"), askingSignUpPage("confirm('Sure?')"));
+    openWindow(server.url(QStringLiteral("/one")));
+    BrowserWindow* asking = openWindow(server.url(QStringLiteral("/asking")));
+
+    auto told = std::make_shared<qint64>(-1);
+    QTimer person;
+    QObject::connect(&person, &QTimer::timeout, [&, told] {
+        const QPointer<QMessageBox> box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || *told >= 0)
+            return;
+        user.answerNextBox(mb::OK, QStringLiteral("Answer the box in the window \"Asking\" first"));
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(window().cmdOpenAutoFillForm, Qt::LeftButton);
+        (void)QTest::qWaitFor([this] { return user.allAnswersUsed(); }, PatienceMs);
+        *told = clock.elapsed();
+        if (box)
+            box->button(QMessageBox::Cancel)->click();
+    });
+    person.start(50);
+    clickOn(asking, QStringLiteral("ask"));
+    ASSERT_TRUE(waitFor([&] { return *told >= 0; }));
+    person.stop();
+    EXPECT_TRUE(user.allAnswersUsed());
+    EXPECT_LT(*told, BrowserWindow::answerLimit()) << "said at once";
+    EXPECT_TRUE(waitFor([] { return fillDialog() == nullptr; }));
+}
+
+// A page that stops working after the list was made is named in Fill All's message with the other windows.
+TEST_F(FillDialogBrowserTest, FillAllNamesAWindowWhosePageEndedAfterTheListWasMade) {
+    addIdentities(1);
+    BrowserWindow* healthy = openWindow(server.url(QStringLiteral("/one")));
+    BrowserWindow* crashed = openWindow(server.url(QStringLiteral("/two")));
+    const QPointer<frmSelectBrowserToAutoFill> dialog = openFillDialog();
+    ASSERT_TRUE(dialog);
+    ASSERT_EQ(dialog->lsbListOfBRowsersWithForms->count(), 2);
+    const QString crashedEntry = dialog->lsbListOfBRowsersWithForms->item(1)->text();
+    ASSERT_TRUE(crashedEntry.endsWith(QStringLiteral("/two")));
+
+    user.answerNextBox(mb::OK, QStringLiteral("stopped working"));
+    crashPage(crashed);
+    ASSERT_TRUE(waitFor([this] { return user.allAnswersUsed(); }));
+
+    user.answerNextBox(mb::OK, crashedEntry);
+    QTest::mouseClick(dialog->cmdFillAll, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&dialog] { return !dialog || !dialog->filling(); }));
+    settle();
+    EXPECT_TRUE(user.allAnswersUsed()) << "the final message names the window";
+    EXPECT_EQ(user.boxes().size(), 2);
+    ASSERT_TRUE(dialog) << "the dialog stays";
+    EXPECT_EQ(valueIn(healthy, "first"), QStringLiteral("First1"));
 }
 
 } // namespace

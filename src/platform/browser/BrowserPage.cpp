@@ -9,15 +9,15 @@
 
 namespace {
 
+// The page's alerts that wait behind the one shown: a page that alerts without end loses the rest rather than
+// piling up boxes.
+constexpr qsizetype MaxAlertsWaiting = 10;
+
+// The pages whose confirm or prompt runs its loop, the innermost last.
+QList<BrowserPage*> holdingPages;
+
 QString boxTitle(const QString& kind, const QUrl& origin) {
     return QStringLiteral("%1 - %2").arg(kind, origin.toString(QUrl::RemoveUserInfo));
-}
-
-// Runs the box over its window alone: the program's other windows and its tray stay usable meanwhile. The box is
-// a child of the window, so that closing or locking the window finds it and ends it first.
-int askOverWindow(QDialog& box) {
-    box.setWindowModality(Qt::WindowModal);
-    return box.exec();
 }
 
 } // namespace
@@ -26,6 +26,26 @@ BrowserPage::BrowserPage(BrowserWindow* window) : QWebEnginePage(browserProfile(
 
 bool BrowserPage::mayAskTheUser() const {
     return isCurrentBrowserProfile(profile());
+}
+
+// Runs the box over its window alone: the program's other windows and its tray stay usable meanwhile. The box is
+// a child of the window, so that closing or locking the window finds it and ends it first.
+int BrowserPage::askOverWindow(QDialog& box) {
+    box.setWindowModality(Qt::WindowModal);
+    ++m_waitingBoxes;
+    holdingPages.append(this);
+    const int answer = box.exec();
+    holdingPages.removeOne(this);
+    --m_waitingBoxes;
+    return answer;
+}
+
+bool BrowserPage::showsBox() const {
+    return m_waitingBoxes > 0 || (m_alert && m_alert->isVisible());
+}
+
+BrowserPage* BrowserPage::holdingEveryPage() {
+    return holdingPages.isEmpty() ? nullptr : holdingPages.last();
 }
 
 bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
@@ -50,10 +70,35 @@ void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const 
 void BrowserPage::javaScriptAlert(const QUrl& securityOrigin, const QString& msg) {
     if (!mayAskTheUser())
         return;
-    QMessageBox box(QMessageBox::Information, boxTitle(QStringLiteral("JavaScript Alert"), securityOrigin), msg,
-                    QMessageBox::Ok, m_window);
-    box.setTextFormat(Qt::PlainText);
-    askOverWindow(box);
+    if (m_alert) {
+        if (m_alertsWaiting.size() < MaxAlertsWaiting)
+            m_alertsWaiting.append({securityOrigin, msg});
+        return;
+    }
+    showAlert(securityOrigin, msg);
+}
+
+// Shown over its window alone without a loop of its own, so that the engine goes on serving the other pages.
+void BrowserPage::showAlert(const QUrl& securityOrigin, const QString& msg) {
+    auto* box = new QMessageBox(QMessageBox::Information, boxTitle(QStringLiteral("JavaScript Alert"), securityOrigin),
+                                msg, QMessageBox::Ok, m_window);
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    // A box ended by a close or a lock has no button clicked.
+    connect(box, &QDialog::finished, this, [this, box] { alertEnded(box->clickedButton() != nullptr); });
+    m_alert = box;
+    box->open();
+}
+
+void BrowserPage::alertEnded(bool answered) {
+    m_alert = nullptr;
+    if (!answered || m_window->isClosed() || !mayAskTheUser() || m_alertsWaiting.isEmpty()) {
+        m_alertsWaiting.clear();
+        return;
+    }
+    const auto [origin, msg] = m_alertsWaiting.takeFirst();
+    showAlert(origin, msg);
 }
 
 bool BrowserPage::javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) {

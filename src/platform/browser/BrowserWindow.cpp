@@ -181,12 +181,14 @@ void BrowserWindow::readPage(SnapshotCallback done) {
 
 void BrowserWindow::applyActions(const QList<PageAction>& actions, const QUrl& site, ActionsCallback done) {
     const qsizetype count = actions.size();
-    runScript(PageScripts::actions(actions, site),
-              [count, done = std::move(done)](PageReadStatus status, const QVariant& result) {
-                  if (status == PageReadStatus::Ok && result.typeId() != QMetaType::QString)
-                      status = PageReadStatus::Failed;
-                  done(status, actionResultsFromJson(result.toString().toUtf8(), count));
-              });
+    runScript(
+        PageScripts::actions(actions, site),
+        [count, done = std::move(done)](PageReadStatus status, const QVariant& result) {
+            if (status == PageReadStatus::Ok && result.typeId() != QMetaType::QString)
+                status = PageReadStatus::Failed;
+            done(status, actionResultsFromJson(result.toString().toUtf8(), count));
+        },
+        true);
 }
 
 void BrowserWindow::setWatching(bool on) {
@@ -229,11 +231,18 @@ void BrowserWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-void BrowserWindow::runScript(const QString& script, ScriptAnswer answer) {
-    // A page without a process never answers: the request fails at once.
-    if (m_closed || m_pageState == PageState::Ended) {
-        const PageReadStatus status = m_closed ? PageReadStatus::WindowClosed : PageReadStatus::PageEnded;
-        answerLater([status, answer = std::move(answer)] { answer(status, QVariant()); });
+void BrowserWindow::runScript(const QString& script, ScriptAnswer answer, bool writes) {
+    // A page without a process never answers, nor does any page while a confirm or prompt waits: the request
+    // fails at once rather than when its time is up.
+    std::optional<PageReadStatus> failed;
+    if (m_closed)
+        failed = PageReadStatus::WindowClosed;
+    else if (m_pageState == PageState::Ended)
+        failed = PageReadStatus::PageEnded;
+    else if (BrowserPage::holdingEveryPage() || (writes && m_page->showsBox()))
+        failed = PageReadStatus::BoxOpen;
+    if (failed) {
+        answerLater([status = *failed, answer = std::move(answer)] { answer(status, QVariant()); });
         return;
     }
     const quint64 request = ++m_nextRequest;

@@ -26,6 +26,8 @@ enum class PageReadStatus {
     WindowClosed, // the window closed before the page answered, or was closed already
     Failed,       // the page gave no answer (no document, a page the program's scripts cannot run in, none in time)
     PageEnded,    // the page's process ended (a crash) before it answered; the window has told the user
+    BoxOpen,      // a page's box waits for the user: a confirm or prompt of any page, during which no page answers,
+                  // or, for a write, an alert of this page (windowWithBox names the window)
 };
 
 // A browser window of the program: a top-level window with the page, an address box, back, forward,
@@ -70,6 +72,8 @@ public:
     // True once a document has been shown.
     bool hasDocument() const { return m_hasDocument; }
     bool isClosed() const { return m_closed; }
+    // True while the page has no process: it ended, and no page has been asked for since.
+    bool pageEnded() const { return m_pageState == PageState::Ended; }
 
     // How long a request waits for the page's answer before it fails (PageReadStatus::Failed): a page that
     // runs a script without end answers nothing. Tests shorten it.
@@ -125,7 +129,8 @@ private:
         Restarting, // loading again after that: requests wait for the page loaded
     };
 
-    void runScript(const QString& script, ScriptAnswer answer);
+    // A request that writes into the page is not sent while the page's own box waits for the user.
+    void runScript(const QString& script, ScriptAnswer answer, bool writes = false);
     void sendScript(quint64 request, const QString& script);
     // A new page is on its way: a page whose process ended gets a new one, and requests wait for it.
     void newPageAsked();
