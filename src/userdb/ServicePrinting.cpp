@@ -10,6 +10,7 @@
 #include "userdb/UserDatabaseSession.h"
 
 #include <QScopeGuard>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -90,23 +91,22 @@ public:
     // The paragraph at the end starts a record; the paragraphs appended after it belong to that record.
     void startRecord() { keepWithPrevious(false); }
 
-    // CR LF starts a new paragraph, which keeps the alignment.
+    // Every line break the text has (CR LF, LF, CR, a paragraph separator) starts a new paragraph, which keeps
+    // the alignment and belongs to the record being appended.
     void append(const QString& text) {
-        const QStringList lines = text.split(QStringLiteral("\r\n"));
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (i > 0) {
-                m_cursor.insertBlock();
-                keepWithPrevious(true);
-            }
-            m_cursor.insertText(lines[i], m_format);
-        }
+        const QTextBlock before = m_cursor.block();
+        m_cursor.insertText(text, m_format);
+        for (QTextBlock added = m_cursor.block(); added != before; added = added.previous())
+            keepWithPrevious(added, true);
     }
 
 private:
-    void keepWithPrevious(bool on) {
+    void keepWithPrevious(bool on) { keepWithPrevious(m_cursor.block(), on); }
+
+    void keepWithPrevious(const QTextBlock& paragraph, bool on) {
         QTextBlockFormat block;
         block.setProperty(ListingPages::KeepWithPrevious, on);
-        m_cursor.mergeBlockFormat(block);
+        QTextCursor(paragraph).mergeBlockFormat(block);
     }
 
     QTextCursor m_cursor;
