@@ -40,6 +40,7 @@ bool anyPrinterInstalled() {
 }
 
 QString askForPdfFile() {
+    const ModalLoop chooser;
     return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Save Password Details as PDF"),
                                         QDir::homePath() + QStringLiteral("/Tarvik Password Details.pdf"),
                                         QStringLiteral("PDF files (*.pdf)"));
@@ -123,7 +124,9 @@ bool frmPrintPasswords::printingProgress(int composed, int services) {
     // Printing is the user's work: the session does not lock while it goes on.
     ResetInactivityTimer();
     m_progress->setMaximum(services);
-    // A modal progress dialog handles the events that came meanwhile: the windows repaint, Cancel is seen.
+    // A modal progress dialog handles the events that came meanwhile: the windows repaint, Cancel is seen, and the
+    // session can end or lock.
+    const ModalLoop handlingEvents;
     m_progress->setValue(composed);
     return !m_progress->wasCanceled();
 }
@@ -139,12 +142,16 @@ void frmPrintPasswords::cmdHelp_Click() {
 
 void frmPrintPasswords::cmdPrint_Click() {
     ResetInactivityTimer();
+    // Each box and window on the way lets the user end the session; nothing of it is printed or told after that.
+    const SessionWatch session;
     if (MsgBox(QStringLiteral("Are you sure you want to produce a hardcopy of your password account details?\r\nIf "
                               "you do so it would be advised to keep the print out in a secure place."),
                mb::OKCancel + mb::Exclamation) != mb::OK)
         return;
     gPasswordCheckResult = 0;
     OpenSubForm(PasswordCheckForm, 1, PrintRecordsReason, true);
+    if (session.ended())
+        return;
     if (gPasswordCheckResult != 1) {
         MsgBox(QStringLiteral("Sorry.  Cannot print user account details without the correct user password."),
                mb::Exclamation);
@@ -152,6 +159,10 @@ void frmPrintPasswords::cmdPrint_Click() {
     }
     if (!choosePrinter())
         return;
+    if (session.ended()) {
+        removeUnfinishedFile();
+        return;
+    }
     const qint32 chosenMode = chosenOption(optPrintMode);
     const qint32 mode = chosenMode < 0 ? AllFields : chosenMode;
     const qint32 chosenSize = chosenOption(OptFontSize);
@@ -163,19 +174,26 @@ void frmPrintPasswords::cmdPrint_Click() {
     m_progress->setMinimumDuration(0);
     const qint32 status = (gListingPrinter ? gListingPrinter : PrintAllServiceRecords)(ENC_BLOWFISH, mode, size);
     m_progress.reset();
-    const QString leftOut = status == 0 ? leftOutServicesNote() : QString();
+    if (status != 0 || session.ended()) {
+        removeUnfinishedFile();
+        return;
+    }
+    const QString leftOut = leftOutServicesNote();
     if (m_pdfFile.isEmpty()) {
         if (!leftOut.isEmpty())
             MsgBox(leftOut, mb::Exclamation);
         return;
     }
-    // A listing stopped part of the way is no listing; its passwords are not left behind in a file.
-    if (status != 0)
-        QFile::remove(m_pdfFile);
-    else if (leftOut.isEmpty())
+    if (leftOut.isEmpty())
         MsgBox(savedToFile(m_pdfFile), mb::Information);
     else
         MsgBox(savedToFile(m_pdfFile) + QStringLiteral("\r\n") + leftOut, mb::Exclamation);
+}
+
+void frmPrintPasswords::removeUnfinishedFile() {
+    // A listing stopped part of the way is no listing; its passwords are not left behind in a file.
+    if (!m_pdfFile.isEmpty())
+        QFile::remove(m_pdfFile);
 }
 
 bool frmPrintPasswords::choosePrinter() {

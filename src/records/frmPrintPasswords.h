@@ -58,6 +58,7 @@ private:
     // Points the printer at the installed printer or, with the user's consent, at a new PDF file; false
     // when nothing is to be printed.
     bool choosePrinter();
+    void removeUnfinishedFile();
 
     std::unique_ptr<QPrinter> m_printer;
     // Shown while a listing prints.

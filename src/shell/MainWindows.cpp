@@ -22,11 +22,11 @@ MainWindowSlot& slotOf(MainWindowId id) {
     return registered[static_cast<int>(id) - 1];
 }
 
-// Hides the window and deletes it once no box the window's code showed still runs: that code goes on with it
-// when its box returns.
+// Hides the window and deletes it once no modal loop the window's code runs (a box, a dialog) still runs: that
+// code goes on with it when its loop returns.
 void drop(QWidget& window) {
     window.hide();
-    DeleteWhenMessageBoxesReturn(&window);
+    DeleteWhenModalLoopsReturn(&window);
 }
 
 } // namespace

@@ -86,13 +86,13 @@ void bringToFront(QWidget& form) {
     form.activateWindow();
 }
 
-// A window no longer registered is destroyed once closed, after the boxes its code may still wait on; one still on
-// screen goes when the user closes it.
+// A window no longer registered is destroyed once closed, after the modal loops its code may still wait in; one
+// still on screen goes when the user closes it.
 void release(QWidget* form) {
     if (form->isVisible())
         form->setAttribute(Qt::WA_DeleteOnClose);
     else
-        DeleteWhenMessageBoxesReturn(form);
+        DeleteWhenModalLoopsReturn(form);
 }
 
 // Ends a modal loop when the window it waits for is hidden or destroyed.
@@ -124,6 +124,9 @@ clsStack& SubFormStack() {
 }
 
 void OpenSubForm(qint32 formId, qint16 pushAndModal, qint32 reasonCode, bool showIt) {
+    // The code of a session that ended under one of its windows opens no window of that session.
+    if (ResumingEndedSession())
+        return;
     if (!inRange(formId) || formId == NoWindowId) {
         formNotDefined();
         return;
@@ -224,6 +227,7 @@ bool UnloadForm(QWidget* form) {
 }
 
 void ShowModal(QWidget& form) {
+    const ModalLoop running;
     if (auto* dialog = qobject_cast<QDialog*>(&form)) {
         dialog->exec();
         return;

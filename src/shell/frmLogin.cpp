@@ -17,6 +17,7 @@
 #include "shell/frmImages.h"
 #include "shell/frmNewUser.h"
 #include "storage/modMasterDBDataAccess.h"
+#include "userdb/ServicePrinting.h"
 #include "userdb/UserDatabaseSession.h"
 #include "widgets/DialogLayout.h"
 #include "widgets/ScreenFit.h"
@@ -345,6 +346,8 @@ void frmLogin::ActivateUserLockOut() {
         return;
     }
     LockOutTimer.stop();
+    // A print goes no further while the session is locked: it ends, as the user left it.
+    EndRunningListing();
     gSessionLocked = 1;
     const QPointer<QWidget> foreground = desktop().foregroundWindow();
     const MainWindowId mainWindows[] = {MainWindowId::PasswordScreen, MainWindowId::FormFiller};
@@ -533,8 +536,10 @@ void ResetInactivityTimer() {
 void LogOutUser() {
     frmLogin& login = LoginWindow();
     try {
-        // Nobody answers a box of the account once it is logged out; the code that showed one stops when it returns.
-        EndRunningMessageBoxes();
+        // Nobody answers a box or a window of the account once it is logged out: the print stops first, and the code
+        // that runs a modal loop stops when it returns.
+        EndRunningListing();
+        EndRunningModalLoops();
         gClosingWithoutPrompts = true;
         CloseAllSubForms();
         login.LockOutTimer.stop();

@@ -3,6 +3,7 @@
 #include "base/RuntimeError.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFile>
 #include <QPrinter>
 #include <QScopeGuard>
 #include <QTextBlock>
@@ -141,6 +142,9 @@ void ListingPages::abort() {
     m_ended = true;
     m_printer.abort();
     m_painter.end();
+    // A listing stopped part of the way is no listing: its passwords are not left behind in a file.
+    if (!m_printer.outputFileName().isEmpty())
+        QFile::remove(m_printer.outputFileName());
 }
 
 void ListingPages::printPage(int pageInDocument) {

@@ -34,7 +34,7 @@ public:
     void printFinishedPages();
     // Prints what is left and ends the job; raises when the printer failed.
     void finish();
-    // Ends the job without printing the rest.
+    // Ends the job without printing the rest; a file the job wrote to is removed.
     void abort();
 
 private:

@@ -10,8 +10,11 @@
 #include "userdb/UserDatabaseSession.h"
 
 #include <QScopeGuard>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -90,39 +93,77 @@ public:
     // The paragraph at the end starts a record; the paragraphs appended after it belong to that record.
     void startRecord() { keepWithPrevious(false); }
 
-    // CR LF starts a new paragraph, which keeps the alignment.
+    // Every line break the text has (CR LF, LF, CR, a paragraph separator) starts a new paragraph, which keeps
+    // the alignment and belongs to the record being appended.
     void append(const QString& text) {
-        const QStringList lines = text.split(QStringLiteral("\r\n"));
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (i > 0) {
-                m_cursor.insertBlock();
-                keepWithPrevious(true);
-            }
-            m_cursor.insertText(lines[i], m_format);
-        }
+        const QTextBlock before = m_cursor.block();
+        m_cursor.insertText(text, m_format);
+        for (QTextBlock added = m_cursor.block(); added != before; added = added.previous())
+            keepWithPrevious(added, true);
     }
 
 private:
-    void keepWithPrevious(bool on) {
+    void keepWithPrevious(bool on) { keepWithPrevious(m_cursor.block(), on); }
+
+    void keepWithPrevious(const QTextBlock& paragraph, bool on) {
         QTextBlockFormat block;
         block.setProperty(ListingPages::KeepWithPrevious, on);
-        m_cursor.mergeBlockFormat(block);
+        QTextCursor(paragraph).mergeBlockFormat(block);
     }
 
     QTextCursor m_cursor;
     QTextCharFormat m_format;
 };
 
-// The composed listing holds every password in plain text: it goes as soon as printing ends.
-class ClearOnExit {
+// What a listing holds while it prints: the record sets' positions, the composed box, the print job and the
+// record sets it opened itself. All of it is let go at the end of the listing, or at once when the session ends or
+// locks under it; the listing then touches none of it again.
+class ListingRun {
 public:
-    explicit ClearOnExit(QTextDocument& document) : m_document(document) {}
-    ~ClearOnExit() { m_document.clear(); }
-    ClearOnExit(const ClearOnExit&) = delete;
-    ClearOnExit& operator=(const ClearOnExit&) = delete;
+    explicit ListingRun(bool ownSets) : m_ownSets(ownSets), m_outer(std::exchange(running, this)) {}
+    ~ListingRun() {
+        end();
+        running = m_outer;
+    }
+    ListingRun(const ListingRun&) = delete;
+    ListingRun& operator=(const ListingRun&) = delete;
+
+    // The listing that prints now, if any.
+    static ListingRun* current() { return running; }
+
+    void keepPositions(jet::Recordset& details, jet::Recordset& details2) {
+        m_keepDetails.emplace(details);
+        m_keepDetails2.emplace(details2);
+    }
+    void composeIn(QTextDocument& box) { m_box = &box; }
+    ListingPages& startPages(QPrinter& printer) { return m_pages.emplace(*m_box, printer); }
+
+    bool ended() const { return m_ended; }
+    void end() {
+        if (std::exchange(m_ended, true))
+            return;
+        // An unfinished job is ended without printing the rest.
+        m_pages.reset();
+        // The composed listing holds every password in plain text.
+        if (m_box)
+            m_box->clear();
+        // The service the screen shows was read, so it outlasts any damage left out: the sets go back to it.
+        m_keepDetails2.reset();
+        m_keepDetails.reset();
+        if (m_ownSets)
+            CloseServiceRecordsets();
+    }
 
 private:
-    QTextDocument& m_document;
+    static inline ListingRun* running = nullptr;
+
+    bool m_ownSets;
+    ListingRun* m_outer;
+    bool m_ended = false;
+    std::optional<RestorePositionOnExit> m_keepDetails;
+    std::optional<RestorePositionOnExit> m_keepDetails2;
+    QTextDocument* m_box = nullptr;
+    std::optional<ListingPages> m_pages;
 };
 
 void appendField(ListingComposer& out, const char* label, const QString& value) {
@@ -158,26 +199,29 @@ void SetServicePrintSurface(std::function<ServicePrintSurface&()> surface) {
     gPrintSurface = std::move(surface);
 }
 
+void EndRunningListing() {
+    if (ListingRun* run = ListingRun::current())
+        run->end();
+}
+
 qint32 PrintAllServiceRecords(qint32 method, qint32 detailLevel, qint16 fontSize) {
     // Without the password screen (only the form filler shown) no service record set is open: the listing opens
     // its own for as long as it prints.
     const bool ownSets = !gRsISPDetails;
     if (ownSets && OpenServiceRecordsets() != 0)
         return 1;
-    const auto closeOwnSets = qScopeGuard([ownSets] {
-        if (ownSets)
-            CloseServiceRecordsets();
-    });
+    ListingRun run(ownSets);
     try {
         jet::Recordset& details = requireOpen(gRsISPDetails);
         jet::Recordset& details2 = requireOpen(gRsISPDetails2);
-        // The service the screen shows was read, so it outlasts any damage left out below: the sets go back to it.
-        RestorePositionOnExit keepDetails(details);
-        RestorePositionOnExit keepDetails2(details2);
+        run.keepPositions(details, details2);
         // Every service is read before the first is composed: those a damaged file cannot give are left out and
         // told of now, not met half way through the listing. Services found unreadable before are not read again.
+        // A report's box lets the user end the session, and the listing with it.
         if (UnreadableServiceCount() >= 0)
             LeaveOutUnreadableServices();
+        if (run.ended())
+            return PrintingStopped;
         if (UnreadableServiceCount() < 0 || (details.RecordCount() == 0 && UnreadableServiceCount() > 0)) {
             MsgBox(QStringLiteral("Nothing was printed: no service record of this account could be read, because its "
                                   "User Database is damaged."),
@@ -190,17 +234,19 @@ qint32 PrintAllServiceRecords(qint32 method, qint32 detailLevel, qint16 fontSize
             throw objectNotSet();
         ServicePrintSurface& surface = gPrintSurface();
         QTextDocument& box = surface.rtbPrintingRTB();
-        ClearOnExit clearBox(box);
+        run.composeIn(box);
 
         ServiceRecord service;
         MoveFirstServiceRecord(service);
+        if (run.ended())
+            return PrintingStopped;
         box.clear();
         // No undo history may keep a copy of the passwords.
         box.setUndoRedoEnabled(false);
         QFont base = box.defaultFont();
         base.setBold(false);
         box.setDefaultFont(base);
-        ListingPages pages(box, surface.currentPrinter());
+        ListingPages& pages = run.startPages(surface.currentPrinter());
 
         ListingComposer out(box);
         out.labelEmphasis(true);
@@ -227,7 +273,11 @@ qint32 PrintAllServiceRecords(qint32 method, qint32 detailLevel, qint16 fontSize
             }
             out.asOneChange([&] { composeService(out, service, position, method, detailLevel); });
             if (position % ServicesPerStep == 0 || position >= services) {
-                if (!surface.printingProgress(position, services)) {
+                // The surface's progress window lets the user end the session or lock it, which ends the listing.
+                const bool goOn = surface.printingProgress(position, services);
+                if (run.ended())
+                    return PrintingStopped;
+                if (!goOn) {
                     pages.abort();
                     return PrintingStopped;
                 }
@@ -236,11 +286,14 @@ qint32 PrintAllServiceRecords(qint32 method, qint32 detailLevel, qint16 fontSize
             if (position >= services)
                 break;
             MoveNextServiceRecord(service);
+            if (run.ended())
+                return PrintingStopped;
         }
         pages.finish();
         return 0;
     } catch (const RuntimeError& e) {
-        ShowApplicationError(QStringLiteral("Error Printing User REcords!"), 9997, e, mb::Critical);
+        if (!run.ended())
+            ShowApplicationError(QStringLiteral("Error Printing User REcords!"), 9997, e, mb::Critical);
         return 1;
     }
 }

@@ -32,3 +32,8 @@ void SetServicePrintSurface(std::function<ServicePrintSurface&()> surface);
 // its own. Services a damaged file cannot give are left out (UnreadableServiceCount tells how many).
 // 0 printed, 1 failed (reported), 2 no services, 3 stopped by the surface.
 qint32 PrintAllServiceRecords(qint32 method, qint32 detailLevel, qint16 fontSize);
+
+// Ends the listing that prints now, if any, before the session it belongs to ends or locks: nothing more of it is
+// printed (a file it wrote to is removed), the record sets go back where they stood and the surface is emptied, all
+// at once. PrintAllServiceRecords then returns 3 as soon as it runs again, touching none of it.
+void EndRunningListing();

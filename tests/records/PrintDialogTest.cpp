@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPointer>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -121,6 +123,16 @@ protected:
         answerPasswordChecks(1);
     }
 
+    // Logs in again with only the form filler shown at start-up.
+    void logInWithTheFormFillerAlone() {
+        closeSession();
+        storePreferences(Alice, AlicePassword, [](UserPreferences& prefs) { prefs.WINDOWS_AT_STARTUP = 1; });
+        logInThroughTheWindow(Alice, AlicePassword);
+        settle();
+        ASSERT_EQ(gLoggedInUserName, Alice);
+        ASSERT_FALSE(gPasswordScreenLoaded);
+    }
+
     void withoutPrinter(const QString& chosenFile) {
         SetPrintDestinations({[] { return false; }, [chosenFile] { return chosenFile; }});
     }
@@ -169,12 +181,7 @@ TEST_F(PdfPrinting, DecliningThePdfOfferWritesNothing) {
 
 // With only the form filler shown at start-up no password screen has read the services: the print reads them.
 TEST_F(PdfPrinting, APrintWithOnlyTheFormFillerAtStartUpListsEveryService) {
-    closeSession();
-    storePreferences(Alice, AlicePassword, [](UserPreferences& prefs) { prefs.WINDOWS_AT_STARTUP = 1; });
-    logInThroughTheWindow(Alice, AlicePassword);
-    settle();
-    ASSERT_EQ(gLoggedInUserName, Alice);
-    ASSERT_FALSE(gPasswordScreenLoaded);
+    ASSERT_NO_FATAL_FAILURE(logInWithTheFormFillerAlone());
 
     withoutPrinter(pdf);
     user.answerNextBox(mb::OK, Hardcopy);
@@ -226,5 +233,115 @@ TEST_F(PdfPrinting, CancelInTheProgressWindowStopsAndRemovesThePartPrinted) {
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
+
+// Ways the user ends or locks the session while a listing prints; the box each asks first, if any.
+struct SessionEnding {
+    const char* name;
+    const char* question;
+    std::function<void(ScriptedDesktop&)> end;
+    bool locks;
+};
+
+void chooseFromTheTray(ScriptedDesktop& user, const char* entry) {
+    user.chooseNextMenuItem(QString::fromLatin1(entry));
+    user.clickTray(DesktopBackend::TrayRightButtonUp);
+}
+
+const SessionEnding Endings[] = {
+    {"log-out", "Are you sure you want to log out?", [](ScriptedDesktop& user) { chooseFromTheTray(user, "Log Out"); },
+     false},
+    {"quit", "Are you sure you want to completely close Tarvik?",
+     [](ScriptedDesktop& user) { chooseFromTheTray(user, "Close TVK"); }, false},
+    {"lock", nullptr, [](ScriptedDesktop& user) { chooseFromTheTray(user, "Lock User Out"); }, true},
+    // The lock-out minutes pass without the user's input.
+    {"idle lock", nullptr,
+     [](ScriptedDesktop&) {
+         gCurrentUser.AUTOLOCKOUT = true;
+         gCurrentUser.TIME_TO_LOCKOUT = 1;
+         LoginWindow().LockOutTimer_Timer();
+     },
+     true},
+};
+
+struct EndingCase {
+    const SessionEnding* ending;
+    bool passwordScreen;
+};
+
+void PrintTo(const EndingCase& c, std::ostream* os) {
+    *os << c.ending->name << (c.passwordScreen ? " with the password screen" : " with the form filler alone");
+}
+
+class SessionEndDuringAPrint : public PdfPrinting, public testing::WithParamInterface<EndingCase> {};
+
+// The session ends or locks from the tray while the listing's progress window shows: the listing goes no further,
+// its file goes, and nothing of the session shows after it.
+TEST_P(SessionEndDuringAPrint, EndsTheListingAndRemovesItsFile) {
+    const SessionEnding& ending = *GetParam().ending;
+    QStringList names;
+    for (int n = 1; n <= 150; ++n)
+        names << QStringLiteral("Service%1").arg(n);
+    if (GetParam().passwordScreen) {
+        addServices(names);
+    } else {
+        ASSERT_NO_FATAL_FAILURE(logInWithTheFormFillerAlone());
+        addSessionServices(names);
+    }
+    withoutPrinter(pdf);
+    user.answerNextBox(mb::OK, Hardcopy);
+    user.answerNextBox(mb::OK, NoPrinter);
+
+    qsizetype boxesBeforeEnd = -1;
+    int progressAfterEnd = 0;
+    QObject watch;
+    QTimer whilePrinting;
+    whilePrinting.setInterval(0);
+    QObject::connect(&whilePrinting, &QTimer::timeout, [&] {
+        auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (!progress || !progress->isVisible() || progress->value() <= 0)
+            return;
+        whilePrinting.stop();
+        QObject::connect(progress->findChild<QProgressBar*>(), &QProgressBar::valueChanged, &watch,
+                         [&] { ++progressAfterEnd; });
+        if (ending.question)
+            user.answerNextBox(mb::OK, QString::fromLatin1(ending.question));
+        boxesBeforeEnd = user.boxes().size();
+        ending.end(user);
+    });
+    whilePrinting.start();
+    whenModal([] {
+        const QPointer<frmPrintPasswords> dialog = qobject_cast<frmPrintPasswords*>(gSubForms[PrintForm].data());
+        ASSERT_TRUE(dialog);
+        dialog->optPrintMode[2]->setChecked(true);
+        QTest::mouseClick(dialog->cmdPrint, Qt::LeftButton);
+        if (dialog && dialog->isVisible())
+            dialog->cmdDone_Click();
+    });
+    OpenSubForm(PrintForm, 1, 0, true);
+    QTest::qWait(50);
+    settle();
+
+    ASSERT_GE(boxesBeforeEnd, 0) << "the progress window never showed";
+    EXPECT_FALSE(QFile::exists(pdf)) << "the unfinished listing is left in its file";
+    EXPECT_EQ(progressAfterEnd, 0) << "the listing ran on";
+    EXPECT_TRUE(user.allAnswersUsed());
+    for (qsizetype i = boxesBeforeEnd + (ending.question ? 1 : 0); i < user.boxes().size(); ++i)
+        ADD_FAILURE() << "a box after the session ended or locked: " << user.boxes()[i].prompt.toStdString();
+    if (ending.locks) {
+        EXPECT_EQ(gSessionLocked, 1);
+        EXPECT_EQ(gLoggedInUserName, Alice);
+    } else {
+        EXPECT_TRUE(gLoggedInUserName.isEmpty());
+        EXPECT_EQ(gSubForms[PrintForm], nullptr);
+    }
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<QProgressDialog*>(window) && window->isVisible()) << "the progress window stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(TrayAndLockOut, SessionEndDuringAPrint,
+                         testing::Values(EndingCase{&Endings[0], true}, EndingCase{&Endings[0], false},
+                                         EndingCase{&Endings[1], true}, EndingCase{&Endings[1], false},
+                                         EndingCase{&Endings[2], true}, EndingCase{&Endings[2], false},
+                                         EndingCase{&Endings[3], true}, EndingCase{&Endings[3], false}));
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "shell/basOpenSubForm.h"
 #include "shell/frmLogin.h"
 #include "shell/frmPMPref.h"
+#include "shell/frmSetStartUpWindows.h"
 #include "storage/modMasterDBDataAccess.h"
 #include "support/UserInput.h"
 #include "userdb/UserDatabaseSession.h"
@@ -20,6 +21,7 @@
 #include <QPointer>
 #include <QTabBar>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QtTest/qtestspontaneevent.h>
 
@@ -36,6 +38,12 @@ protected:
         gSubForms[PreferencesId] = window;
         window->show();
         return window;
+    }
+
+    void logOutFromTheTray() {
+        user.answerNextBox(mb::OK, QStringLiteral("Are you sure you want to log out?"));
+        user.chooseNextMenuItem(QStringLiteral("Log Out"));
+        user.clickTray(DesktopBackend::TrayRightButtonUp);
     }
 
     static bool closed(const QPointer<frmPMPref>& window) {
@@ -647,6 +655,62 @@ TEST_F(AccountRemoval, EveryRefusalEndsBeforeAnythingIsRemoved) {
     EXPECT_TRUE(gUserDB);
     EXPECT_FALSE(gSkipRecordsetClose);
     EXPECT_FALSE(window.isNull());
+}
+
+// The user logs out from the tray while a window the preferences opened modally waits: the code after that window
+// shows nothing of the ended session, and the preferences window is not deleted under its loops.
+TEST_F(PreferencesWindow, ALogOutUnderAWindowItOpenedStopsItsCodeAndKeepsItUntilItsLoopsReturn) {
+    const struct {
+        const char* window;
+        std::function<void(frmPMPref&)> open;
+    } cases[] = {
+        {"the start-up windows dialog",
+         [this](frmPMPref& preferences) {
+             whenModal([this] {
+                 ASSERT_NE(qobject_cast<frmSetStartUpWindows*>(QApplication::activeModalWidget()), nullptr);
+                 logOutFromTheTray();
+             });
+             QTest::mouseClick(preferences.cmdWindowsOnStartup, Qt::LeftButton);
+         }},
+        {"the password re-entry of the account's removal",
+         [this](frmPMPref& preferences) {
+             user.answerNextBox(mb::OK, QStringLiteral("Are you sure you wish to remove the account"));
+             user.answerNextBox(mb::No, QStringLiteral("Do you also want to permently remove"));
+             onPasswordCheck([this](frmPwdCheck&) { logOutFromTheTray(); });
+             QTest::mouseClick(preferences.cmdRemoveAccount, Qt::LeftButton);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        if (gLoggedInUserName.isEmpty())
+            logIn(Alice, AlicePassword);
+        QPointer<frmPMPref> preferences;
+        int loopsAtDeletion = -1;
+        QObject watch;
+        whenModal([&] {
+            preferences = qobject_cast<frmPMPref*>(gSubForms[PreferencesId].data());
+            ASSERT_TRUE(preferences && preferences->isVisible());
+            QObject::connect(preferences, &QObject::destroyed, &watch,
+                             [&] { loopsAtDeletion = QThread::currentThread()->loopLevel(); });
+            c.open(*preferences);
+        });
+        const qsizetype boxesBefore = user.boxes().size();
+        user.chooseNextMenuItem(QStringLiteral("Preferences"));
+        user.clickTray(DesktopBackend::TrayRightButtonUp);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return preferences.isNull(); }, 2000)) << "the preferences window stays";
+        settle();
+
+        EXPECT_EQ(loopsAtDeletion, 0) << "the preferences window went while its code ran in a modal loop";
+        EXPECT_TRUE(gLoggedInUserName.isEmpty());
+        EXPECT_TRUE(UserExists(Alice));
+        EXPECT_TRUE(user.allAnswersUsed());
+        for (qsizetype i = boxesBefore; i < user.boxes().size(); ++i) {
+            const QString& prompt = user.boxes()[i].prompt;
+            EXPECT_TRUE(prompt.startsWith(QStringLiteral("Are you sure you")) || prompt.startsWith("Do you also"))
+                << "a box after the log-out: " << prompt.toStdString();
+        }
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
 }
 
 } // namespace

@@ -45,6 +45,9 @@ public:
     int stopAt = std::numeric_limits<int>::max();
 };
 
+// The service field that holds the notes.
+constexpr qint16 CommentsField = 8;
+
 const QStringList BasicLabels = {"URL:", "Username:", "Password:", "Password 2:", "Pin 1:", "Pin 2:", "Comments:"};
 
 const QStringList FurtherLabels = {"Category:",
@@ -315,6 +318,51 @@ TEST_F(ServicePrintingTest, AServiceThatDoesNotFitOnAPageGoesWholeToTheNext) {
         EXPECT_TRUE(std::any_of(pages.cbegin(), pages.cend(),
                                 [&](const QString& page) { return withoutSpaces(page).contains(service); }))
             << "service " << n << " is whole on one page";
+    }
+}
+
+// Notes of many lines, however their lines break, keep each service whole on the page it starts on.
+TEST_F(ServicePrintingTest, AServiceWhoseNotesBreakLinesAnyWayStaysWholeOnOnePage) {
+    const struct {
+        const char* kind;
+        QString lineBreak;
+    } kinds[] = {
+        {"CR LF", QStringLiteral("\r\n")},
+        {"LF", QStringLiteral("\n")},
+        {"CR", QStringLiteral("\r")},
+        {"paragraph separator", QString(QChar::ParagraphSeparator)},
+    };
+    constexpr int Services = 12;
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.kind);
+        CloseServiceRecordsets();
+        execute(QStringLiteral("DELETE FROM ISPDetails"));
+        execute(QStringLiteral("DELETE FROM ISPDetails2"));
+        for (int n = 1; n <= Services; ++n) {
+            QStringList note;
+            // Services of different lengths: the foot of a page falls inside one.
+            for (int line = 1; line < 6 + n % 5; ++line)
+                note << QStringLiteral("note%1").arg(line);
+            note << QStringLiteral("end%1").arg(n);
+            ServiceRecord service = serviceNamed(QStringLiteral("Service%1").arg(n));
+            SetServiceFieldEncrypted(service, CommentsField, note.join(kind.lineBreak), ENC_BLOWFISH);
+            addServiceRecord(service);
+        }
+        openServices();
+        ASSERT_EQ(PrintAllServiceRecords(ENC_BLOWFISH, 0, 14), 0);
+
+        const QStringList pages = pdfText().split(u'\f', Qt::SkipEmptyParts);
+        ASSERT_GE(pages.size(), 2) << "the services fill more than a page";
+        for (int n = 1; n <= Services; ++n) {
+            const auto pageOf = [&](const QString& text) {
+                return std::find_if(pages.cbegin(), pages.cend(),
+                                    [&](const QString& page) { return withoutSpaces(page).contains(text); }) -
+                       pages.cbegin();
+            };
+            const auto start = pageOf(QStringLiteral("%1:ServiceName:Service%1,").arg(n));
+            ASSERT_LT(start, pages.size()) << n;
+            EXPECT_EQ(pageOf(QStringLiteral("end%1,").arg(n)), start) << "service " << n << " is cut across pages";
+        }
     }
 }
 

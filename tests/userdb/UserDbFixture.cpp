@@ -64,7 +64,10 @@ ServiceRecord UserDbTest::serviceNamed(const QString& name, const QString& usern
 }
 
 void UserDbTest::addService(const QString& name, const QString& username, const QString& password) {
-    const ServiceRecord rec = serviceNamed(name, username, password);
+    addServiceRecord(serviceNamed(name, username, password));
+}
+
+void UserDbTest::addServiceRecord(const ServiceRecord& rec) {
     auto details = gUserDB->OpenRecordset(QStringLiteral("ISPDetails"));
     details->AddNew();
     for (int n = 0; n < 25; ++n)
@@ -72,7 +75,7 @@ void UserDbTest::addService(const QString& name, const QString& username, const 
     details->Update();
     auto details2 = gUserDB->OpenRecordset(QStringLiteral("ISPDetails2"));
     details2->AddNew();
-    details2->SetField(0, name);
+    details2->SetField(0, rec.isp_name);
     for (int n = 1; n <= 10; ++n)
         details2->SetField(n, rec.field(24 + n));
     for (int n = 11; n <= 13; ++n)

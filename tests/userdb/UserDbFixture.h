@@ -34,6 +34,8 @@ protected:
     // Rows put straight into the tables, around the code under test. Values are plain; fields are
     // encrypted here as the access code stores them.
     void addService(const QString& name, const QString& username = QString(), const QString& password = QString());
+    // A service record as serviceNamed makes it, changed as the caller likes.
+    void addServiceRecord(const ServiceRecord& rec);
     void addServiceFirstHalfOnly(const QString& name);
     void addStep(const QString& service, int position, const QString& element = QStringLiteral("INPUT"),
                  const QString& type = QStringLiteral("TEXT"), int field = 2, const QString& value = QString());

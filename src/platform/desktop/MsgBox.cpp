@@ -10,25 +10,31 @@
 
 namespace {
 
-int runningBoxes = 0;
-// How many of the running boxes, the outermost first, were ended and have not returned yet.
-int endedBoxes = 0;
-// Set once an ended box returned, until control is back in the event loop: the code it returned to runs on for
+int runningLoops = 0;
+// How many of the running loops, the outermost first, were ended and have not returned yet.
+int endedLoops = 0;
+// Set once an ended loop returned, until control is back in the event loop: the code it returned to runs on for
 // a session that is over.
 bool resumingAfterEnd = false;
-// Objects whose deletion waits for the running boxes to return.
-QList<QPointer<QObject>> deletedAfterBoxes;
+// Objects whose deletion waits for the running loops to return.
+QList<QPointer<QObject>> deletedAfterLoops;
 
-void boxReturned() {
-    --runningBoxes;
-    if (runningBoxes < endedBoxes) {
-        endedBoxes = runningBoxes;
+} // namespace
+
+ModalLoop::ModalLoop() {
+    ++runningLoops;
+}
+
+ModalLoop::~ModalLoop() {
+    --runningLoops;
+    if (runningLoops < endedLoops) {
+        endedLoops = runningLoops;
         resumingAfterEnd = true;
     }
-    if (runningBoxes > 0)
+    if (runningLoops > 0)
         return;
-    // Posted from the code the outermost box returned to, they are deleted once that code has returned too.
-    for (const QPointer<QObject>& object : std::exchange(deletedAfterBoxes, {})) {
+    // Posted from the code the outermost loop returned to, they are deleted once that code has returned too.
+    for (const QPointer<QObject>& object : std::exchange(deletedAfterLoops, {})) {
         if (object)
             object->deleteLater();
     }
@@ -36,15 +42,11 @@ void boxReturned() {
         QTimer::singleShot(0, [] { resumingAfterEnd = false; });
 }
 
-} // namespace
-
 int MsgBox(const QString& prompt, int style, const QString& title) {
     if (resumingAfterEnd)
         return ClosedBoxAnswer(style);
-    ++runningBoxes;
-    const int answer = desktop().messageBox(prompt, style, title.isEmpty() ? QStringLiteral("Tarvik") : title);
-    boxReturned();
-    return answer;
+    const ModalLoop loop;
+    return desktop().messageBox(prompt, style, title.isEmpty() ? QStringLiteral("Tarvik") : title);
 }
 
 int ClosedBoxAnswer(int style) {
@@ -60,16 +62,20 @@ int ClosedBoxAnswer(int style) {
     }
 }
 
-void EndRunningMessageBoxes() {
-    if (runningBoxes == 0)
+void EndRunningModalLoops() {
+    if (runningLoops == 0)
         return;
-    endedBoxes = runningBoxes;
+    endedLoops = runningLoops;
     desktop().endMessageBoxes();
 }
 
-void DeleteWhenMessageBoxesReturn(QObject* object) {
-    if (runningBoxes == 0)
+bool ResumingEndedSession() {
+    return resumingAfterEnd;
+}
+
+void DeleteWhenModalLoopsReturn(QObject* object) {
+    if (runningLoops == 0)
         object->deleteLater();
     else
-        deletedAfterBoxes.append(object);
+        deletedAfterLoops.append(object);
 }

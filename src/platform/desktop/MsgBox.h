@@ -35,11 +35,25 @@ int MsgBox(const QString& prompt, int style = mb::OKOnly, const QString& title =
 // What a box closed without a button answers: Cancel where it has one, else its only or last button.
 int ClosedBoxAnswer(int style);
 
-// Ends every running message box as if the user had closed it. Ending the session does this first, so that
-// nobody answers a box of the account after it. The code each box returns to runs on for a session that is over:
-// until it is back in the event loop, the boxes it asks for are not shown and answer as closed.
-void EndRunningMessageBoxes();
+// A modal loop that the code of a window runs and waits in: a message box, a dialog's exec, a progress window's
+// handling of the events that came meanwhile. Made around the loop, so that the user's ending of the session from
+// inside it is seen: every loop counts alike.
+class ModalLoop {
+public:
+    ModalLoop();
+    ~ModalLoop();
+    ModalLoop(const ModalLoop&) = delete;
+    ModalLoop& operator=(const ModalLoop&) = delete;
+};
 
-// Deletes object once every message box running now has returned to the code that showed it; on the next pass
-// of the event loop when none runs. That code may go on with the object and what it holds before it stops.
-void DeleteWhenMessageBoxesReturn(QObject* object);
+// Ends every running modal loop as far as the desktop can: message boxes as if the user had closed them; the
+// windows of the other loops are closed by their owners. Ending the session does this first, so that nobody
+// answers a box of the account after it. The code each loop returns to runs on for a session that is over:
+// until it is back in the event loop, ResumingEndedSession is true, and the boxes it asks for are not shown and
+// answer as closed.
+void EndRunningModalLoops();
+bool ResumingEndedSession();
+
+// Deletes object once every modal loop running now has returned to the code that runs it; on the next pass of
+// the event loop when none runs. That code may go on with the object and what it holds before it stops.
+void DeleteWhenModalLoopsReturn(QObject* object);

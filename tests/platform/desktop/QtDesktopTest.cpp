@@ -189,8 +189,8 @@ TEST(QtDesktop, EndedBoxesReturnAsClosedAndTheirCodeShowsNoBoxAndKeepsItsWindows
     QTimer::singleShot(0, [&] {
         // With the first box up, a second one opens, and the session ends while both wait.
         QTimer::singleShot(0, [&] {
-            DeleteWhenMessageBoxesReturn(window);
-            EndRunningMessageBoxes();
+            DeleteWhenModalLoopsReturn(window);
+            EndRunningModalLoops();
         });
         innerAnswer = MsgBox("Inner?", mb::YesNo);
         windowAfterInner = !window.isNull();
