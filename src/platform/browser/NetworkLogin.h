@@ -9,6 +9,7 @@
 #include <optional>
 
 class BrowserPage;
+class QLabel;
 class QLineEdit;
 class QWebEngineLoadingInfo;
 
@@ -26,6 +27,8 @@ class NetworkLoginDialog : public QDialog {
 public:
     NetworkLoginDialog(QWidget* parent, const QUrl& site, const QString& realm);
 
+    // Names the site the request goes to.
+    QLabel* lblPrompt;
     QLineEdit* txtUserName;
     QLineEdit* txtPassword;
 
