@@ -2,6 +2,7 @@
 #include "platform/browser/BrowserProfile.h"
 #include "platform/browser/BrowserTesting.h"
 #include "platform/desktop/MsgBox.h"
+#include "support/QStringPrinting.h"
 #include "support/ScriptedDesktop.h"
 
 #include <QApplication>
