@@ -96,10 +96,6 @@ bool NetworkLoginAnswer::refuses(const QUrl& request) const {
     return m_login && sameOrigin(request, m_site);
 }
 
-void NetworkLoginAnswer::userAnswered(const QUrl& request) {
-    m_userAnsweredAddress = request;
-}
-
 // Runs on the program's thread, before each request of the page leaves.
 void NetworkLoginAnswer::interceptRequest(QWebEngineUrlRequestInfo& info) {
     if (m_site.isEmpty() || info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame ||
