@@ -42,7 +42,7 @@ void frmWizard::AFIEOpenControlBrowser(const QString& strURL) {
     connect(ie, &BrowserWindow::DocumentComplete, this, [this](const QString&, int frame) { DocumentComplete(frame); });
     connect(ie, &BrowserWindow::OnQuit, this, &frmWizard::OnQuit);
     connect(ie, &BrowserWindow::UserHasActioned, this, &frmWizard::UserHasActioned);
-    connect(ie, &BrowserWindow::NetworkLoginGiven, this, &frmWizard::NetworkLoginGiven);
+    connect(ie, &BrowserWindow::NetworkLoginGiven, this, &frmWizard::NetworkLoginGiven, Qt::DirectConnection);
     if (strURL.trimmed().isEmpty()) {
         ie->GoHome();
         MsgBox(QStringLiteral("No start Web URL defined for this service so opening browser at Home Page."),

@@ -109,7 +109,8 @@ signals:
     void UserHasActioned(const PageEvent& event);
     // The user answered a request for a user name and password, of the address given (the top document, a
     // frame or anything a document loads), in the network password dialog with the login given; raised before
-    // the login is sent, which is wiped then.
+    // the login is sent, which is wiped then. Listeners connect directly, so that no copy of the password waits in
+    // an event queue, and keep none.
     void NetworkLoginGiven(const QUrl& address, const NetworkLogin& login);
 
 protected:
