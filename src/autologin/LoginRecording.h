@@ -37,8 +37,9 @@ public:
                             const QString& pageAddress);
 
     // The start step of a login behind the network password dialog; the steps become that step alone. The
-    // address is the page shown once the login was done; askedAt the address whose request for the user name
-    // and password the user answered, kept as its site. False, recording nothing, when askedAt is not an
+    // address is the page shown once the login was done; askedAt an address of the site the user gave the
+    // service's user name and password to in the dialog (the one the user chose, where several were), kept as its
+    // site. False, recording nothing, when askedAt is not an
     // address (the program saw no such request): the replay would not know which site to answer.
     bool recordNetworkLogin(const QString& address, const QUrl& askedAt);
 

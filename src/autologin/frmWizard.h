@@ -1,13 +1,16 @@
 #pragma once
 
 #include "autologin/LoginRecording.h"
+#include "autologin/NetworkLoginSites.h"
 #include "autologin/WizardPages.h"
 
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 class BrowserWindow;
+struct NetworkLogin;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -107,8 +110,13 @@ private:
     void BeforeNavigate2(bool topDocument);
     void DocumentComplete(int frame);
     void OnQuit();
+    void NetworkLoginGiven(const QUrl& address, const NetworkLogin& login);
+    // Asks the user which of the sites given the service's login is the service's own; nothing when none is.
+    std::optional<QUrl> chooseServiceSite(const QList<QUrl>& sites);
 
     QPointer<BrowserWindow> m_browser;
+    // The sites the user answered in the recording browser's network password dialog.
+    NetworkLoginSites m_networkSites;
     // The address of the page being watched, where the steps are recorded.
     QString m_pageAddress;
     // The password-screen field the last drop onto the recording browser carried; -1 for none.

@@ -3,10 +3,14 @@
 #include "autologin/LoadedPasswordScreen.h"
 #include "autologin/RecordingStatus.h"
 #include "autologin/frmWizard.h"
+#include "base/SecretText.h"
+#include "platform/browser/BrowserAddress.h"
 #include "platform/browser/BrowserWindow.h"
 #include "platform/desktop/MsgBox.h"
 #include "records/frmISPDetails.h"
 #include "shell/SessionState.h"
+#include "storage/modEncryptionFunctions.h"
+#include "userdb/ServiceRecord.h"
 #include "widgets/FieldDrag.h"
 
 #include <QDropEvent>
@@ -38,6 +42,7 @@ void frmWizard::AFIEOpenControlBrowser(const QString& strURL) {
     connect(ie, &BrowserWindow::DocumentComplete, this, [this](const QString&, int frame) { DocumentComplete(frame); });
     connect(ie, &BrowserWindow::OnQuit, this, &frmWizard::OnQuit);
     connect(ie, &BrowserWindow::UserHasActioned, this, &frmWizard::UserHasActioned);
+    connect(ie, &BrowserWindow::NetworkLoginGiven, this, &frmWizard::NetworkLoginGiven, Qt::DirectConnection);
     if (strURL.trimmed().isEmpty()) {
         ie->GoHome();
         MsgBox(QStringLiteral("No start Web URL defined for this service so opening browser at Home Page."),
@@ -76,6 +81,7 @@ void frmWizard::CloseRecordingBrowser() {
     if (m_browser)
         disconnect(m_browser, nullptr, this, nullptr);
     m_browser = nullptr;
+    m_networkSites.clear();
     ResetDocumentHooks();
 }
 
@@ -219,16 +225,53 @@ void frmWizard::cmdNetworkDialogEncountered_Click() {
 }
 
 void frmWizard::cmdNetworkLoginCmplte_Click() {
-    const BrowserWindow* ie = IEBrowser();
-    if (!ie)
+    if (!IEBrowser())
         return;
-    if (!Recording.recordNetworkLogin(ie->LocationURL(), ie->networkLoginAddress())) {
+    if (m_networkSites.isEmpty()) {
         MsgBox(QStringLiteral("No site has asked for a user name and password through the Network Password dialog of "
                               "this browser window yet, so Auto Login would not know which site to give them to. Log "
                               "in through that dialog first, then press Network Login Complete."),
                mb::Exclamation);
         return;
     }
+    const QList<QUrl> given = m_networkSites.givenServiceLogin();
+    if (given.isEmpty()) {
+        MsgBox(QStringLiteral("No site was given the user name and password of this service through the Network "
+                              "Password dialog of this browser window, so Auto Login would not know which site is the "
+                              "service's. Log in through that dialog with the user name and password of the password "
+                              "screen, then press Network Login Complete."),
+               mb::Exclamation);
+        return;
+    }
+    const std::optional<QUrl> site = given.size() == 1 ? given.first() : chooseServiceSite(given);
+    // The browser may have been closed while the user chose.
+    const BrowserWindow* ie = IEBrowser();
+    if (!site || !ie || !Recording.recordNetworkLogin(ie->LocationURL(), *site))
+        return;
     CloseRecordingBrowser();
     ShowWizardStep(wizardpage::NetworkFinished, wizardpage::NetworkDialog);
+}
+
+std::optional<QUrl> frmWizard::chooseServiceSite(const QList<QUrl>& sites) {
+    for (const QUrl& site : sites) {
+        if (MsgBox(
+                QStringLiteral("More than one site was given the user name and password of this service through the "
+                               "Network Password dialog. Auto Login gives them to one site alone: the service's own. "
+                               "Is %1 the service's own site?")
+                    .arg(siteText(site)),
+                YesNoQuestionDefaultNo) == mb::Yes)
+            return site;
+    }
+    MsgBox(QStringLiteral("No site was chosen as the service's own, so the network login was not recorded. Press "
+                          "Network Login Complete to choose again."),
+           mb::Exclamation);
+    return std::nullopt;
+}
+
+void frmWizard::NetworkLoginGiven(const QUrl& address, const NetworkLogin& login) {
+    QString user = GetServiceFieldDecrypted(gCurrentServiceRecord, 2, ENC_BLOWFISH);
+    QString password = GetServiceFieldDecrypted(gCurrentServiceRecord, 3, ENC_BLOWFISH);
+    m_networkSites.answered(address, login.user == user && login.password == password);
+    WipeText(user);
+    WipeText(password);
 }

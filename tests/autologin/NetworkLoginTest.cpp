@@ -1,8 +1,10 @@
 #include "BrowserFixture.h"
 
 #include "autologin/LoginPlayback.h"
+#include "autologin/PlaybackActions.h"
 #include "autologin/RecordingStatus.h"
 #include "autologin/frmWizard.h"
+#include "platform/browser/BrowserAddress.h"
 #include "platform/browser/BrowserProfile.h"
 #include "platform/browser/NetworkLogin.h"
 #include "platform/browser/ShellWindows.h"
@@ -41,21 +43,39 @@ protected:
 
     static frmWizard* openWizard() { return qobject_cast<frmWizard*>(gSubForms[13].data()); }
 
-    // Opens the wizard and starts a network login recording as the user does: the site's password dialog is
-    // answered, and the wizard waits for the user once the page the site moved on to has loaded.
-    void startNetworkRecording(const QString& shownAfterLogin) {
+    // Opens the wizard and starts a network login recording as the user does; the wizard waits for the user once
+    // the page shown after the login has loaded.
+    void openNetworkRecording(const QString& shownAfterLogin) {
         gCurrentUser.ALWZRD_CHECKBOXES = 1 | 2;
         QTest::mouseClick(screen().cmdAutoFillLogon, Qt::LeftButton);
         ASSERT_NE(openWizard(), nullptr);
         QTest::mouseClick(openWizard()->cmdAltLogin, Qt::LeftButton);
         ASSERT_EQ(openWizard()->CurrentPage, wizardpage::NetworkStart);
-        NetworkDialogAnswerer dialogs(NetworkLogin{UserName, Password});
         QTest::mouseClick(openWizard()->cmdStartNEtworkLoginRecording, Qt::LeftButton);
         ASSERT_TRUE(waitFor([&] {
             return openWizard()->IEBrowser() && openWizard()->IEBrowser()->LocationURL() == shownAfterLogin &&
                    openWizard()->lblBrowserStatus->text() == "Awaiting User Action.";
         }));
+    }
+
+    // The same, with the site's password dialog answered with the service's login.
+    void startNetworkRecording(const QString& shownAfterLogin) {
+        NetworkDialogAnswerer dialogs(NetworkLogin{UserName, Password});
+        ASSERT_NO_FATAL_FAILURE(openNetworkRecording(shownAfterLogin));
         EXPECT_EQ(dialogs.shown, 1);
+    }
+
+    // A box the user answers, and a text its prompt holds.
+    using BoxAnswer = std::pair<int, QString>;
+
+    // The user tells the wizard that a network password dialog was shown, then that the login is complete, and
+    // answers the boxes that follow.
+    void completeNetworkLogin(const QList<BoxAnswer>& answers = {}) {
+        user.answerNextBox(mb::Yes, QStringLiteral("displayed a Network Password Login Dialog"));
+        for (const auto& [answer, text] : answers)
+            user.answerNextBox(answer, text);
+        QTest::mouseClick(openWizard()->cmdNetworkDialogEncountered, Qt::LeftButton);
+        QTest::mouseClick(openWizard()->cmdNetworkLoginCmplte, Qt::LeftButton);
     }
 
     // Saves the recording once the wizard is on its last page, and ends the wizard.
@@ -131,9 +151,7 @@ protected:
     // wizard told so once the page the site moved on to has loaded, then saved.
     void recordNetworkLogin(const QString& shownAfterLogin) {
         ASSERT_NO_FATAL_FAILURE(startNetworkRecording(shownAfterLogin));
-        user.answerNextBox(mb::Yes, QStringLiteral("displayed a Network Password Login Dialog"));
-        QTest::mouseClick(openWizard()->cmdNetworkDialogEncountered, Qt::LeftButton);
-        QTest::mouseClick(openWizard()->cmdNetworkLoginCmplte, Qt::LeftButton);
+        completeNetworkLogin();
         ASSERT_NO_FATAL_FAILURE(saveNetworkRecording());
         closeAllWindows();
     }
@@ -272,27 +290,184 @@ TEST_F(FramedNetworkLogin, AnOwnImagesLoginIsNotSentToTheSiteThePageMovedTo) {
     replayWhereTheSiteMovedToAsks();
 }
 
-TEST_F(NetworkLoginReplay, ARecordingThatKnowsNoAskingSiteIsNotCompleted) {
-    // No page asks: the user says a dialog was shown all the same.
-    server.addPage(QStringLiteral("/area"), "<html><head><title>Area</title></head><body>open</body></html>");
-    gCurrentUser.ALWZRD_CHECKBOXES = 1 | 2;
-    QTest::mouseClick(screen().cmdAutoFillLogon, Qt::LeftButton);
-    frmWizard* wizard = openWizard();
-    ASSERT_NE(wizard, nullptr);
-    QTest::mouseClick(wizard->cmdAltLogin, Qt::LeftButton);
-    QTest::mouseClick(wizard->cmdStartNEtworkLoginRecording, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] {
-        return wizard->IEBrowser() && wizard->IEBrowser()->LocationURL() == server.url("/area") &&
-               wizard->lblBrowserStatus->text() == "Awaiting User Action.";
-    }));
-    user.answerNextBox(mb::Yes, QStringLiteral("displayed a Network Password Login Dialog"));
-    QTest::mouseClick(wizard->cmdNetworkDialogEncountered, Qt::LeftButton);
-    user.answerNextBox(mb::OK, QStringLiteral("No site has asked for a user name and password"));
-    QTest::mouseClick(wizard->cmdNetworkLoginCmplte, Qt::LeftButton);
-    EXPECT_EQ(user.boxes().size(), 2);
-    EXPECT_EQ(wizard->CurrentPage, wizardpage::NetworkDialog);
-    EXPECT_NE(wizard->IEBrowser(), nullptr) << "the user can still log in";
-    EXPECT_TRUE(storedSteps().isEmpty());
+// The service's page shows another site that asks for a login of its own after the user answered the service's
+// dialog: on a third host, on another port of the service's host, or as the page the window moves to.
+class SecondNetworkDialog : public NetworkLoginReplay {
+protected:
+    TestHttpServer thirdHost{QStringLiteral("127.0.0.2")};
+
+    // The service's page, which shows the address in a frame, or moves the window to it, after a while.
+    void serveTheServicesPage(const QString& shown, bool movesTheWindow, int afterMs, bool asks) {
+        const QByteArray address = shown.toUtf8();
+        const QByteArray show = movesTheWindow ? "location.replace('" + address + "')"
+                                               : "var f = document.createElement('iframe'); f.src = '" + address +
+                                                     "'; document.body.appendChild(f)";
+        server.addPage(QStringLiteral("/area"), "<html><head><title>Area</title></head><body><script>setTimeout("
+                                                "function () {" +
+                                                    show + "}, " + QByteArray::number(afterMs) +
+                                                    ");</script></body></html>");
+        if (asks)
+            server.requireLogin(QStringLiteral("/area"), UserName, Password, QStringLiteral("Members"));
+    }
+
+    // The site kept with the stored recording.
+    static QUrl storedSite() {
+        QList<clsAutoFillTableType> steps;
+        EXPECT_EQ(LoadAutoLoginFields(gCurrentServiceRecord.isp_name, steps), 0);
+        const clsAutoFillTableType* start = StartStep(steps);
+        return start ? NetworkLoginSite(*start) : QUrl();
+    }
+
+    // Replays the stored recording, nobody answering a dialog, until the asking site was asked again.
+    static void replayUntilAsked(const TestHttpServer& asking) {
+        const qsizetype before = asking.requests().size();
+        NetworkDialogAnswerer nobody;
+        QTest::mouseClick(screen().cmdAutoFillLogon, Qt::LeftButton);
+        EXPECT_TRUE(waitFor([&] {
+            return asking.requests().size() > before && LoginPlayback::of(screen()).IEBrowserLoginPlayback() == nullptr;
+        }));
+    }
+
+    // The prompt of the network password dialog for a request of the server.
+    static QString promptFor(const TestHttpServer& site) {
+        return QStringLiteral("The site %1 asks for a user name and password.").arg(siteText(QUrl(site.url("/"))));
+    }
+
+    // The question that asks whether the server's site is the service's own.
+    static QString questionFor(const TestHttpServer& site) {
+        return QStringLiteral("Is %1 the service's own site?").arg(siteText(QUrl(site.url("/"))));
+    }
+};
+
+TEST_F(SecondNetworkDialog, AnotherSiteAnsweredAfterTheServiceIsNeverGivenTheServicesLogin) {
+    const NetworkLogin ownLogin{QStringLiteral("someone"), QStringLiteral("else")};
+    const QByteArray sentOwnLogin = "Basic " + (ownLogin.user + u':' + ownLogin.password).toUtf8().toBase64();
+    struct Case {
+        const char* name;
+        TestHttpServer* asking;
+        const char* path;
+        bool movesTheWindow;
+        int afterMs;
+    };
+    const Case cases[] = {
+        {"a third host's frame asking 0.6 s later", &thirdHost, "/status", false, 600},
+        {"a frame of the service's host at another port", &otherSite, "/status", false, 0},
+        {"the window moved to another port", &otherSite, "/portal", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestHttpServer& asking = *c.asking;
+        const QString askingAddress = asking.url(c.path);
+        asking.addPage(c.path, "<html><head><title>Asking</title></head><body>in</body></html>");
+        asking.requireLogin(c.path, ownLogin.user, ownLogin.password, QStringLiteral("Members"));
+        serveTheServicesPage(askingAddress, c.movesTheWindow, c.afterMs, true);
+        {
+            // The user answers the service's dialog with its login, then presses OK in the other site's.
+            NetworkDialogAnswerer dialogs(QList<NetworkLogin>{{UserName, Password}, ownLogin});
+            const qsizetype answered = asking.authorizationsSent().count(sentOwnLogin);
+            ASSERT_NO_FATAL_FAILURE(openNetworkRecording(c.movesTheWindow ? askingAddress : server.url("/area")));
+            ASSERT_TRUE(waitFor([&] { return asking.authorizationsSent().count(sentOwnLogin) > answered; }));
+            EXPECT_EQ(dialogs.prompts, QStringList({promptFor(server), promptFor(asking)}));
+        }
+        completeNetworkLogin();
+        ASSERT_EQ(openWizard()->CurrentPage, wizardpage::NetworkFinished);
+        ASSERT_NO_FATAL_FAILURE(saveNetworkRecording());
+        closeAllWindows();
+        EXPECT_TRUE(sameOrigin(storedSite(), QUrl(server.url("/")))) << storedSite().toString().toStdString();
+
+        // Replayed as recorded, and with the service's page open without asking.
+        const qsizetype before = authorizationsFor(server, QStringLiteral("/area")).size();
+        replayUntilAsked(asking);
+        if (!c.movesTheWindow) {
+            EXPECT_TRUE(authorizationsFor(server, QStringLiteral("/area")).mid(before).contains(basicLogin()))
+                << "the service was not answered";
+        }
+        closeAllWindows();
+        serveTheServicesPage(askingAddress, c.movesTheWindow, c.afterMs, false);
+        replayUntilAsked(asking);
+        closeAllWindows();
+        for (const TestHttpServer* other : {&otherSite, &thirdHost})
+            EXPECT_FALSE(other->authorizationsSent().contains(basicLogin())) << "another site was sent the login";
+        // The next recording starts afresh: a service with a recording would be replayed, not recorded.
+        ASSERT_EQ(EraseAutoLoginRecording(gCurrentServiceRecord), 0);
+    }
+}
+
+TEST_F(SecondNetworkDialog, WhereSeveralSitesWereGivenTheServicesLoginTheUserChoosesTheServicesOwn) {
+    // Another port of the service's host takes the same login, in a frame of the service's page.
+    otherSite.addPage(QStringLiteral("/status"), "<html><head><title>Status</title></head><body>up</body></html>");
+    otherSite.requireLogin(QStringLiteral("/status"), UserName, Password, QStringLiteral("Members"));
+    serveTheServicesPage(otherSite.url("/status"), false, 0, true);
+    struct Case {
+        const char* name;
+        QList<BoxAnswer> answers;
+        const TestHttpServer* kept; // null: nothing is recorded
+    };
+    const QString noneChosen = QStringLiteral("No site was chosen as the service's own");
+    const Case cases[] = {
+        {"the service's site", {{mb::Yes, questionFor(server)}}, &server},
+        {"the other site", {{mb::No, questionFor(server)}, {mb::Yes, questionFor(otherSite)}}, &otherSite},
+        {"neither", {{mb::No, questionFor(server)}, {mb::No, questionFor(otherSite)}, {mb::OK, noneChosen}}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            NetworkDialogAnswerer dialogs(NetworkLogin{UserName, Password});
+            const qsizetype answered = otherSite.authorizationsSent().count(basicLogin());
+            ASSERT_NO_FATAL_FAILURE(openNetworkRecording(server.url("/area")));
+            ASSERT_TRUE(waitFor([&] { return otherSite.authorizationsSent().count(basicLogin()) > answered; }));
+            EXPECT_EQ(dialogs.shown, 2);
+        }
+        completeNetworkLogin(c.answers);
+        EXPECT_TRUE(user.allAnswersUsed());
+        if (c.kept) {
+            ASSERT_EQ(openWizard()->CurrentPage, wizardpage::NetworkFinished);
+            ASSERT_NO_FATAL_FAILURE(saveNetworkRecording());
+            EXPECT_TRUE(sameOrigin(storedSite(), QUrl(c.kept->url("/"))));
+            ASSERT_EQ(EraseAutoLoginRecording(gCurrentServiceRecord), 0);
+        } else {
+            EXPECT_EQ(openWizard()->CurrentPage, wizardpage::NetworkDialog);
+            EXPECT_TRUE(openWizard()->Recording.RecordedSteps.isEmpty());
+            EXPECT_NE(openWizard()->IEBrowser(), nullptr) << "the user can still choose";
+            QTest::mouseClick(openWizard()->cmdCancel, Qt::LeftButton);
+            ASSERT_EQ(gSubForms[13], nullptr);
+        }
+        closeAllWindows();
+    }
+}
+
+TEST_F(NetworkLoginReplay, ARecordingThatKnowsNoSiteGivenTheServicesLoginIsNotCompleted) {
+    struct Case {
+        const char* name;
+        bool asks;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"no page asks: the user says a dialog was shown all the same", false,
+         "No site has asked for a user name and password"},
+        {"the service was given another password", true,
+         "No site was given the user name and password of this service"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.addPage(QStringLiteral("/area"), "<html><head><title>Area</title></head><body>open</body></html>");
+        if (c.asks)
+            server.requireLogin(QStringLiteral("/area"), UserName, Password, QStringLiteral("Members"));
+        // The site asks again when its login was refused; the user cancels then.
+        NetworkDialogAnswerer dialogs(QList<NetworkLogin>{{UserName, QStringLiteral("wrong")}});
+        ASSERT_NO_FATAL_FAILURE(openNetworkRecording(server.url("/area")));
+        EXPECT_EQ(dialogs.shown, c.asks ? 2 : 0);
+        const qsizetype boxes = user.boxes().size();
+        completeNetworkLogin({{mb::OK, QString::fromUtf8(c.refusal)}});
+        EXPECT_EQ(user.boxes().size(), boxes + 2);
+        frmWizard* wizard = openWizard();
+        EXPECT_EQ(wizard->CurrentPage, wizardpage::NetworkDialog);
+        EXPECT_NE(wizard->IEBrowser(), nullptr) << "the user can still log in";
+        EXPECT_TRUE(storedSteps().isEmpty());
+        QTest::mouseClick(wizard->cmdCancel, Qt::LeftButton);
+        ASSERT_EQ(gSubForms[13], nullptr);
+        closeAllWindows();
+    }
 }
 
 TEST_F(NetworkLoginReplay, AReusedWindowWhosePageAsksForTheSiteOpensTheReplaysPageWithinSeconds) {

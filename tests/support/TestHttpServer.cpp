@@ -34,9 +34,9 @@ QByteArray authorizationHeader(const QList<QByteArray>& lines) {
 
 } // namespace
 
-TestHttpServer::TestHttpServer() {
-    if (!m_server.listen(QHostAddress::LocalHost, 0))
-        qFatal("The test web server cannot listen on 127.0.0.1");
+TestHttpServer::TestHttpServer(const QString& host) : m_host(host) {
+    if (!QHostAddress(host).isLoopback() || !m_server.listen(QHostAddress(host), 0))
+        qFatal("The test web server cannot listen on %s", qPrintable(host));
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* socket = m_server.nextPendingConnection())
             serve(socket);
@@ -44,7 +44,7 @@ TestHttpServer::TestHttpServer() {
 }
 
 QString TestHttpServer::url(const QString& path) const {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path);
+    return QStringLiteral("http://%1:%2%3").arg(m_host).arg(port()).arg(path);
 }
 
 void TestHttpServer::addPage(const QString& path, const QByteArray& body, const QByteArray& contentType) {

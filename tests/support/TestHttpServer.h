@@ -8,16 +8,17 @@
 #include <QStringList>
 #include <QTcpServer>
 
-// A small web server for tests: it serves the pages a test gives it on 127.0.0.1 at a port the system
-// chooses, one request per connection. A page may ask for a user name and password (basic authentication).
+// A small web server for tests: it serves the pages a test gives it on 127.0.0.1 (or another loopback address,
+// which stands for another host) at a port the system chooses, one request per connection. A page may ask for a
+// user name and password (basic authentication).
 class TestHttpServer : public QObject {
     Q_OBJECT
 
 public:
-    TestHttpServer();
+    explicit TestHttpServer(const QString& host = QStringLiteral("127.0.0.1"));
 
     quint16 port() const { return m_server.serverPort(); }
-    // The address of a path on this server ("/login" gives "http://127.0.0.1:<port>/login").
+    // The address of a path on this server ("/login" gives "http://<host>:<port>/login").
     QString url(const QString& path) const;
 
     void addPage(const QString& path, const QByteArray& body,
@@ -47,6 +48,7 @@ private:
     void serve(class QTcpSocket* socket);
     QByteArray answer(const QByteArray& request);
 
+    QString m_host;
     QTcpServer m_server;
     QHash<QString, Page> m_pages;
     QStringList m_requests;

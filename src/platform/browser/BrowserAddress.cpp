@@ -8,9 +8,14 @@ bool isControl(QChar c) {
     return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
 }
 
-// The port an address is served on, its scheme's own when it names none.
+// The port of the address's scheme when the address names none.
+int defaultPortOf(const QUrl& url) {
+    return url.scheme() == QLatin1String("https") ? 443 : 80;
+}
+
+// The port an address is served on.
 int portOf(const QUrl& url) {
-    return url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
+    return url.port(defaultPortOf(url));
 }
 
 } // namespace
@@ -41,4 +46,12 @@ bool sameOrigin(const QUrl& a, const QUrl& b) {
 
 QUrl siteOf(const QUrl& address) {
     return address.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
+}
+
+QString siteText(const QUrl& address) {
+    QUrl site = siteOf(address);
+    if (site.port() == defaultPortOf(site))
+        site.setPort(-1);
+    // Encoded, so that a host spelt in look-alike letters shows what it really is.
+    return site.toString(QUrl::FullyEncoded);
 }

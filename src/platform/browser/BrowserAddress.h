@@ -17,5 +17,8 @@ QUrl browsableAddress(const QString& text);
 // The site of an address: its scheme, host and port alone.
 QUrl siteOf(const QUrl& address);
 
+// The site of an address as the user reads it: scheme, host, and the port where it is not the scheme's own.
+QString siteText(const QUrl& address);
+
 // True when both addresses belong to the same site: scheme, host and port.
 bool sameOrigin(const QUrl& a, const QUrl& b);

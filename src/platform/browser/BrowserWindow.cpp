@@ -213,10 +213,6 @@ void BrowserWindow::disarmNetworkLogin() {
     m_networkLogin->disarm();
 }
 
-QUrl BrowserWindow::networkLoginAddress() const {
-    return m_networkLogin->userAnsweredAddress();
-}
-
 void BrowserWindow::closeEvent(QCloseEvent* event) {
     leave();
     event->accept();
@@ -350,7 +346,7 @@ void BrowserWindow::answerNetworkLogin(const QUrl& site, QAuthenticator* authent
     if (!login && !m_networkLogin->refuses(site)) {
         login = NetworkLoginDialog::ask(this, site, authenticator->realm());
         if (login)
-            m_networkLogin->userAnswered(site);
+            emit NetworkLoginGiven(site, *login);
     }
     if (!login) {
         *authenticator = QAuthenticator();

@@ -99,9 +99,6 @@ public:
     // dialog still open for the page shown is closed.
     void armNetworkLogin(const QUrl& site, const NetworkLogin& login);
     void disarmNetworkLogin();
-    // The address of the last request for a user name and password that the user answered in the network
-    // password dialog, of the top document, a frame or anything a document loads; empty when there was none.
-    QUrl networkLoginAddress() const;
 
 signals:
     // A navigation of the top document (topDocument true) or of a frame is about to start.
@@ -114,6 +111,11 @@ signals:
     // The window is closing, by the user or the program.
     void OnQuit();
     void UserHasActioned(const PageEvent& event);
+    // The user answered a request for a user name and password, of the address given (the top document, a
+    // frame or anything a document loads), in the network password dialog with the login given; raised before
+    // the login is sent, which is wiped then. Listeners connect directly, so that no copy of the password waits in
+    // an event queue, and keep none.
+    void NetworkLoginGiven(const QUrl& address, const NetworkLogin& login);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

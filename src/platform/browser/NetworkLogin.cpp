@@ -29,15 +29,15 @@ NetworkLoginDialog::NetworkLoginDialog(QWidget* parent, const QUrl& site, const 
     txtPassword = new QLineEdit;
     txtPassword->setEchoMode(QLineEdit::Password);
     // The site's texts are shown as plain text, never as markup.
-    auto* prompt = new QLabel(QStringLiteral("The site %1 asks for a user name and password.").arg(site.host()));
-    prompt->setTextFormat(Qt::PlainText);
+    lblPrompt = new QLabel(QStringLiteral("The site %1 asks for a user name and password.").arg(siteText(site)));
+    lblPrompt->setTextFormat(Qt::PlainText);
     auto* place = new QLabel(realm);
     place->setTextFormat(Qt::PlainText);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QFormLayout(this);
-    layout->addRow(prompt);
+    layout->addRow(lblPrompt);
     layout->addRow(QStringLiteral("Realm:"), place);
     layout->addRow(QStringLiteral("User name:"), txtUserName);
     layout->addRow(QStringLiteral("Password:"), txtPassword);
@@ -94,10 +94,6 @@ std::optional<NetworkLogin> NetworkLoginAnswer::take(const QUrl& request) {
 
 bool NetworkLoginAnswer::refuses(const QUrl& request) const {
     return m_login && sameOrigin(request, m_site);
-}
-
-void NetworkLoginAnswer::userAnswered(const QUrl& request) {
-    m_userAnsweredAddress = request;
 }
 
 // Runs on the program's thread, before each request of the page leaves.

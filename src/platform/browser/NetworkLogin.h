@@ -9,6 +9,7 @@
 #include <optional>
 
 class BrowserPage;
+class QLabel;
 class QLineEdit;
 class QWebEngineLoadingInfo;
 
@@ -26,6 +27,8 @@ class NetworkLoginDialog : public QDialog {
 public:
     NetworkLoginDialog(QWidget* parent, const QUrl& site, const QString& realm);
 
+    // Names the site the request goes to.
+    QLabel* lblPrompt;
     QLineEdit* txtUserName;
     QLineEdit* txtPassword;
 
@@ -56,11 +59,6 @@ public:
     // A request the armed answer does not answer, of the site it is kept for: declined without asking the user.
     bool refuses(const QUrl& request) const;
 
-    // The user gave a user name and password for the request in the network password dialog.
-    void userAnswered(const QUrl& request);
-    // The address of the last request the user answered, whichever document made it; empty when there was none.
-    QUrl userAnsweredAddress() const { return m_userAnsweredAddress; }
-
     void interceptRequest(QWebEngineUrlRequestInfo& info) override;
 
 private:
@@ -74,5 +72,4 @@ private:
     QUrl m_navigation;
     // The other requests of the site that the navigation's documents made, which the answer may answer.
     QSet<QUrl> m_answerable;
-    QUrl m_userAnsweredAddress;
 };

@@ -13,6 +13,7 @@
 #include <QDropEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -174,31 +175,42 @@ inline void dropOn(BrowserWindow* window, const QString& elementId, const QMimeD
     QApplication::sendEvent(view, &drop);
 }
 
-// Answers every network password dialog that opens, as the user would, and counts them: with the login
-// given, or by cancelling when there is none.
+// Answers every network password dialog that opens, as the user would, counts them and keeps their prompts:
+// with the login given, or by cancelling when there is none; or with the logins given, one a dialog in turn,
+// cancelling those that come after.
 class NetworkDialogAnswerer {
 public:
     explicit NetworkDialogAnswerer(std::optional<NetworkLogin> answer = std::nullopt) : m_answer(std::move(answer)) {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto* dialog = qobject_cast<NetworkLoginDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            ++shown;
-            if (!m_answer) {
-                dialog->reject();
-                return;
-            }
-            dialog->txtUserName->setText(m_answer->user);
-            dialog->txtPassword->setText(m_answer->password);
-            dialog->accept();
-        });
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { answerOpenDialog(); });
         m_timer.start(20);
+    }
+    explicit NetworkDialogAnswerer(QList<NetworkLogin> inTurn) : NetworkDialogAnswerer() {
+        m_inTurn = std::move(inTurn);
     }
 
     int shown = 0;
+    QStringList prompts;
 
 private:
+    void answerOpenDialog() {
+        auto* dialog = qobject_cast<NetworkLoginDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        ++shown;
+        prompts.append(dialog->lblPrompt->text());
+        const std::optional<NetworkLogin> answer =
+            m_inTurn.isEmpty() ? m_answer : std::optional<NetworkLogin>(m_inTurn.takeFirst());
+        if (!answer) {
+            dialog->reject();
+            return;
+        }
+        dialog->txtUserName->setText(answer->user);
+        dialog->txtPassword->setText(answer->password);
+        dialog->accept();
+    }
+
     std::optional<NetworkLogin> m_answer;
+    QList<NetworkLogin> m_inTurn;
     QTimer m_timer;
 };
 

@@ -2,6 +2,7 @@
 #include "platform/browser/BrowserProfile.h"
 #include "platform/browser/BrowserTesting.h"
 #include "platform/desktop/MsgBox.h"
+#include "support/QStringPrinting.h"
 #include "support/ScriptedDesktop.h"
 
 #include <QApplication>
@@ -279,6 +280,35 @@ TEST_F(BrowserWindows, WithoutAnAnswerTheUserIsAskedInTheNetworkPasswordDialog) 
         const PageDocument top = snapshotOf(window).documents.value(0);
         EXPECT_EQ(top.title, c.title);
         window->close();
+    }
+}
+
+TEST_F(BrowserWindows, TheNetworkPasswordDialogNamesTheSiteTheRequestGoesTo) {
+    auto* window = new BrowserWindow;
+    NetworkDialogAnswerer user;
+    ASSERT_TRUE(navigateAndWait(window, server.url("/secret")));
+    ASSERT_EQ(user.prompts.size(), 1);
+    EXPECT_EQ(user.prompts[0],
+              QStringLiteral("The site http://127.0.0.1:%1 asks for a user name and password.").arg(server.port()));
+    window->close();
+
+    struct Case {
+        const char* request;
+        const char* site;
+    };
+    const Case cases[] = {
+        {"https://127.0.0.1/secret", "https://127.0.0.1"},
+        {"https://127.0.0.1:8443/secret?a=1", "https://127.0.0.1:8443"},
+        {"https://127.0.0.1:80/", "https://127.0.0.1:80"},
+        {"http://127.0.0.1:80/", "http://127.0.0.1"},
+        {"http://ann:pw@bank.example:443/x#y", "http://bank.example:443"},
+        {"http://b\u0430nk.example/", "http://xn--bnk-6cd.example"}, // a Cyrillic letter that looks Latin
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request);
+        const NetworkLoginDialog dialog(nullptr, QUrl(QString::fromUtf8(c.request)), "Members");
+        EXPECT_EQ(dialog.lblPrompt->text(),
+                  QStringLiteral("The site %1 asks for a user name and password.").arg(c.site));
     }
 }
 
