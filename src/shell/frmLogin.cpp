@@ -448,9 +448,14 @@ void frmLogin::UnhookTrayWindowProc() {
 }
 
 void frmLogin::closeProgramFromTray() {
-    ShellTrayDelete();
-    UnloadAuxiliaryForms();
-    QMetaObject::invokeMethod(this, &frmLogin::Unload, Qt::QueuedConnection);
+    // The icon and this window's menu are still handling the click that chose the entry.
+    desktop().afterTrayActivation([login = QPointer<frmLogin>(this)] {
+        if (!login)
+            return;
+        login->ShellTrayDelete();
+        UnloadAuxiliaryForms();
+        QMetaObject::invokeMethod(login, &frmLogin::Unload, Qt::QueuedConnection);
+    });
 }
 
 void frmLogin::mFile_Click(int index) {
