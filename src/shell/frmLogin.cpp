@@ -362,6 +362,9 @@ void frmLogin::ActivateUserLockOut() {
     }
     if (foreground && foreground->isVisible())
         desktop().setForegroundWindow(foreground);
+    // Where to unlock shows at once: the main windows are out of sight, and whether a window manager reports a
+    // minimised window restored again, which would open it too, is down to its timing.
+    OpenSubForm(4, 0, 0, true);
 }
 
 void frmLogin::TimerDelyedSubCall_Timer() {

@@ -54,6 +54,25 @@ QStringList WindowStack() {
     return stack;
 }
 
+QRect WindowFrame(const QString& window) {
+    const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+    const auto number = [&](const char* label) {
+        const QRegularExpression pattern(QString::fromLatin1(label) + QStringLiteral(":\\s*(-?\\d+)"));
+        return pattern.match(info).captured(1).toInt();
+    };
+    const QRect client(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
+                       number("Height"));
+    const QString extents = run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("-notype"),
+                                                          QStringLiteral("_NET_FRAME_EXTENTS")});
+    QList<int> sides; // left, right, top, bottom
+    for (const QRegularExpressionMatch& match :
+         QRegularExpression(QStringLiteral("\\d+")).globalMatch(extents.section(QLatin1Char('='), 1)))
+        sides.append(match.captured().toInt());
+    if (sides.size() != 4)
+        return client;
+    return client.adjusted(-sides[0], -sides[2], sides[1], sides[3]);
+}
+
 RunningProgram::RunningProgram(const QString& dataHome) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -44,5 +45,7 @@ private:
 QString Xdotool(const QStringList& arguments);
 // The X server's active window, as an id.
 QString ActiveWindow();
+// The window's frame on the screen, title bar and borders included.
+QRect WindowFrame(const QString& window);
 // The managed windows from the bottom of the stack to its top, as ids.
 QStringList WindowStack();
