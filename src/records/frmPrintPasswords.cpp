@@ -100,6 +100,8 @@ frmPrintPasswords::frmPrintPasswords(QWidget* parent) : QDialog(parent) {
     layout->addWidget(FrameFontSize);
     layout->addLayout(splitRow({cmdHelp}, {cmdPrint, cmdDone}));
     FitToScreenAboveButtons(*this);
+    // The print mode is chosen first, whichever order the screen fit left the controls in.
+    optPrintMode[0]->setFocus();
 
     connect(cmdPrint, &QPushButton::clicked, this, &frmPrintPasswords::cmdPrint_Click);
     connect(cmdHelp, &QPushButton::clicked, this, &frmPrintPasswords::cmdHelp_Click);

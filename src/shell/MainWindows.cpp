@@ -87,5 +87,7 @@ MainForm* ShowMainWindow(MainWindowId id) {
     if (MainWindowIfLoaded(id) != &form)
         return nullptr;
     RestoreMainWindow(form);
+    // Asked for by the user, it comes over the other windows, the other main window included.
+    desktop().setForegroundWindow(&form.window());
     return &form;
 }

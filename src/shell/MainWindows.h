@@ -38,6 +38,6 @@ MainForm* MainWindowIfLoaded(MainWindowId id);
 void UnloadMainWindow(MainWindowId id);
 // Restores the window from minimised or maximised and makes it visible.
 void RestoreMainWindow(MainForm& form);
-// The same, loading the window first when needed; the window shown, or null when the session ended during its
-// load.
+// The same, loading the window first when needed, and brings it to the foreground (raised and active); the window
+// shown, or null when the session ended during its load.
 MainForm* ShowMainWindow(MainWindowId id);

@@ -7,15 +7,6 @@
 #include "shell/frmLogin.h"
 #include "storage/modMasterDBDataAccess.h"
 
-namespace {
-
-void bringToFront(MainWindowId id) {
-    if (MainForm* form = ShowMainWindow(id))
-        desktop().setForegroundWindow(&form->window());
-}
-
-} // namespace
-
 bool TrayIconInUse() {
     return gGlobalPrefs.Systray_Icon_Enabled && desktop().trayIconPresent();
 }
@@ -54,17 +45,17 @@ void SysTrayWindowProc(int mouseMessage) {
 void SysTrayClickAction() {
     switch (gCurrentUser.SYSTRAY_CLK_ACTION) {
     case 1:
-        bringToFront(MainWindowId::PasswordScreen);
+        ShowMainWindow(MainWindowId::PasswordScreen);
         break;
     case 2:
-        bringToFront(MainWindowId::FormFiller);
+        ShowMainWindow(MainWindowId::FormFiller);
         break;
     case 3:
         desktop().popUpMenu(LoginWindow().TVKLoggedInMenu);
         break;
     default:
-        bringToFront(MainWindowId::FormFiller);
-        bringToFront(MainWindowId::PasswordScreen);
+        ShowMainWindow(MainWindowId::FormFiller);
+        ShowMainWindow(MainWindowId::PasswordScreen);
         break;
     }
 }

@@ -365,6 +365,9 @@ void frmLogin::ActivateUserLockOut() {
     }
     if (foreground && foreground->isVisible())
         desktop().setForegroundWindow(foreground);
+    // Where to unlock shows at once: the main windows are out of sight, and whether a window manager reports a
+    // minimised window restored again, which would open it too, is down to its timing.
+    OpenSubForm(4, 0, 0, true);
 }
 
 void frmLogin::TimerDelyedSubCall_Timer() {
@@ -451,9 +454,14 @@ void frmLogin::UnhookTrayWindowProc() {
 }
 
 void frmLogin::closeProgramFromTray() {
-    ShellTrayDelete();
-    UnloadAuxiliaryForms();
-    QMetaObject::invokeMethod(this, &frmLogin::Unload, Qt::QueuedConnection);
+    // The icon and this window's menu are still handling the click that chose the entry.
+    desktop().afterTrayActivation([login = QPointer<frmLogin>(this)] {
+        if (!login)
+            return;
+        login->ShellTrayDelete();
+        UnloadAuxiliaryForms();
+        QMetaObject::invokeMethod(login, &frmLogin::Unload, Qt::QueuedConnection);
+    });
 }
 
 void frmLogin::mFile_Click(int index) {

@@ -119,6 +119,8 @@ frmPwdChange::frmPwdChange(QWidget* parent) : QDialog(parent) {
     Label5 = new QLabel(QStringLiteral("Current User"));
     txtUsername = new QLineEdit;
     txtUsername->setReadOnly(true);
+    // Shown only: the window starts on the old password, typed first.
+    txtUsername->setFocusPolicy(Qt::ClickFocus);
     Label1 = new QLabel(QStringLiteral("Old Password"));
     Label2 = new QLabel(QStringLiteral("New Password"));
     Label3 = new QLabel(QStringLiteral("Confirm New"));

@@ -7,6 +7,10 @@
 #include <QWidget>
 
 void DesktopTest::SetUp() {
+    ExpectDesktopSession();
+}
+
+void ExpectDesktopSession() {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
         << "the desktop tests run under tests/support/desktop-session.sh";
     ASSERT_TRUE(QSystemTrayIcon::isSystemTrayAvailable()) << "the desktop has no tray";

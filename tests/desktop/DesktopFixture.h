@@ -11,5 +11,8 @@ protected:
     void SetUp() override;
 };
 
+// The checks of DesktopTest, for fixtures of their own.
+void ExpectDesktopSession();
+
 // Waits until the window manager has framed window (its frame is known to Qt); false after a few seconds.
 bool WaitUntilFramed(QWidget& window);

@@ -52,6 +52,13 @@ protected:
     }
 };
 
+TEST_F(PasswordChange, TheOldPasswordTypedAtOnceGoesIntoItsBox) {
+    frmPwdChange window;
+    userinput::activate(window);
+    userinput::type(AlicePassword);
+    EXPECT_EQ(window.txtOldPassword->text(), AlicePassword);
+}
+
 TEST_F(PasswordChange, TheNewPasswordOpensTheAccountAndEveryRecord) {
     user.answerNextBox(mb::OK, "Password Change Confirmed!");
     auto window = change(AlicePassword, NewPassword, NewPassword);

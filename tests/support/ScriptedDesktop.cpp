@@ -121,7 +121,19 @@ void ScriptedDesktop::clickTray(int mouseMessage) {
     }
     // The callback may remove the icon; keep it alive while it runs.
     const auto callback = m_trayCallback;
+    ++m_trayClicks;
     callback(mouseMessage);
+    if (--m_trayClicks == 0) {
+        for (std::function<void()>& work : std::exchange(m_afterTrayClick, {}))
+            work();
+    }
+}
+
+void ScriptedDesktop::afterTrayActivation(std::function<void()> work) {
+    if (m_trayClicks == 0)
+        work();
+    else
+        m_afterTrayClick.push_back(std::move(work));
 }
 
 bool ScriptedDesktop::isTopMost(const QWidget* window) const {

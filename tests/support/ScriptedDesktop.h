@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <deque>
 #include <functional>
+#include <vector>
 
 class QEventLoop;
 
@@ -96,6 +97,8 @@ public:
     bool addTrayIcon(const QString& tip, std::function<void(int mouseMessage)> onMessage) override;
     void removeTrayIcon() override;
     bool trayIconPresent() const override { return static_cast<bool>(m_trayCallback); }
+    // Work asked for during a tray click runs once clickTray's callback has returned.
+    void afterTrayActivation(std::function<void()> work) override;
     void popUpMenu(QMenu& menu) override;
     void setClipboardText(const QString& text) override { m_clipboard = text; }
     QString clipboardText() const override { return m_clipboard; }
@@ -134,6 +137,8 @@ private:
     std::function<void(int)> m_trayCallback;
     QString m_trayTip;
     int m_trayRemovals = 0;
+    int m_trayClicks = 0;
+    std::vector<std::function<void()>> m_afterTrayClick;
     QStringList m_poppedMenus;
     QString m_clipboard;
     QStringList m_openedUrls;

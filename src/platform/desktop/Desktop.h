@@ -41,9 +41,13 @@ public:
     // Adds the program's one tray icon; onMessage receives its mouse messages. False when the desktop
     // has no tray or the icon is already there (the existing icon and its callback then stay).
     virtual bool addTrayIcon(const QString& tip, std::function<void(int mouseMessage)> onMessage) = 0;
-    // Removes the tray icon; nothing happens when there is none.
+    // Removes the tray icon; nothing happens when there is none. Called while the icon's click is handled, it is
+    // gone from then on, but deleted only once that click has returned.
     virtual void removeTrayIcon() = 0;
     virtual bool trayIconPresent() const = 0;
+    // Runs work once the tray icon's click being handled now, with every menu it popped up, has returned, from the
+    // loop that delivered the click; at once when no click is being handled.
+    virtual void afterTrayActivation(std::function<void()> work) = 0;
 
     // Shows the menu at the mouse cursor and returns when it closes, after the chosen entry's action ran.
     virtual void popUpMenu(QMenu& menu) = 0;

@@ -109,31 +109,51 @@ bool QtDesktop::addTrayIcon(const QString& tip, std::function<void(int mouseMess
     m_tray = new QSystemTrayIcon(icon, qApp);
     m_tray->setToolTip(tip);
     QObject::connect(m_tray, &QSystemTrayIcon::activated, m_tray,
-                     [onMessage = std::move(onMessage)](QSystemTrayIcon::ActivationReason reason) {
+                     [this, onMessage = std::move(onMessage)](QSystemTrayIcon::ActivationReason reason) {
+                         int mouseMessage = 0;
                          switch (reason) {
                          case QSystemTrayIcon::Trigger:
-                             onMessage(TrayLeftButtonUp);
+                             mouseMessage = TrayLeftButtonUp;
                              break;
                          case QSystemTrayIcon::DoubleClick:
-                             onMessage(TrayLeftDoubleClick);
+                             mouseMessage = TrayLeftDoubleClick;
                              break;
                          case QSystemTrayIcon::Context:
-                             onMessage(TrayRightButtonUp);
+                             mouseMessage = TrayRightButtonUp;
                              break;
                          default:
-                             break;
+                             return;
                          }
+                         ++m_trayActivations;
+                         onMessage(mouseMessage);
+                         if (--m_trayActivations == 0)
+                             postAfterTrayActivation();
                      });
     m_tray->show();
     return true;
 }
 
 void QtDesktop::removeTrayIcon() {
-    delete m_tray;
+    const QPointer<QSystemTrayIcon> icon = std::exchange(m_tray, nullptr);
+    // Qt goes on delivering the click to the icon after its handler returned.
+    afterTrayActivation([icon] { delete icon; });
 }
 
 bool QtDesktop::trayIconPresent() const {
     return !m_tray.isNull();
+}
+
+void QtDesktop::afterTrayActivation(std::function<void()> work) {
+    if (m_trayActivations == 0)
+        work();
+    else
+        m_afterTrayActivation.push_back(std::move(work));
+}
+
+void QtDesktop::postAfterTrayActivation() {
+    // The click is still being delivered here: the work runs on the loop's next pass, once it is over.
+    for (std::function<void()>& work : std::exchange(m_afterTrayActivation, {}))
+        QMetaObject::invokeMethod(qApp, std::move(work), Qt::QueuedConnection);
 }
 
 void QtDesktop::popUpMenu(QMenu& menu) {

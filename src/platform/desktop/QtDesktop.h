@@ -5,7 +5,9 @@
 #include <QList>
 #include <QLockFile>
 #include <QPointer>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QMessageBox;
 class QSystemTrayIcon;
@@ -23,6 +25,7 @@ public:
     bool addTrayIcon(const QString& tip, std::function<void(int mouseMessage)> onMessage) override;
     void removeTrayIcon() override;
     bool trayIconPresent() const override;
+    void afterTrayActivation(std::function<void()> work) override;
 
     void popUpMenu(QMenu& menu) override;
 
@@ -42,8 +45,14 @@ public:
     QString tempDirectory() const override;
 
 private:
+    void postAfterTrayActivation();
+
     // Owned by the application object, so it never outlives it.
     QPointer<QSystemTrayIcon> m_tray;
+    // How many of the icon's clicks are being handled (a menu of one may run a dialog that takes another), and the
+    // work that waits for them to return.
+    int m_trayActivations = 0;
+    std::vector<std::function<void()>> m_afterTrayActivation;
     std::unique_ptr<QLockFile> m_instanceLock;
     // The boxes in their loops, the innermost last.
     QList<QPointer<QMessageBox>> m_runningBoxes;
