@@ -4,6 +4,15 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${TARVIK_BUILD_DIR:-$ROOT/build}"
 
+# Started through sudo, the scripts build as root; the build folder is handed to the user who called sudo when
+# the script ends, however it ends, so that the same scripts run later as that user can build in it again.
+give_build_to_caller() {
+    if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_UID:-}" ] && [ "$SUDO_UID" != 0 ] && [ -d "$BUILD" ]; then
+        chown -R "$SUDO_UID:${SUDO_GID:-$SUDO_UID}" "$BUILD"
+    fi
+}
+trap give_build_to_caller EXIT
+
 PACKAGES=(cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libgl-dev
     libsqlcipher-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev

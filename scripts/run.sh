@@ -4,6 +4,8 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_packages
 build -DBUILD_TESTING=OFF
+# The program replaces this script, so the build is handed over before it starts.
+give_build_to_caller
 
 PROGRAM="$BUILD/src/app/tarvik"
 if [ "$(id -u)" -ne 0 ] || [ -z "${SUDO_USER:-}" ] || [ "$SUDO_USER" = root ]; then
