@@ -1,13 +1,10 @@
 #include "V1Fixtures.h"
 
-#include "maintenance/V1Databases.h"
 #include "maintenance/V1RecordMapping.h"
 #include "platform/desktop/MsgBox.h"
 #include "storage/modEncryptionFunctions.h"
-#include "storage/modMasterDBDataAccess.h"
 #include "userdb/FormFillerNavigation.h"
 #include "userdb/FormFillerRecord.h"
-#include "userdb/HeaderAccess.h"
 #include "userdb/ServiceNavigation.h"
 #include "userdb/UserDatabaseSession.h"
 
@@ -49,50 +46,6 @@ TEST(V1RecordIdentifier, NumberColonNameCutAndCleaned) {
     for (const auto& c : cases)
         EXPECT_EQ(V1RecordIdentifier(c.number, c.name), c.identifier) << c.identifier.toStdString();
 }
-
-// A new account's database open as the conversion leaves it for the copying: record sets open, its data
-// key the process-wide key.
-class MappingTest : public ConversionTest {
-protected:
-    void SetUp() override {
-        ConversionTest::SetUp();
-        createAccount(QStringLiteral("target"), QStringLiteral("pw"));
-        UserAccountRecord row;
-        row.USERNAME = QStringLiteral("target");
-        ASSERT_EQ(GetUserRow(row), RowDone);
-        ASSERT_EQ(OpenUserDatabase(row.Main_File_Location, row.Main_File_Name, QStringLiteral("pw"), true), 0);
-        ASSERT_EQ(OpenServiceRecordsets(), 0);
-        ASSERT_EQ(OpenFormFillerRecordsets(), 0);
-        SetEncryptionKey(ENC_BLOWFISH, OneWayHash(QStringLiteral("pw"), OWH_MD5_PRINTABLE));
-        SetEncryptionKey(ENC_BLOWFISH, DecryptString(GetHeaderActualPwd(), ENC_BLOWFISH));
-    }
-
-    static void useV1Tables(const QList<jet3::Table>& tables) {
-        gV1UserTables = std::make_unique<V1UserTables>(V1UserTables{
-            v1::recordset(tables[0]), v1::recordset(tables[1]), v1::recordset(tables[2]), v1::recordset(tables[3])});
-    }
-
-    // Service n (1-based) as stored.
-    static ServiceRecord service(int n) {
-        ServiceRecord rec;
-        EXPECT_EQ(MoveToServiceRecordPosition(rec, qint16(n)), 0);
-        return rec;
-    }
-
-    static FormFillerRecord identity(int n) {
-        FormFillerRecord rec;
-        rec.NumberOfRecords = GetPersonalRecordCount();
-        MoveToPersonalRecordNumber(rec, qint16(n));
-        return rec;
-    }
-
-    static FormFillerRecord card(int n) {
-        FormFillerRecord rec;
-        rec.NumberOfCCRecords = GetCreditCardRecordCount();
-        MoveToCreditCardRecordNumber(rec, qint16(n));
-        return rec;
-    }
-};
 
 TEST_F(MappingTest, ServiceFieldsAreEncryptedAndLongCommentsSplitAt248) {
     jet3::Row full{QStringLiteral("Mail")};
