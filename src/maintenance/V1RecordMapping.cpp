@@ -16,6 +16,7 @@
 #include "userdb/UserDatabaseSession.h"
 
 #include <QSet>
+#include <algorithm>
 #include <functional>
 #include <span>
 #include <utility>
@@ -205,11 +206,19 @@ bool insertService(ServiceRecord& rec, const QString& comments, const QStringLis
     return true;
 }
 
-// A cut may fall next to a blank: neither part starts or ends with one.
+// The number's last 16 characters, its area code the rest; a cut inside a word moves to the number's next
+// blank, so that the parts joined by a blank give the number as written. Neither part starts or ends with a
+// blank.
 void splitPhone(const V1Row& row, const char* column, QString& number, QString& areaCode) {
-    const RightSplitText split = RightSplit(row.text(column), PhoneLength);
-    number = split.main.trimmed();
-    areaCode = split.prefix.trimmed();
+    const QString phone = row.text(column);
+    qsizetype cut = std::max<qsizetype>(phone.size() - PhoneLength, 0);
+    if (cut > 0 && !phone[cut - 1].isSpace() && !phone[cut].isSpace()) {
+        const auto blank = std::find_if(phone.cbegin() + cut, phone.cend(), [](QChar c) { return c.isSpace(); });
+        if (blank != phone.cend())
+            cut = blank - phone.cbegin();
+    }
+    number = phone.mid(cut).trimmed();
+    areaCode = phone.left(cut).trimmed();
 }
 
 void readIdentity(const V1Row& row, FormFillerRecord& rec) {
