@@ -18,6 +18,7 @@
 #include "shell/frmNewUser.h"
 #include "storage/modMasterDBDataAccess.h"
 #include "userdb/UserDatabaseSession.h"
+#include "widgets/AccountNameBox.h"
 #include "widgets/DialogLayout.h"
 #include "widgets/ScreenFit.h"
 
@@ -77,8 +78,7 @@ frmLogin::frmLogin() {
     qApp->installEventFilter(this);
     setWindowTitle(QStringLiteral("Tarvik - Login v2.0"));
 
-    cmbUsername = new QComboBox;
-    cmbUsername->setEditable(true);
+    cmbUsername = NewAccountNameBox();
     cmbUsername->setObjectName(QStringLiteral("cmbUsername"));
     txtPassword = new QLineEdit;
     txtPassword->setEchoMode(QLineEdit::Password);
