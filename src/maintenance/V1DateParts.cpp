@@ -28,7 +28,8 @@ const QRegularExpression DateEnd(QStringLiteral("(?:(?<=\\d)T|\\s)\\d{1,2}:\\d{2
 // Blanks around a "/", "-", "." or "," belong to it; blanks alone set parts apart too.
 const QRegularExpression Separator(QStringLiteral("\\s*[/.,\\-]\\s*|\\s+"));
 const QRegularExpression OuterSeparators(QStringLiteral("^[\\s/.,\\-]+|[\\s/.,\\-]+$"));
-const QRegularExpression Number(QStringLiteral("^(\\d+)(?:st|nd|rd|th)?$"), QRegularExpression::CaseInsensitiveOption);
+const QRegularExpression NumberField(QStringLiteral("^(\\d+)(?:st|nd|rd|th)?$"),
+                                     QRegularExpression::CaseInsensitiveOption);
 
 struct Part {
     enum Kind { Number, Month, Gap };
@@ -68,7 +69,7 @@ QList<Part> partsOf(const QStringList& fields) {
         part.position = parts.size();
         if (field.isEmpty()) {
             part.kind = Part::Gap;
-        } else if (const QRegularExpressionMatch number = Number.match(field); number.hasMatch()) {
+        } else if (const QRegularExpressionMatch number = NumberField.match(field); number.hasMatch()) {
             part.kind = Part::Number;
             part.text = number.captured(1);
             part.value = part.text.left(ShortNumberDigits + 1).toLongLong();
