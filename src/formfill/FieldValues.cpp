@@ -1,17 +1,24 @@
 #include "formfill/FieldValues.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
 
 namespace {
 
-// The parts joined with the separator; "" when every part is empty, so that an identity without
-// the parts leaves the field alone instead of filling it with bare separators.
-QString joined(std::initializer_list<QString> parts, const QString& separator = {}) {
-    if (std::all_of(parts.begin(), parts.end(), [](const QString& part) { return part.isEmpty(); }))
-        return {};
-    QStringList list(parts);
+// The parts that hold something joined with the separator: no bare separator stands for a part the
+// identity lacks, and "" leaves the field alone.
+QString joined(std::initializer_list<QString> parts, const QString& separator) {
+    QStringList list;
+    std::copy_if(parts.begin(), parts.end(), std::back_inserter(list),
+                 [](const QString& part) { return !part.isEmpty(); });
     return list.join(separator);
+}
+
+// A number's parts as its owner writes them in one box, a blank where they meet.
+QString phoneNumber(std::initializer_list<QString> parts) {
+    return joined(parts, QStringLiteral(" "));
 }
 
 void appendTo(QString& line, const QString& part, const QString& separator) {
@@ -92,25 +99,25 @@ QString GetFieldValue(FieldTypeCode code, const clsFormFillerDataItem& data, con
     case BirthYear:
         return p.Date_of_Birth_Y;
     case HomePhone:
-        return p.Phone_AreaCode2 + p.Phone_AreaCode1 + p.Phone;
+        return phoneNumber({p.Phone_AreaCode2, p.Phone_AreaCode1, p.Phone});
     case HomeAreaCode:
         return p.Phone_AreaCode1;
     case HomeCountryCode:
         return p.Phone_AreaCode2;
     case WorkPhone:
-        return p.Work_Phone_AreaCode2 + p.Work_Phone_AreaCode1 + p.Work_Phone;
+        return phoneNumber({p.Work_Phone_AreaCode2, p.Work_Phone_AreaCode1, p.Work_Phone});
     case WorkAreaCode:
         return p.Work_Phone_AreaCode1;
     case WorkCountryCode:
         return p.Work_Phone_AreaCode2;
     case MobilePhone:
-        return p.Mobile_AreaCode2 + p.Mobile_AreaCode1 + p.Mobile;
+        return phoneNumber({p.Mobile_AreaCode2, p.Mobile_AreaCode1, p.Mobile});
     case MobileAreaCode:
         return p.Mobile_AreaCode1;
     case MobileCountryCode:
         return p.Mobile_AreaCode2;
     case FaxPhone:
-        return p.Fax_Number_AreaCode2 + p.Fax_Number_AreaCode1 + p.Fax_Number_Main;
+        return phoneNumber({p.Fax_Number_AreaCode2, p.Fax_Number_AreaCode1, p.Fax_Number_Main});
     case FaxAreaCode:
         return p.Fax_Number_AreaCode1;
     case FaxCountryCode:
@@ -132,7 +139,7 @@ QString GetFieldValue(FieldTypeCode code, const clsFormFillerDataItem& data, con
     case State:
         return p.State;
     case TownAndCity:
-        return joined({p.Town, p.City}, QStringLiteral(", "));
+        return p.Town.isEmpty() && p.City.isEmpty() ? QString() : p.Town + QStringLiteral(", ") + p.City;
     case AddressWithSecondLine:
     case AddressLine1:
     case AddressWithCityAndTown:
@@ -150,19 +157,19 @@ QString GetFieldValue(FieldTypeCode code, const clsFormFillerDataItem& data, con
     case HomeNumberPart:
         return p.Phone;
     case HomeCodes:
-        return p.Phone_AreaCode2 + p.Phone_AreaCode1;
+        return phoneNumber({p.Phone_AreaCode2, p.Phone_AreaCode1});
     case WorkNumberPart:
         return p.Work_Phone;
     case WorkCodes:
-        return p.Work_Phone_AreaCode2 + p.Work_Phone_AreaCode1;
+        return phoneNumber({p.Work_Phone_AreaCode2, p.Work_Phone_AreaCode1});
     case MobileNumberPart:
         return p.Mobile;
     case MobileCodes:
-        return p.Mobile_AreaCode2 + p.Mobile_AreaCode1;
+        return phoneNumber({p.Mobile_AreaCode2, p.Mobile_AreaCode1});
     case FaxNumberPart:
         return p.Fax_Number_Main;
     case FaxCodes:
-        return p.Fax_Number_AreaCode2 + p.Fax_Number_AreaCode1;
+        return phoneNumber({p.Fax_Number_AreaCode2, p.Fax_Number_AreaCode1});
     default:
         return {};
     }

@@ -23,26 +23,24 @@ template <class Matches> std::optional<qsizetype> firstOption(const QList<PageOp
     return std::nullopt;
 }
 
-// The month a value gives: its number, or else the month whose name it starts with ("Nov", "November").
+// The month a value gives: the month a word of it names ("Nov", "November"), or else its number.
 qint32 monthOf(const QString& value) {
-    if (const qint32 number = NumberFromText(value))
-        return number;
-    const QString name = NormaliseLabelText(value);
+    const QString text = NormaliseLabelText(value);
     const auto named = std::find_if(MonthNames.cbegin(), MonthNames.cend(),
-                                    [&name](const QString& month) { return name.startsWith(month); });
-    return named == MonthNames.cend() ? 0 : qint32(named - MonthNames.cbegin()) + 1;
+                                    [&text](const QString& month) { return startsAWord(text, month); });
+    return named == MonthNames.cend() ? NumberFromText(value) : qint32(named - MonthNames.cbegin()) + 1;
 }
 
 std::optional<qsizetype> monthOption(const QList<PageOption>& options, const QString& value) {
+    // A month outside the year has no name or number to look for.
     const qint32 month = monthOf(value);
+    if (month < 1 || month > MonthNames.size())
+        return std::nullopt;
     const bool byName = std::any_of(options.cbegin(), options.cend(), [](const PageOption& option) {
         return startsAWord(NormaliseLabelText(option.text), QStringLiteral("JA"));
     });
     if (!byName)
         return firstOption(options, [month](const QString& text) { return NumberFromText(text) == month; });
-    // A month outside the year has no name to look for.
-    if (month < 1 || month > MonthNames.size())
-        return std::nullopt;
     const QString& name = MonthNames[month - 1];
     return firstOption(options, [&name](const QString& text) { return startsAWord(NormaliseLabelText(text), name); });
 }
@@ -95,7 +93,10 @@ std::optional<qsizetype> SelectMatchingOption(const clsAFFFieldToFillItem& item,
     }
     case ffc::BirthDay:
     case ffc::BirthYear: {
+        // A value without a number is no day or year: it would pick a list's "Day" or "Year" heading.
         const qint32 wanted = NumberFromText(value);
+        if (wanted == 0)
+            return std::nullopt;
         return firstOption(options, [wanted](const QString& text) { return NumberFromText(text) == wanted; });
     }
     case ffc::BirthMonth:

@@ -3,6 +3,7 @@
 #include "base/TextBytes.h"
 #include "base/VbText.h"
 #include "maintenance/V1Databases.h"
+#include "maintenance/V1DateParts.h"
 #include "platform/desktop/MsgBox.h"
 #include "records/ServiceFieldCaptions.h"
 #include "shell/ShellRoutines.h"
@@ -14,7 +15,6 @@
 #include "userdb/ServiceNavigation.h"
 #include "userdb/UserDatabaseSession.h"
 
-#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <functional>
@@ -27,7 +27,7 @@ constexpr int CommentLength = 248;
 constexpr int NameLength = 56;
 constexpr int FirstNameLength = 152;
 constexpr int PhoneLength = 16;
-constexpr int PartLength = 8;
+constexpr int PostcodePartLength = 8;
 constexpr int DateOfBirthLength = 24;
 constexpr int CardDateLength = 16;
 constexpr int MaxNameTries = 999;
@@ -206,60 +206,19 @@ bool insertService(ServiceRecord& rec, const QString& comments, const QStringLis
     return true;
 }
 
-// A cut may fall next to a blank: neither part starts or ends with one.
+// The number's last 16 characters, its area code the rest; a cut inside a word moves to the number's next
+// blank, so that the parts joined by a blank give the number as written. Neither part starts or ends with a
+// blank.
 void splitPhone(const V1Row& row, const char* column, QString& number, QString& areaCode) {
-    const RightSplitText split = RightSplit(row.text(column), PhoneLength);
-    number = split.main.trimmed();
-    areaCode = split.prefix.trimmed();
-}
-
-// Blanks around a "/", "-" or "." belong to it; blanks alone set parts apart too.
-const QRegularExpression DateSeparator(QStringLiteral("\\s*[/.\\-]\\s*|\\s+"));
-
-// A date without separators, cut from the right into count parts of 8 characters, the first taking the rest.
-QStringList rightSplitDate(const QString& date, int count) {
-    QStringList parts;
-    QString rest = date;
-    for (int i = 1; i < count; ++i) {
-        const RightSplitText split = RightSplit(rest, PartLength);
-        parts.prepend(split.main);
-        rest = split.prefix;
+    const QString phone = row.text(column);
+    qsizetype cut = std::max<qsizetype>(phone.size() - PhoneLength, 0);
+    if (cut > 0 && !phone[cut - 1].isSpace() && !phone[cut].isSpace()) {
+        const auto blank = std::find_if(phone.cbegin() + cut, phone.cend(), [](QChar c) { return c.isSpace(); });
+        if (blank != phone.cend())
+            cut = blank - phone.cbegin();
     }
-    parts.prepend(rest);
-    return parts;
-}
-
-// The date's count parts, the year last. A date whose parts are set apart is split at its separators, the
-// parts kept as written and in the order written, except that a four-digit first part is the year. Parts
-// beyond count stay together, as written, in the first; missing ones are empty at the front. A separator
-// at either end sets nothing apart and stays with its part.
-QStringList splitDate(const QString& value, int count) {
-    const QString date = value.trimmed();
-    QList<QRegularExpressionMatch> separators;
-    for (QRegularExpressionMatchIterator it = DateSeparator.globalMatch(date); it.hasNext();) {
-        const QRegularExpressionMatch separator = it.next();
-        if (separator.capturedStart() > 0 && separator.capturedEnd() < date.size())
-            separators.append(separator);
-    }
-    if (separators.isEmpty())
-        return rightSplitDate(date, count);
-    QStringList parts;
-    qsizetype start = 0;
-    for (const QRegularExpressionMatch& separator : separators) {
-        parts.append(date.mid(start, separator.capturedStart() - start));
-        start = separator.capturedEnd();
-    }
-    parts.append(date.mid(start));
-    if (parts.size() > count) {
-        const QString first = date.left(separators[parts.size() - count].capturedStart());
-        parts = QStringList{first} + parts.mid(parts.size() - count + 1);
-    } else if (parts.size() > 1 && parts.first().size() == 4 &&
-               std::all_of(parts.first().cbegin(), parts.first().cend(), [](QChar c) { return c.isDigit(); })) {
-        std::reverse(parts.begin(), parts.end());
-    }
-    while (parts.size() < count)
-        parts.prepend(QString());
-    return parts;
+    number = phone.mid(cut).trimmed();
+    areaCode = phone.left(cut).trimmed();
 }
 
 void readIdentity(const V1Row& row, FormFillerRecord& rec) {
@@ -280,14 +239,15 @@ void readIdentity(const V1Row& row, FormFillerRecord& rec) {
     p.City = row.text("City");
     // Postcode_2 is the post code's first part: the characters keep their order.
     const QString postcode = row.text("Postcode");
-    p.Postcode_2 = postcode.left(PartLength);
-    p.Postcode = postcode.mid(PartLength);
+    p.Postcode_2 = postcode.left(PostcodePartLength);
+    p.Postcode = postcode.mid(PostcodePartLength);
     p.Country = row.text("Country");
     p.Company_Name = row.text("Company_Name");
-    const QStringList dateOfBirth = splitDate(row.text("Date_of_Birth").left(DateOfBirthLength), 3);
-    p.Date_of_Birth_D = dateOfBirth[0];
-    p.Date_of_Birth_M = dateOfBirth[1];
-    p.Date_of_Birth_Y = dateOfBirth[2];
+    const V1DateParts dateOfBirth =
+        ReadV1Date(row.text("Date_of_Birth").left(DateOfBirthLength), V1DateShape::DayMonthYear);
+    p.Date_of_Birth_D = dateOfBirth.day;
+    p.Date_of_Birth_M = dateOfBirth.month;
+    p.Date_of_Birth_Y = dateOfBirth.year;
     p.Sex = row.text("Sex");
     p.Web_Site = row.text("Web_Site");
 }
@@ -302,12 +262,12 @@ void readCard(const V1Row& row, FormFillerRecord& rec) {
     c.Name_on_Card = row.text("Name_on_Card");
     c.Card_Number = row.text("Card_Number");
     c.Issue = row.text("Issue");
-    const QStringList start = splitDate(row.text("Start_Date").left(CardDateLength), 2);
-    c.Start_Date = start[0];
-    c.Start_Date_Year = start[1];
-    const QStringList expiry = splitDate(row.text("Expiry_Date").left(CardDateLength), 2);
-    c.Expiry_Date = expiry[0];
-    c.Expiry_Date_Year = expiry[1];
+    const V1DateParts start = ReadV1Date(row.text("Start_Date").left(CardDateLength), V1DateShape::MonthYear);
+    c.Start_Date = start.month;
+    c.Start_Date_Year = start.year;
+    const V1DateParts expiry = ReadV1Date(row.text("Expiry_Date").left(CardDateLength), V1DateShape::MonthYear);
+    c.Expiry_Date = expiry.month;
+    c.Expiry_Date_Year = expiry.year;
 }
 
 // The comments are the caller's.

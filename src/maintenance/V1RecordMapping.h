@@ -6,10 +6,11 @@
 #include <QStringList>
 
 // Copies the records of the open version-1 user database (gV1UserTables) into the current user database,
-// whose record sets are open and whose data key is the process-wide key. Nothing is cut or left out: a
-// value too long for its new field is kept whole, under the field's caption, in the comments of its
-// service (the extra comments) or identity (a card's in the identity of its position), and comments longer
-// than their fields go on in further services or identities named like the first ("-001").
+// whose record sets are open and whose data key is the process-wide key. Dates are read into their parts
+// (ReadV1Date), without a time or note written after them. Nothing else is cut or left out: a value too long for its
+// new field is kept whole, under the field's caption, in the comments of its service (the extra comments) or identity
+// (a card's in the identity of its position), and comments longer than their fields go on in further services or
+// identities named like the first ("-001").
 
 // 0 done; 2 the version-1 service table is empty; 6 failed (reported).
 qint16 ImportV1ISPRecords();

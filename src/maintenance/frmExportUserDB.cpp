@@ -11,6 +11,7 @@
 #include "platform/desktop/MsgBox.h"
 #include "storage/basErrorReporting.h"
 #include "storage/basFileHandling.h"
+#include "widgets/AccountNameBox.h"
 #include "widgets/BoxText.h"
 #include "widgets/DialogLayout.h"
 #include "widgets/ScreenFit.h"
@@ -36,8 +37,7 @@ frmExportUserDB::frmExportUserDB(QWidget* parent)
     Label2 = explanation(QStringLiteral("Use this screen to Export a User Database. A copy of the User Database that "
                                         "is selected will be created and placed at the specified location."));
     Label1 = new QLabel(QStringLiteral("Select the Username you wish to export:"));
-    cmbUsername = new QComboBox;
-    cmbUsername->setEditable(true);
+    cmbUsername = NewAccountNameBox();
     cmbUsername->setEditText(QStringLiteral("Please Select an account to Export"));
     chkAutoSelectFilename = new QCheckBox(QStringLiteral("Auto Suggest Exported Folder Name"));
     chkAutoSelectFilename->setChecked(true);

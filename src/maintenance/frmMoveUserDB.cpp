@@ -13,6 +13,7 @@
 #include "storage/basErrorReporting.h"
 #include "storage/basFileHandling.h"
 #include "storage/modMasterDBDataAccess.h"
+#include "widgets/AccountNameBox.h"
 #include "widgets/BoxText.h"
 #include "widgets/DialogLayout.h"
 #include "widgets/ScreenFit.h"
@@ -38,8 +39,7 @@ frmMoveUserDB::frmMoveUserDB(QWidget* parent)
                                         "Select the User whose Database you would like to be moved, and then select "
                                         "a new location to move the Database to."));
     Label1 = new QLabel(QStringLiteral("Select the User whose Database is to be moved..."));
-    cmbUsername = new QComboBox;
-    cmbUsername->setEditable(true);
+    cmbUsername = NewAccountNameBox();
     lblCurrentUserDBLocation = new QLabel(QStringLiteral("Selected User's Database Current Location..."));
     txtCurrentUserDBLocation = readOnlyBox();
     Label4 = new QLabel(QStringLiteral("Selected User's Database Filename"));

@@ -19,6 +19,7 @@
 #include "storage/modMasterDBDataAccess.h"
 #include "userdb/ServicePrinting.h"
 #include "userdb/UserDatabaseSession.h"
+#include "widgets/AccountNameBox.h"
 #include "widgets/DialogLayout.h"
 #include "widgets/ScreenFit.h"
 
@@ -78,8 +79,7 @@ frmLogin::frmLogin() {
     qApp->installEventFilter(this);
     setWindowTitle(QStringLiteral("Tarvik - Login v2.0"));
 
-    cmbUsername = new QComboBox;
-    cmbUsername->setEditable(true);
+    cmbUsername = NewAccountNameBox();
     cmbUsername->setObjectName(QStringLiteral("cmbUsername"));
     txtPassword = new QLineEdit;
     txtPassword->setEchoMode(QLineEdit::Password);

@@ -50,10 +50,28 @@ void closeRecordsets(std::initializer_list<std::unique_ptr<jet::Recordset>*> set
         rs->reset();
 }
 
+// The records a damaged database could not give: how many, or, when uncounted, an unknown number (the
+// damage reached a table's end, where its rows cannot be counted).
+struct LostRecords {
+    int count = 0;
+    bool uncounted = false;
+
+    LostRecords& operator+=(const LostRecords& other) {
+        count += other.count;
+        uncounted = uncounted || other.uncounted;
+        return *this;
+    }
+};
+
+LostRecords lostFrom(const jet::Recordset& rs) {
+    return {rs.UnreadableRecordCount(), rs.UnreadableRecordsUncounted()};
+}
+
 // Each of the two record sets that hold the halves of one record keeps only the rows whose partner the other
 // holds, so that rows left out of a damaged table do not pair the rest with the wrong partners. Returns how
-// many records were lost: the more of those each table lost, by damage or for want of a partner.
-int keepPairedRows(jet::Recordset& first, jet::Recordset& second, int keyColumn) {
+// many records were lost: the more of those each table lost, by damage or for want of a partner; a table
+// whose damaged end could not be counted lost as many as its partner then keeps no partner for.
+LostRecords keepPairedRows(jet::Recordset& first, jet::Recordset& second, int keyColumn) {
     // Both sets end on their first rows: the row a set stood on may be one it has just left out.
     const auto keys = [keyColumn](jet::Recordset& rs) {
         QSet<QString> found;
@@ -65,13 +83,17 @@ int keepPairedRows(jet::Recordset& first, jet::Recordset& second, int keyColumn)
     const auto keepPartnered = [keyColumn](jet::Recordset& rs, const QSet<QString>& partners) {
         const int before = rs.RecordCount();
         rs.KeepOnly([&](const jet::Recordset& row) { return partners.contains(row.Field(keyColumn).toDisplayText()); });
-        return rs.UnreadableRecordCount() + before - rs.RecordCount();
+        LostRecords lost = lostFrom(rs);
+        lost.count += before - rs.RecordCount();
+        return lost;
     };
     const QSet<QString> firstKeys = keys(first);
     const QSet<QString> secondKeys = keys(second);
-    const int firstLost = keepPartnered(first, secondKeys);
-    const int secondLost = keepPartnered(second, firstKeys);
-    return std::max(firstLost, secondLost);
+    const LostRecords firstLost = keepPartnered(first, secondKeys);
+    const LostRecords secondLost = keepPartnered(second, firstKeys);
+    if (firstLost.uncounted != secondLost.uncounted)
+        return firstLost.uncounted ? secondLost : firstLost;
+    return {std::max(firstLost.count, secondLost.count), firstLost.uncounted};
 }
 
 // The unreadable records of each kind told of in this session: windows that open again read them again.
@@ -88,14 +110,18 @@ bool servicesLeftOut = false;
 int unreadableServices = 0;
 
 // One report a session for every record of a kind that a damaged database could not give.
-void reportUnreadable(int records, const QString& kind) {
-    if (records == 0 || reportedUnreadable.value(kind) == records)
+void reportUnreadable(const LostRecords& lost, const QString& kind) {
+    // An unknown number is told as -1.
+    const int told = lost.uncounted ? -1 : lost.count;
+    if (lost.count == 0 || reportedUnreadable.value(kind) == told)
         return;
-    reportedUnreadable.insert(kind, records);
-    ReportDamagedUserDatabase(QStringLiteral("%1 %2 of this account could not be read because its User Database is "
-                                             "damaged; the other records can still be used.")
-                                  .arg(records)
-                                  .arg(kind + (records == 1 ? QString() : QStringLiteral("s"))),
+    reportedUnreadable.insert(kind, told);
+    const QString records =
+        lost.uncounted
+            ? QStringLiteral("An unknown number of %1s").arg(kind)
+            : QStringLiteral("%1 %2").arg(lost.count).arg(kind + (lost.count == 1 ? QString() : QStringLiteral("s")));
+    ReportDamagedUserDatabase(records + QStringLiteral(" of this account could not be read because its User Database "
+                                                       "is damaged; the other records can still be used."),
                               mb::Exclamation);
 }
 
@@ -276,10 +302,10 @@ bool MendDamagedServices() {
         if (met == mendedServiceDamage && gRsISPDetails->RecordCount() == gRsISPDetails2->RecordCount())
             return false;
         mendedServiceDamage = met;
-        const int lost = keepPairedRows(*gRsISPDetails, *gRsISPDetails2, ServiceNameColumn);
+        const LostRecords lost = keepPairedRows(*gRsISPDetails, *gRsISPDetails2, ServiceNameColumn);
         servicesLeftOut = true;
-        unreadableServices = lost;
-        if (lost > 0)
+        unreadableServices = lost.count;
+        if (lost.count > 0)
             reportUnreadable(lost, ServiceKind);
         else
             ReportDamagedPartOnce(ServiceKind,
@@ -310,10 +336,10 @@ qint32 OpenFormFillerRecordsets() {
         auto personal = gUserDB->OpenRecordset(QStringLiteral("Personal_Details"));
         auto cards = gUserDB->OpenRecordset(QStringLiteral("Credit_card_details"));
         auto misc = gUserDB->OpenRecordset(QStringLiteral("Misc_details"));
-        int unreadable = cards->UnreadableRecordCount();
+        LostRecords lost = lostFrom(*cards);
         if (personal->UnreadableRecordCount() + misc->UnreadableRecordCount() > 0)
-            unreadable += keepPairedRows(*personal, *misc, RecordNumberColumn);
-        reportUnreadable(unreadable, QStringLiteral("identity or credit card record"));
+            lost += keepPairedRows(*personal, *misc, RecordNumberColumn);
+        reportUnreadable(lost, QStringLiteral("identity or credit card record"));
         gRsPersonalDetails = std::move(personal);
         gRsCreditCardDetails = std::move(cards);
         gRsMiscDetails = std::move(misc);

@@ -7,6 +7,7 @@
 #include "userdb/FormFillerNavigation.h"
 #include "widgets/AutoFillComboBox.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -40,13 +41,14 @@ protected:
     static constexpr int Stored = 2 * BatchSize;
 
     const bool card = GetParam().card;
+    qint64 firstBatchEnd = 0;
 
     // Two batches of records, each written into the file by a log-out; the last page the first batch wrote is
     // damaged.
     void SetUp() override {
         FormFillerTest::SetUp();
         addAndLogOut(1, BatchSize);
-        const qint64 firstBatchEnd = databasePageCount(Alice);
+        firstBatchEnd = databasePageCount(Alice);
         logIn(Alice, AlicePassword);
         addAndLogOut(BatchSize + 1, Stored);
         damageDatabasePage(Alice, firstBatchEnd);
@@ -62,7 +64,8 @@ protected:
         closeSession();
     }
 
-    // Expects the one report of the records the form filler could not read, as it opens; their number.
+    // Expects the one report of the records the form filler could not read, as it opens; their number, or -1
+    // for an unknown number.
     int expectReport(const std::function<void()>& open) {
         user.answerNextBox(mb::OK, QStringLiteral("could not be read"));
         const qsizetype before = user.boxes().size();
@@ -70,13 +73,14 @@ protected:
         EXPECT_TRUE(user.allAnswersUsed());
         EXPECT_EQ(user.boxes().size(), before + 1) << "one report, no box per record";
         const QRegularExpressionMatch reported =
-            QRegularExpression(QStringLiteral("^(\\d+) identity or credit card records? of this account could not be "
+            QRegularExpression(QStringLiteral("^(\\d+|An unknown number of) identity or credit card records? of this "
+                                              "account could not be "
                                               "read because its User Database is damaged; the other records can "
                                               "still be used.\r\nPlease restore this account's database from a "
                                               "backup"))
                 .match(user.boxes().back().prompt);
         EXPECT_TRUE(reported.hasMatch()) << user.boxes().back().prompt.toStdString();
-        return reported.captured(1).toInt();
+        return reported.captured(1).startsWith(u'A') ? -1 : reported.captured(1).toInt();
     }
 
     // Clicks the tab of the kind, as a person does.
@@ -220,6 +224,39 @@ TEST_P(DamagedRecordsTest, ARemovedRecordLeavesTheOthersWholeInTheNextSession) {
     QList<int> expected = before;
     expected.removeOne(removed);
     EXPECT_EQ(recordsOfTheNextSession(readable - 1), expected);
+}
+
+// Whichever page of the later records is damaged, a whole part of the table's tree with it or its end, the
+// report tells as many records as the form filler no longer shows, or that an unknown number could not be read.
+TEST_P(DamagedRecordsTest, TheReportTellsHowManyRecordsAreOutOfReach) {
+    const QString file = databaseFile(Alice);
+    damageDatabasePage(Alice, firstBatchEnd); // the same bit flipped back
+    QByteArray whole;
+    {
+        QFile read(file);
+        ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+        whole = read.readAll();
+    }
+    const qint64 pages = databasePageCount(Alice);
+    bool unknownTold = false;
+    for (qint64 page = firstBatchEnd; page <= pages; ++page) {
+        SCOPED_TRACE(page);
+        {
+            QFile write(file);
+            ASSERT_TRUE(write.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(write.write(whole), whole.size());
+        }
+        damageDatabasePage(Alice, page);
+        const int told = logInAndShowTheKind();
+        const int shown = window().txtNoofRecords->text().toInt();
+        unknownTold = unknownTold || told < 0;
+        if (told >= 0)
+            EXPECT_EQ(told, Stored - shown);
+        else
+            EXPECT_LT(shown, Stored);
+        closeSession();
+    }
+    EXPECT_TRUE(unknownTold || !card) << "a damaged end of the cards' table was among the pages";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedRecordsTest, testing::Values(Kind{"identities", false}, Kind{"cards", true}),

@@ -86,6 +86,22 @@ TEST(AutoFillWebForm, AMonthOutsideTheYearChoosesNoNameAndTheFillGoesOn) {
     }
 }
 
+// A part without a number chooses no list's "Day" or "Year" heading, and a month's name counts before digits
+// beside it.
+TEST(AutoFillWebForm, DatePartsChooseOnlyOptionsOfTheirOwn) {
+    const QList<PageCell> label{labelCell("Date of birth")};
+    clsFormFillerDataItem data = testIdentity();
+    data.PersonalDetails.Date_of_Birth_D = QStringLiteral("unknown");
+    data.PersonalDetails.Date_of_Birth_M = QStringLiteral("Nov 5,");
+    data.PersonalDetails.Date_of_Birth_Y = QStringLiteral("n/a");
+    for (const QStringList& months : {monthNames(), QStringList{"Month"} + numbers(1, 12)}) {
+        const QList<PageElement> page{inCell(list(QStringList{"Day"} + numbers(1, 31, true)), 1, "", label),
+                                      inCell(list(months), 2, "", label),
+                                      inCell(list(QStringList{"Year"} + numbers(1900, 2020)), 3, "", label)};
+        EXPECT_THAT(fill(page, data), ::testing::ElementsAre("0/1/1 option 11")) << months[1].toStdString();
+    }
+}
+
 TEST(AutoFillWebForm, ListsOfTitlesAndCountriesMatchTheWholeNormalisedText) {
     const QList<PageElement> page{
         inCell(list({"", "Mrs.", "Mr.", "Dr"}), 1, "", {labelCell("Title")}),

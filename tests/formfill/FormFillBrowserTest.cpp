@@ -260,11 +260,11 @@ TEST_F(FormFillBrowserTest, SmallPagesTakeOnlyRightValues) {
         {"day and evening phones",
          R"(<form><table><tr><td>Day phone</td><td><input name="day"></td></tr>
               <tr><td>Evening phone</td><td><input name="evening"></td></tr></table></form>)",
-         {{"day", "+3725551234"}, {"evening", "+3725551234"}}},
+         {{"day", "+372 5551234"}, {"evening", "+372 5551234"}}},
         {"phone with its own kind list",
          R"(<form><p>Phone <input name="phone"> Phone type <select name="kind"><option>Home</option>
               <option>Mobile</option><option>Work</option></select></p></form>)",
-         {{"phone", "+3725551234"}, {"kind", "Home"}}},
+         {{"phone", "+372 5551234"}, {"kind", "Home"}}},
         {"date of birth of a list and two boxes",
          R"(<form><table><tr><td>Date of birth</td>
               <td><input name="dobday" size="2"> <select name="dobmonth">MONTHS</select>

@@ -277,7 +277,7 @@ TEST_F(ConversionEndToEndTest, ConvertedDatesAndPhonesAreSplitWhereTheirPartsAre
          {"", "01214960000"}},
         {QStringLiteral("words"),
          QStringLiteral("5th November 1970"),
-         {"5th", "November", "1970"},
+         {"5", "November", "1970"},
          QStringLiteral("2020-09"),
          {"09", "2020"},
          QStringLiteral("+44 121 496 0000 x2"),
@@ -286,7 +286,7 @@ TEST_F(ConversionEndToEndTest, ConvertedDatesAndPhonesAreSplitWhereTheirPartsAre
          QStringLiteral("05//1970"),
          {"05", "", "1970"},
          QStringLiteral("Sept. 20 2020"),
-         {"Sept. 20", "2020"},
+         {"Sept", "2020"},
          {},
          {"", ""}},
         {QStringLiteral("short"),
@@ -318,7 +318,9 @@ TEST_F(ConversionEndToEndTest, ConvertedDatesAndPhonesAreSplitWhereTheirPartsAre
         const QStringList shownDate{formFiller->txtInfo.at(501)->text(), formFiller->txtInfo.at(502)->text(),
                                     formFiller->txtInfo.at(503)->text()};
         EXPECT_EQ(shownDate, c.dayMonthYear);
-        EXPECT_EQ(pageValue(ffc::DateOfBirth), c.dayMonthYear.join(u'/'));
+        QStringList partsHeld = c.dayMonthYear;
+        partsHeld.removeAll(QString());
+        EXPECT_EQ(pageValue(ffc::DateOfBirth), partsHeld.join(u'/'));
         const QStringList shownExpiry{formFiller->txtInfo.at(107)->text(), formFiller->txtInfo.at(507)->text()};
         EXPECT_EQ(shownExpiry, c.monthYear);
         EXPECT_EQ(QStringList({pageValue(ffc::HomeAreaCode), pageValue(ffc::HomeNumberPart)}), c.areaCodeNumber);

@@ -11,6 +11,9 @@
 #include "storage/modEncryptionFunctions.h"
 #include "storage/modMasterDBDataAccess.h"
 #include "support/MasterDBFixture.h"
+#include "userdb/FormFillerNavigation.h"
+#include "userdb/HeaderAccess.h"
+#include "userdb/ServiceNavigation.h"
 #include "userdb/UserDatabaseSession.h"
 
 #include <QDir>
@@ -203,4 +206,42 @@ void ConversionTest::expectStart() {
 
 void ConversionTest::expectCompletion() {
     user.answerNextBox(mb::OK, QStringLiteral("Import of Version 1 Tarvik Database Completed!"));
+}
+
+void MappingTest::SetUp() {
+    ConversionTest::SetUp();
+    createAccount(QStringLiteral("target"), QStringLiteral("pw"));
+    UserAccountRecord row;
+    row.USERNAME = QStringLiteral("target");
+    ASSERT_EQ(GetUserRow(row), RowDone);
+    ASSERT_EQ(OpenUserDatabase(row.Main_File_Location, row.Main_File_Name, QStringLiteral("pw"), true), 0);
+    ASSERT_EQ(OpenServiceRecordsets(), 0);
+    ASSERT_EQ(OpenFormFillerRecordsets(), 0);
+    SetEncryptionKey(ENC_BLOWFISH, OneWayHash(QStringLiteral("pw"), OWH_MD5_PRINTABLE));
+    SetEncryptionKey(ENC_BLOWFISH, DecryptString(GetHeaderActualPwd(), ENC_BLOWFISH));
+}
+
+void MappingTest::useV1Tables(const QList<jet3::Table>& tables) {
+    gV1UserTables = std::make_unique<V1UserTables>(V1UserTables{v1::recordset(tables[0]), v1::recordset(tables[1]),
+                                                                v1::recordset(tables[2]), v1::recordset(tables[3])});
+}
+
+ServiceRecord MappingTest::service(int n) {
+    ServiceRecord rec;
+    EXPECT_EQ(MoveToServiceRecordPosition(rec, qint16(n)), 0);
+    return rec;
+}
+
+FormFillerRecord MappingTest::identity(int n) {
+    FormFillerRecord rec;
+    rec.NumberOfRecords = GetPersonalRecordCount();
+    MoveToPersonalRecordNumber(rec, qint16(n));
+    return rec;
+}
+
+FormFillerRecord MappingTest::card(int n) {
+    FormFillerRecord rec;
+    rec.NumberOfCCRecords = GetCreditCardRecordCount();
+    MoveToCreditCardRecordNumber(rec, qint16(n));
+    return rec;
 }

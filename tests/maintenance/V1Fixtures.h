@@ -5,6 +5,8 @@
 #include "support/QStringPrinting.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TempProgramFolder.h"
+#include "userdb/FormFillerRecord.h"
+#include "userdb/ServiceRecord.h"
 
 #include <QMap>
 #include <QString>
@@ -63,4 +65,17 @@ protected:
 
     TempProgramFolder folder;
     ScriptedDesktop user;
+};
+
+// A new account's database open as the conversion leaves it for the copying: record sets open, its data
+// key the process-wide key.
+class MappingTest : public ConversionTest {
+protected:
+    void SetUp() override;
+
+    static void useV1Tables(const QList<jet3::Table>& tables);
+    // Service n (1-based) as stored.
+    static ServiceRecord service(int n);
+    static FormFillerRecord identity(int n);
+    static FormFillerRecord card(int n);
 };

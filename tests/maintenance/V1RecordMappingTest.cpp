@@ -1,13 +1,10 @@
 #include "V1Fixtures.h"
 
-#include "maintenance/V1Databases.h"
 #include "maintenance/V1RecordMapping.h"
 #include "platform/desktop/MsgBox.h"
 #include "storage/modEncryptionFunctions.h"
-#include "storage/modMasterDBDataAccess.h"
 #include "userdb/FormFillerNavigation.h"
 #include "userdb/FormFillerRecord.h"
-#include "userdb/HeaderAccess.h"
 #include "userdb/ServiceNavigation.h"
 #include "userdb/UserDatabaseSession.h"
 
@@ -49,50 +46,6 @@ TEST(V1RecordIdentifier, NumberColonNameCutAndCleaned) {
     for (const auto& c : cases)
         EXPECT_EQ(V1RecordIdentifier(c.number, c.name), c.identifier) << c.identifier.toStdString();
 }
-
-// A new account's database open as the conversion leaves it for the copying: record sets open, its data
-// key the process-wide key.
-class MappingTest : public ConversionTest {
-protected:
-    void SetUp() override {
-        ConversionTest::SetUp();
-        createAccount(QStringLiteral("target"), QStringLiteral("pw"));
-        UserAccountRecord row;
-        row.USERNAME = QStringLiteral("target");
-        ASSERT_EQ(GetUserRow(row), RowDone);
-        ASSERT_EQ(OpenUserDatabase(row.Main_File_Location, row.Main_File_Name, QStringLiteral("pw"), true), 0);
-        ASSERT_EQ(OpenServiceRecordsets(), 0);
-        ASSERT_EQ(OpenFormFillerRecordsets(), 0);
-        SetEncryptionKey(ENC_BLOWFISH, OneWayHash(QStringLiteral("pw"), OWH_MD5_PRINTABLE));
-        SetEncryptionKey(ENC_BLOWFISH, DecryptString(GetHeaderActualPwd(), ENC_BLOWFISH));
-    }
-
-    static void useV1Tables(const QList<jet3::Table>& tables) {
-        gV1UserTables = std::make_unique<V1UserTables>(V1UserTables{
-            v1::recordset(tables[0]), v1::recordset(tables[1]), v1::recordset(tables[2]), v1::recordset(tables[3])});
-    }
-
-    // Service n (1-based) as stored.
-    static ServiceRecord service(int n) {
-        ServiceRecord rec;
-        EXPECT_EQ(MoveToServiceRecordPosition(rec, qint16(n)), 0);
-        return rec;
-    }
-
-    static FormFillerRecord identity(int n) {
-        FormFillerRecord rec;
-        rec.NumberOfRecords = GetPersonalRecordCount();
-        MoveToPersonalRecordNumber(rec, qint16(n));
-        return rec;
-    }
-
-    static FormFillerRecord card(int n) {
-        FormFillerRecord rec;
-        rec.NumberOfCCRecords = GetCreditCardRecordCount();
-        MoveToCreditCardRecordNumber(rec, qint16(n));
-        return rec;
-    }
-};
 
 TEST_F(MappingTest, ServiceFieldsAreEncryptedAndLongCommentsSplitAt248) {
     jet3::Row full{QStringLiteral("Mail")};
@@ -265,8 +218,8 @@ TEST_F(MappingTest, PostCodesKeepTheirOrderAndIdentitiesHoldNoValueTheyNeverHad)
     }
 }
 
-// Dates whose parts are set apart, in odd shapes: no part of what was written is lost.
-TEST_F(MappingTest, DatesOfOddShapesKeepEveryPart) {
+// Dates in odd shapes: each part is read where it stands, without the words and punctuation around it.
+TEST_F(MappingTest, DatesOfOddShapesAreReadPartByPart) {
     const struct {
         QString dateOfBirth;
         QStringList dayMonthYear;
@@ -274,13 +227,13 @@ TEST_F(MappingTest, DatesOfOddShapesKeepEveryPart) {
         QStringList monthYear;
     } cases[] = {
         {QStringLiteral("Tue 5th November 1970"),
-         {"Tue 5th", "November", "1970"},
+         {"5", "November", "1970"},
          QStringLiteral("09 / 2020"),
          {"09", "2020"}},
-        {QStringLiteral("05.11.1970."), {"05", "11", "1970."}, QStringLiteral("/2020"), {"", "/2020"}},
+        {QStringLiteral("05.11.1970."), {"05", "11", "1970"}, QStringLiteral("/2020"), {"", "2020"}},
         {QStringLiteral("11/1970"), {"", "11", "1970"}, QStringLiteral("2020"), {"", "2020"}},
-        {QStringLiteral("1970/11"), {"", "11", "1970"}, QStringLiteral("1 - 2 - 2020"), {"1 - 2", "2020"}},
-        {QStringLiteral("//"), {"", "", "//"}, QStringLiteral(" 12 2030 "), {"12", "2030"}},
+        {QStringLiteral("1970/11"), {"", "11", "1970"}, QStringLiteral("1 - 2 - 2020"), {"2", "2020"}},
+        {QStringLiteral("//"), {"", "", ""}, QStringLiteral(" 12 2030 "), {"12", "2030"}},
     };
     QList<jet3::Row> identities;
     QList<jet3::Row> cards;
@@ -317,8 +270,8 @@ TEST_F(MappingTest, CardsAndMiscellaneousParts) {
     EXPECT_EQ(c.Card_Number, QStringLiteral("4111"));
     EXPECT_EQ(c.Start_Date, QStringLiteral("01"));
     EXPECT_EQ(c.Start_Date_Year, QStringLiteral("2020"));
-    // Parts beyond a month and a year stay, as written, with the month.
-    EXPECT_EQ(c.Expiry_Date, QStringLiteral("Month 12"));
+    // A word before the date is no part of it.
+    EXPECT_EQ(c.Expiry_Date, QStringLiteral("12"));
     EXPECT_EQ(c.Expiry_Date_Year, QStringLiteral("2030"));
     const FormFillerMiscDetails m = identity(1).MiscDeatils;
     EXPECT_EQ(m.Comments, QString(248, u'c'));
@@ -412,7 +365,8 @@ TEST_F(MappingTest, ValuesTooLongForTheirFieldsAreKeptWholeUnderTheirCaptions) {
                                             startDate);
     const FormFillerCardDetails bank = card(1).CreditCardDetails;
     EXPECT_EQ(bank.Card_Number, QStringLiteral("4111"));
-    EXPECT_EQ(bank.Start_Date + u' ' + bank.Start_Date_Year, startDate.left(16).trimmed());
+    // What the mapping keeps names a day alone, which a card's date has no field for.
+    EXPECT_EQ(bank.Start_Date + bank.Start_Date_Year, QString());
     EXPECT_EQ(TakeV1RecordsWithMovedValues(),
               QStringList({QStringLiteral("service Dated"), QStringLiteral("service Full"),
                            QStringLiteral("card  1:Bank"), QStringLiteral("identity  1:Ann")}));

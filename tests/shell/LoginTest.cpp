@@ -263,6 +263,15 @@ TEST_F(LoginTest, AStoredPasswordThatNoLongerOpensTheAccountAsksForTheTypedOne) 
     EXPECT_EQ(gLoggedInUserName, Alice);
 }
 
+// Typed by keys beside a longer name that starts the same, a name logs in as itself.
+TEST_F(LoginTest, ATypedNameIsNotCompletedToALongerOne) {
+    createAccount(QStringLiteral("anne"), QStringLiteral("anne-pw"));
+    createAccount(QStringLiteral("an"), QStringLiteral("an-pw"));
+    startUp();
+    logInThroughTheWindow(QStringLiteral("an"), QStringLiteral("an-pw"));
+    EXPECT_EQ(gLoggedInUserName, QStringLiteral("an"));
+}
+
 TEST_F(LoginTest, NothingOfAnEarlierUsersSessionSurvivesAFailedLogin) {
     const QString bob = QStringLiteral("bob");
     createAccount(bob, QStringLiteral("builder"));

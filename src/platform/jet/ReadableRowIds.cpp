@@ -131,6 +131,7 @@ ReadableRows readPastDamage(TableReader& reader) {
         if (!next) {
             // The damage reaches the table's end, where the rows cannot be counted.
             ++result.unreadable;
+            result.uncounted = true;
             return result;
         }
         while (passed - failed > 1) {

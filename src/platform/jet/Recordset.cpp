@@ -155,6 +155,7 @@ struct Recordset::Impl {
     QList<QList<Value>> rows;              // snapshot: the copied rows
     QList<qint64> ids;                     // dynaset: row ids; snapshot: indexes into rows
     int unreadable = 0;                    // dynaset of a whole table: rows left out as unreadable
+    bool uncounted = false;                // dynaset of a whole table: unreadable counts a damaged end as one
     RowCheck check = RowCheck::AtOpen;
     bool rowsChecked = true;     // dynaset of a whole table: every row has been read once, unreadable counts them
     bool damageMet = false;      // a damaged page was met: reads of many rows are made row by row since
@@ -321,6 +322,7 @@ struct Recordset::Impl {
         pos -= removedBefore;
         ids = std::move(left);
         unreadable = readable.unreadable;
+        uncounted = readable.uncounted;
         rowsChecked = true;
         damageMet = damageMet || unreadable > 0;
         forgetPositions();
@@ -398,6 +400,7 @@ struct Recordset::Impl {
     void loadIds() {
         ids.clear();
         unreadable = 0;
+        uncounted = false;
         rowsChecked = !wholeTable || check == RowCheck::AtOpen;
         readAheadThrough = 0;
         // A whole table known to be damaged is read past its damage at once, never with its unreadable rows.
@@ -426,6 +429,7 @@ struct Recordset::Impl {
         ReadableRows readable = ReadableRowIds(*state, table);
         ids = std::move(readable.ids);
         unreadable = readable.unreadable;
+        uncounted = readable.uncounted;
         rowsChecked = true;
         damageMet = true;
     }
@@ -578,6 +582,10 @@ int Recordset::UnreadableRecordCount() const {
     if (!d->rowsChecked)
         d->checkRows();
     return d->unreadable;
+}
+
+bool Recordset::UnreadableRecordsUncounted() const {
+    return UnreadableRecordCount() > 0 && d->uncounted;
 }
 
 bool Recordset::ReadRowsAhead(int rows) {

@@ -46,6 +46,9 @@ public:
     // reads its rows here the first time; one that meets the damage before reads them then, and a row it
     // could not read then raises 3167.
     int UnreadableRecordCount() const;
+    // Whether the damage reaches the table's end, so that UnreadableRecordCount counts as one an unknown
+    // number of rows there (none, one or many). Reads the rows as UnreadableRecordCount does.
+    bool UnreadableRecordsUncounted() const;
     // Reads up to rows more rows of the table, in the order of their ids, so that a set opened with
     // RowCheck::WhenNeeded can be checked a little at a time; true once every row has been read (a damaged
     // page met on the way reads the rest at once, as UnreadableRecordCount would).

@@ -48,6 +48,7 @@ TEST_F(DamagedTableTest, ASetCheckedAtOpenHoldsOnlyTheReadableRows) {
     auto rs = open(RowCheck::AtOpen);
     EXPECT_EQ(rs->RecordCount(), Rows - 1);
     EXPECT_EQ(rs->UnreadableRecordCount(), 1);
+    EXPECT_FALSE(rs->UnreadableRecordsUncounted()) << "the damaged row is counted";
     rs->MoveLast();
     EXPECT_EQ(rs->Field(QStringLiteral("Name")).toText(), QStringLiteral("P29"));
 }
