@@ -103,22 +103,48 @@ void settleBackup(const UnfinishedJournal& journal) {
         throw RuntimeError(rterr::PathFileAccessError, QStringLiteral("Cannot remove ") + folder);
 }
 
+RuntimeError outOfReach(const QString& path) {
+    return RuntimeError(rterr::PathFileAccessError, path + QStringLiteral(" cannot be reached"));
+}
+
+// Raises when the folder of one of the work's files is missing: on a drive not mounted or a share not connected, its
+// files cannot be told from none, so nothing of the work is settled until it is back.
+void requireFoldersOf(const QStringList& files) {
+    for (const QString& file : files) {
+        const QString folder = QFileInfo(file).absolutePath();
+        if (!QFileInfo(folder).isDir())
+            throw outOfReach(folder);
+    }
+}
+
+// Raises when named, the file that the data file or an account's row names, is missing: it was in place before it
+// was named, so it is out of reach, as at the top of a drive not mounted.
+void requireNamedFile(const QString& named, const QString& file) {
+    if (namesOneFile(named, file) && !QFileInfo::exists(file))
+        throw outOfReach(file);
+}
+
 // A master database move is finished once the data file names the moved file and that file opens; then the
-// old file goes, else the moved one, and a data file naming the moved file names the old one again. A data file
-// naming a third file names the user's choice since.
+// old file goes, else the moved one, and a data file naming the moved file names the old one again. Undoing needs
+// the old file and the data file as the work left it: a data file written since names the user's choice (a new
+// master database, made while the moved file was out of reach, perhaps), and the moved file may then be the only copy
+// of the accounts. Nothing is settled while a file of the move cannot be reached.
 void settleMasterMove(const UnfinishedJournal& journal) {
     const QString from = journal.details.value(From).toString();
     const QString to = journal.details.value(To).toString();
     const QString recorded = recordedMasterDB();
+    requireFoldersOf({from, to});
+    requireNamedFile(recorded, to);
+    const bool undoable = QFileInfo::exists(from) && asTheWorkLeftIt(journal, toLocalPath(DataFilePath()));
     const bool moved = isSameFile(recorded, to) && TestMasterDatabase(to, QString::fromLatin1(MasterDBPassword)) == 0;
-    SettleInterruptedCopy(to, false, moved || !asTheWorkLeftIt(journal, to));
+    SettleInterruptedCopy(to, false, moved || !undoable || !asTheWorkLeftIt(journal, to));
     if (moved) {
         if (QFileInfo::exists(from) && !isSameFile(from, to) && asTheWorkLeftIt(journal, from))
             DeleteDatabaseFile(from);
         return;
     }
     const bool namesTheMove = recorded.isEmpty() || namesOneFile(recorded, to);
-    if (namesTheMove && !isSameFile(recorded, from)) {
+    if (undoable && namesTheMove && !isSameFile(recorded, from)) {
         QString old = from;
         if (SetMasterDBLocation(LocMasterDB, old, QString(), true) != 0)
             throw RuntimeError(rterr::PathFileAccessError, QStringLiteral("The data file could not be written"));
@@ -126,14 +152,16 @@ void settleMasterMove(const UnfinishedJournal& journal) {
 }
 
 // A user database move is finished once the account's row names the moved file; then the old file goes
-// unless another account uses it.
+// unless another account uses it. Nothing is settled while a file of the move cannot be reached.
 void settleUserDBMove(const UnfinishedJournal& journal) {
     const QString source = journal.details.value(Source).toString();
     const QString target = journal.details.value(Target).toString();
+    requireFoldersOf({source, target});
     QString masterFolder;
     auto db = openRecordedMasterDB(masterFolder);
-    const bool moved =
-        isSameFile(databaseFileOf(*db, masterFolder, journal.details.value(Account).toString(), nullptr), target);
+    const QString rowFile = databaseFileOf(*db, masterFolder, journal.details.value(Account).toString(), nullptr);
+    requireNamedFile(rowFile, target);
+    const bool moved = isSameFile(rowFile, target);
     SettleInterruptedCopy(target, journal.details.value(Replacing).toBool(),
                           moved || !asTheWorkLeftIt(journal, target));
     if (moved && QFileInfo::exists(source) && !isSameFile(source, target) &&

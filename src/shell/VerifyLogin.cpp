@@ -4,6 +4,8 @@
 #include "platform/desktop/MsgBox.h"
 #include "shell/AccountBrowserData.h"
 #include "shell/SessionState.h"
+#include "storage/MasterDBTables.h"
+#include "storage/StoredTextRoom.h"
 #include "storage/basErrorReporting.h"
 #include "storage/modEncryptionFunctions.h"
 #include "storage/modMasterDBDataAccess.h"
@@ -59,6 +61,8 @@ qint16 VerifyLoginAndOpenUserDB(QString& username, QString& password) {
     const bool storedPasswordUsed = password.isEmpty() && row.Password_On_Startup;
     if (storedPasswordUsed)
         password = row.Raw_Password;
+    // Once the typed password opens the account, a stored one that differs does not.
+    const bool storedPasswordBehind = row.Password_On_Startup && row.Raw_Password != password;
     WipeText(row.Raw_Password);
 
     QString passwordKey = OneWayHash(password, OWH_MD5_PRINTABLE);
@@ -99,6 +103,9 @@ qint16 VerifyLoginAndOpenUserDB(QString& username, QString& password) {
         CloseUserDatabase();
         return LoginFailed;
     }
+    // Stored again, so that the next log-in without typing opens the account.
+    if (storedPasswordBehind && gCurrentUser.SAVE_PASSWORD && StoredTextFits(password, StoredPasswordLength, false))
+        SetStoredPassword(password, true, username);
     gCurrentUser.UserName = username;
     gLoggedInUserName = username;
     UseAccountBrowserData(row);

@@ -5,6 +5,7 @@
 #include "shell/SessionState.h"
 #include "shell/ShellFixture.h"
 #include "shell/frmPwdChange.h"
+#include "storage/UserAccountRecord.h"
 #include "storage/modMasterDBDataAccess.h"
 #include "support/UserInput.h"
 #include "userdb/UserDatabaseSession.h"
@@ -29,11 +30,20 @@ bool fileOpensWith(const QString& file, const QString& password) {
     }
 }
 
+// The password stored for logging in without typing.
+QString storedPassword() {
+    UserAccountRecord row;
+    row.USERNAME = Name;
+    EXPECT_EQ(GetUserRow(row), RowDone);
+    return row.Raw_Password;
+}
+
 class KilledPasswordChange : public ShellTest {};
 
 // Killed before each file-system call of the change in turn, the account opens at the next start with the old or
 // the new password, typed at the login window, and shows every service. The stored password, written last, is
-// among the calls.
+// among the calls: left behind, it is stored again once the password is typed, so that the next log-in without
+// typing takes it.
 TEST_F(KilledPasswordChange, LeavesTheAccountOpeningWholeWithTheOldOrTheNewPassword) {
     createAccount(Name, OldPassword);
     storePreferences(Name, OldPassword, [](UserPreferences& prefs) { prefs.SAVE_PASSWORD = true; });
@@ -58,17 +68,24 @@ TEST_F(KilledPasswordChange, LeavesTheAccountOpeningWholeWithTheOldOrTheNewPassw
     };
     QList<int> onlyOld;
     QList<int> onlyNew;
+    QList<int> storedBehind;
     for (int call = 1; killedRunThenNextStart(call, prepare, [] { userinput::press(Qt::Key_Return); }); ++call) {
         SCOPED_TRACE(QStringLiteral("killed before file-system call %1").arg(call).toStdString());
         const bool opensOld = fileOpensWith(file, OldPassword);
         const bool opensNew = fileOpensWith(file, NewPassword);
         ASSERT_NE(opensOld, opensNew) << "the file takes exactly one of the two passwords";
         (opensOld ? onlyOld : onlyNew).append(call);
+        if (!fileOpensWith(file, storedPassword()))
+            storedBehind.append(call);
 
         LoginWindow().RefreshLoginScreen();
         logInThroughTheWindow(Name, opensOld ? OldPassword : NewPassword);
         ASSERT_EQ(gLoggedInUserName, Name) << "the password the file takes logs in";
         EXPECT_EQ(sessionServices(), expectedSessionServices(Services));
+        closeSession();
+        LoginWindow().RefreshLoginScreen();
+        logInThroughTheWindow(Name, QString());
+        EXPECT_EQ(gLoggedInUserName, Name) << "the log-in without typing does not ask for the password";
         closeSession();
 
         // The next run changes the same account at its old password again.
@@ -76,9 +93,11 @@ TEST_F(KilledPasswordChange, LeavesTheAccountOpeningWholeWithTheOldOrTheNewPassw
         QFile restored(file);
         ASSERT_TRUE(restored.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ASSERT_EQ(restored.write(unchanged), unchanged.size());
+        ASSERT_EQ(SetStoredPassword(OldPassword, true, Name), RowDone);
     }
     EXPECT_FALSE(onlyOld.isEmpty());
     EXPECT_FALSE(onlyNew.isEmpty()) << "a kill after the re-key leaves the new password";
+    EXPECT_FALSE(storedBehind.isEmpty()) << "a kill after the re-key leaves the stored password behind";
 }
 
 } // namespace

@@ -57,14 +57,18 @@ bool killedRunThenNextStart(const FileCallPoint& point, const std::function<void
 }
 
 bool killedRunThenNextStart(int number, const std::function<void()>& prepare, const std::function<void()>& operation) {
+    return startAgainAfter(killedRun(number, prepare, operation));
+}
+
+bool killedRun(int number, const std::function<void()>& prepare, const std::function<void()>& operation) {
     closeMasterDB();
-    return startAgainAfter(runKilledAtFileCall(
+    return runKilledAtFileCall(
         number,
         [&prepare] {
             reopenMasterDBAsAtStart();
             prepare();
         },
-        operation));
+        operation);
 }
 
 QStringList unfinishedWorkLeftIn(const QString& localFolder) {

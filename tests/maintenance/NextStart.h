@@ -21,6 +21,8 @@ QString recordedMasterDB();
 bool killedRunThenNextStart(const FileCallPoint& point, const std::function<void()>& operation);
 // The same, the child killed just before the number-th file-system call of operation, which runs after prepare.
 bool killedRunThenNextStart(int number, const std::function<void()>& prepare, const std::function<void()>& operation);
+// The killed run alone: the start after it is the test's own.
+bool killedRun(int number, const std::function<void()>& prepare, const std::function<void()>& operation);
 // What an unfinished operation would leave under the folder (hidden, temporary and set-aside files,
 // unfinished folders, journals), as paths.
 QStringList unfinishedWorkLeftIn(const QString& localFolder);
