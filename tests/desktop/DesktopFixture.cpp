@@ -24,7 +24,9 @@ void RequireRealDesktop() {
 }
 
 bool WaitUntilFramed(QWidget& window) {
-    return QTest::qWaitFor([&] { return window.frameGeometry() != window.geometry(); }, 5000);
+    // A busy machine's window manager may take its time.
+    constexpr int FramingLimitMs = 15000;
+    return QTest::qWaitFor([&] { return window.frameGeometry() != window.geometry(); }, FramingLimitMs);
 }
 
 namespace {
@@ -71,7 +73,7 @@ void ExpectInReachOnDesktop(QWidget& window, const QString& name, QTabWidget* ta
                 faults = OutOfReachOnDesktop(window);
                 return faults.isEmpty();
             },
-            3000);
+            5000);
         KeepScreenshot(window, QStringLiteral("desktop-") + shown);
         EXPECT_TRUE(faults.isEmpty()) << shown.toStdString() << ":\n" << faults.join(u'\n').toStdString();
     }

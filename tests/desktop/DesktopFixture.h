@@ -14,7 +14,7 @@ protected:
     void SetUp() override;
 };
 
-// Waits until the window manager has framed window (its frame is known to Qt); false after a few seconds.
+// Waits until the window manager has framed window (its frame is known to Qt); false after several seconds.
 bool WaitUntilFramed(QWidget& window);
 
 // The checks DesktopTest makes, for fixtures of other kinds: fails the test (fatally) off a real desktop.
