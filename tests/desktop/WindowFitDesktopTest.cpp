@@ -50,12 +50,11 @@ frmAutoFiller& formFiller() {
 }
 
 // The main window that id names, framed and active, as a person finds it before a click on one of its buttons.
-QWidget& activeMainWindow(MainWindowId id) {
+void activeMainWindow(MainWindowId id) {
     ShowMainWindow(id);
     QWidget& window = MainWindow(id).window();
     EXPECT_TRUE(WaitUntilFramed(window));
     userinput::activate(window);
-    return window;
 }
 
 // Checks the modal window that a click on button opens, each page of its tabs (when given) in turn, runs then
@@ -221,6 +220,7 @@ TEST_P(WindowFit, TheWholeFrameAndEveryButtonAreWithinReach) {
     const WindowCase& c = GetParam();
     storeGlobalPrefs([](GlobalPrefsRecord& prefs) {
         prefs.Systray_Icon_Enabled = true;
+        // The help an empty account opens would lie over the window of the case.
         prefs.HelpScreenOnEmptyAccount = false;
     });
     if (c.preferences)
