@@ -7,6 +7,7 @@
 #include "shell/basSystrayWindProc.h"
 #include "shell/frmLogin.h"
 #include "userdb/UserPreferences.h"
+#include "widgets/ScreenFit.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -76,7 +77,7 @@ void MoveToStoredPosition(QWidget& window, qint16 storedX, qint16 storedY) {
     const QRect screen = PrimaryScreenGeometry();
     const int x = storedWindowCoordinate(storedX, screen.width());
     const int y = storedWindowCoordinate(storedY, screen.height());
-    window.move(x >= 0 ? x : window.pos().x(), y >= 0 ? y : window.pos().y());
+    MoveFrameTo(window, QPoint(x >= 0 ? x : window.pos().x(), y >= 0 ? y : window.pos().y()));
 }
 
 void StoreWindowPosition(const QWidget& window, MainWindowId id, qint16& storedX, qint16& storedY, qint32 windowSize) {

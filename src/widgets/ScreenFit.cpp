@@ -8,20 +8,45 @@
 #include <QLayout>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
+#include <optional>
+#include <utility>
 
 namespace {
 
-// The room the frame takes around the inner area. Before the desktop has framed the window it is not known:
-// then a title bar and thin borders, as desktops draw them.
-QSize frameExtent(const QWidget& window) {
-    const QSize known = window.frameGeometry().size() - window.geometry().size();
-    if (window.isVisible())
+// Windows the desktop draws no frame around.
+bool frameless(const QWidget& window) {
+    const Qt::WindowType type = window.windowType();
+    return window.windowFlags().testFlag(Qt::FramelessWindowHint) || type == Qt::Popup || type == Qt::ToolTip ||
+           type == Qt::SplashScreen || type == Qt::Desktop;
+}
+
+// Whether the window's frame is known: the window manager has framed the window, or it has no frame.
+bool frameKnown(const QWidget& window) {
+    return frameless(window) || window.frameGeometry() != window.geometry();
+}
+
+// The frame around the inner area. Until the window manager has framed the window (and for a hidden window, which
+// it may frame anew) it is not known: then at least a title bar and thin borders, as desktops draw them.
+QMargins frameMargins(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect inner = window.geometry();
+    const QMargins known(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                         frame.bottom() - inner.bottom());
+    if (frameless(window) || (window.isVisible() && frameKnown(window)))
         return known;
     constexpr int Border = 4;
     const int titleBar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
-    return known.expandedTo(QSize(2 * Border, titleBar + 2 * Border));
+    return QMargins(qMax(known.left(), Border), qMax(known.top(), titleBar + Border), qMax(known.right(), Border),
+                    qMax(known.bottom(), Border));
+}
+
+QSize frameExtent(const QWidget& window) {
+    const QMargins frame = frameMargins(window);
+    return QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
 }
 
 // The part of the window's screen that windows may take (the screen less the desktop's panels).
@@ -46,6 +71,15 @@ void moveItem(QBoxLayout& layout, int index, QBoxLayout& into) {
     }
 }
 
+// The window's helper object of that class (these helpers have no meta-object of their own), if any.
+template <class Helper> Helper* helperOf(const QWidget& window) {
+    for (QObject* child : window.children()) {
+        if (auto* helper = dynamic_cast<Helper*>(child))
+            return helper;
+    }
+    return nullptr;
+}
+
 bool fits(QSize size, QSize room) {
     return size.width() <= room.width() && size.height() <= room.height();
 }
@@ -65,13 +99,6 @@ public:
         return false;
     }
 
-private:
-    bool grewTooLarge(const QEvent& event) const {
-        if (event.type() != QEvent::Resize || !m_window.isVisible())
-            return false;
-        return !fits(m_window.size(), RoomOnScreen(m_window));
-    }
-
     void fit() {
         const QSize room = RoomOnScreen(m_window);
         // Made to scroll, the window is given the room it would like, not what a window too large for its
@@ -84,6 +111,13 @@ private:
         if (!fits(m_window.size(), room))
             m_window.resize(m_window.size().boundedTo(room));
         KeepOnScreen(m_window);
+    }
+
+private:
+    bool grewTooLarge(const QEvent& event) const {
+        if (event.type() != QEvent::Resize || !m_window.isVisible())
+            return false;
+        return !fits(m_window.size(), RoomOnScreen(m_window));
     }
 
     // Text that wraps needs more height than a window's smallest size says, and the toolkit opens a window
@@ -113,6 +147,70 @@ private:
     QWidget& m_window;
 };
 
+// Places and fits the window again once the window manager has framed it, with the frame it has: until then
+// the window was placed and sized for a frame the desktop could only be guessed to draw, and the toolkit may
+// have put the inner area, not the frame, where the frame was meant to be.
+class FrameWatch : public QObject {
+public:
+    static FrameWatch& of(QWidget& window) {
+        auto* watch = helperOf<FrameWatch>(window);
+        return watch ? *watch : *new FrameWatch(window);
+    }
+
+    // The frame's top left corner is meant to be at framePos.
+    void placeFrameAt(QPoint framePos) {
+        m_framePos = framePos;
+        watch();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &m_window && event->type() == QEvent::Show)
+            watch();
+        return false;
+    }
+
+private:
+    // The window manager frames a window as it maps it, soon after the show on an idle desktop and within
+    // seconds on a busy one.
+    static constexpr int CheckIntervalMs = 20;
+    static constexpr int Checks = 10000 / CheckIntervalMs;
+
+    explicit FrameWatch(QWidget& window) : QObject(&window), m_window(window) {
+        m_checks.setInterval(CheckIntervalMs);
+        connect(&m_checks, &QTimer::timeout, this, &FrameWatch::check);
+        window.installEventFilter(this);
+    }
+
+    void watch() {
+        if (!m_window.isVisible() || frameKnown(m_window) || m_checks.isActive())
+            return;
+        m_checksLeft = Checks;
+        m_checks.start();
+    }
+
+    void check() {
+        if (!m_window.isVisible() || --m_checksLeft < 0) {
+            m_checks.stop();
+            return;
+        }
+        // The frame may be known before the window manager has mapped the window, which places it once more.
+        if (!frameKnown(m_window) || !m_window.windowHandle()->isExposed())
+            return;
+        m_checks.stop();
+        if (m_framePos)
+            m_window.move(*std::exchange(m_framePos, std::nullopt));
+        if (auto* fitter = helperOf<ScreenFitter>(m_window))
+            fitter->fit();
+        else
+            KeepOnScreen(m_window);
+    }
+
+    QWidget& m_window;
+    QTimer m_checks;
+    int m_checksLeft = 0;
+    std::optional<QPoint> m_framePos;
+};
+
 } // namespace
 
 QSize RoomOnScreen(const QWidget& window) {
@@ -136,8 +234,14 @@ void KeepOnScreen(QWidget& window) {
         frame.moveLeft(area.left());
     if (frame.top() < area.top())
         frame.moveTop(area.top());
-    if (frame.topLeft() != window.pos())
-        window.move(frame.topLeft());
+    MoveFrameTo(window, frame.topLeft());
+}
+
+void MoveFrameTo(QWidget& window, QPoint framePos) {
+    if (framePos != window.pos())
+        window.move(framePos);
+    if (!frameKnown(window))
+        FrameWatch::of(window).placeFrameAt(framePos);
 }
 
 void FitToScreen(QWidget& window) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QSize>
 
 class QWidget;
@@ -12,8 +13,13 @@ class QWidget;
 QSize RoomOnScreen(const QWidget& window);
 
 // Moves the window, as little as it can, so that its frame lies on that area; a window larger than the area
-// keeps its title bar and left edge on it.
+// keeps its title bar and left edge on it. A window the window manager has not framed yet is placed again, and
+// kept on the screen with its real frame, once it has been.
 void KeepOnScreen(QWidget& window);
+
+// Moves the window so that its frame's top left corner, title bar included, lies at framePos; a window not
+// framed yet is put there once the window manager has framed it.
+void MoveFrameTo(QWidget& window, QPoint framePos);
 
 // Keeps the window on its screen from now on: each time it is shown, and whenever it grows beyond the room
 // on its screen, it is made no larger than that room, its smallest size too, and moved onto the free area.

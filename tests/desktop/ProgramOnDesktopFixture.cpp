@@ -11,7 +11,7 @@ const QString ProgramOnDesktopTest::PasswordScreenTitle = QStringLiteral("Tarvik
 const QString ProgramOnDesktopTest::FormFillerTitle = QStringLiteral("Tarvik - Form Filler");
 
 void ProgramOnDesktopTest::SetUp() {
-    ASSERT_NO_FATAL_FAILURE(ExpectDesktopSession());
+    ASSERT_NO_FATAL_FAILURE(RequireRealDesktop());
     // The folder the program finds under its XDG_DATA_HOME.
     setProgramFolder(dataHome.path() + QStringLiteral("/Tarvik"));
     ASSERT_TRUE(ensureProgramFolder());

@@ -272,10 +272,7 @@ QStringList OutOfReach(QWidget& window) {
     for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
         if (!shows(*button, window))
             continue;
-        if (QScrollArea* area = scrollingPartOf(*button, window)) {
-            area->ensureWidgetVisible(button, 0, 0);
-            QCoreApplication::processEvents();
-        }
+        ScrollIntoView(*button, window);
         const QRect whole(button->mapTo(&window, QPoint()), button->size());
         // Scrolling a button into view may widen the window by the scroll bar it shows.
         if (seenRect(*button, window) != whole || !window.rect().contains(whole))
@@ -284,6 +281,13 @@ QStringList OutOfReach(QWidget& window) {
             faults.append(describe(*button) + QStringLiteral(" lies under another control"));
     }
     return faults;
+}
+
+void ScrollIntoView(QWidget& control, const QWidget& window) {
+    if (QScrollArea* area = scrollingPartOf(control, window)) {
+        area->ensureWidgetVisible(&control, 0, 0);
+        QCoreApplication::processEvents();
+    }
 }
 
 QScreen& LaptopScreen(const ScreenScale& scale) {

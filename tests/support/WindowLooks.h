@@ -87,6 +87,9 @@ void OpenOnScreen(QWidget& window, QScreen& screen);
 // button in a part that scrolls is scrolled into view first, as a person does.
 QStringList OutOfReach(QWidget& window);
 
+// Scrolls the part of window that scrolls control, if any, until control shows whole, as a person does.
+void ScrollIntoView(QWidget& control, const QWidget& window);
+
 // Keeps a screenshot of window under name and fails the test with every part of it out of reach.
 void ExpectInReach(QWidget& window, const QString& name);
 
