@@ -41,8 +41,15 @@ public:
     const QList<clsAutoFillTableType>& AutoLoginSteps() const { return m_steps; }
 
 private:
+    // The open window the browser option picks; null when a new one is to be opened.
     BrowserWindow* chooseBrowser(const QString& loginAddress, bool& alreadyOpen) const;
-    bool SetUpLoginBrowser(BrowserWindow* ie, bool alreadyOpen);
+    // reused: the window was open already; unless it shows the login page (alreadyOpen), its page is left
+    // before the login page opens.
+    bool SetUpLoginBrowser(BrowserWindow* ie, bool alreadyOpen, bool reused);
+    // Arms the window with the service's login when the site asks for it itself.
+    void armNetworkLogin(BrowserWindow* ie);
+    // The reused window's page has gone, or would not go in time: the login page opens.
+    void openAfterLeaving();
     void bind(BrowserWindow* ie);
     void release();
     void DocumentComplete(int frame);
@@ -63,6 +70,8 @@ private:
     bool m_wrote = false;
     // The login page the playback opened has not loaded yet.
     bool m_navigating = false;
+    // The reused window's page is being left; its pages are not the login's.
+    bool m_leaving = false;
     // A page is being read and played; a page completed meanwhile waits for it.
     bool m_busy = false;
     bool m_pageWaiting = false;
