@@ -11,13 +11,15 @@
 class BrowserWindow;
 class frmISPDetails;
 
-// Logging in to the password screen's current service by replaying its recorded steps in a browser window
-// of the program. One playback belongs to the password screen; a new launch or test replaces the pending
-// one. A playback waits for the window's top documents and ends when every action step has been played,
-// when the window closes, when the login page it opened fails to load, when the page shown belongs to another
-// site, or after a few pages, so a failed login is never tried again and again. The user name and password of
-// a network login answer only the site whose request the user answered while it was recorded, in the
-// navigation the playback starts.
+// Logging in to the password screen's current service by replaying its recorded steps in a browser window of
+// the program. One playback belongs to the password screen; a new launch or test replaces the pending one, and
+// a launch for the login page of the pending one starts it again, whole, in its window. A window that was open
+// already leaves its page first, so that nothing of that page (a box, a script, its frames) holds the login
+// page back or ends the playback. A playback waits for the window's top documents and ends when every action
+// step has been played, when the window closes, when the login page it opened fails to load, when the page
+// shown belongs to another site, or after a few pages, so a failed login is never tried again and again. The
+// user name and password of a network login answer only the site whose request the user answered while it was
+// recorded, in the navigation the playback starts.
 class LoginPlayback : public QObject {
     Q_OBJECT
 
