@@ -121,7 +121,7 @@ TEST_F(ReplayIntoBusyWindow, AutoLoginPressedTwiceLogsInWithoutAskingTheUser) {
     }
 }
 
-TEST_F(ReplayIntoBusyWindow, ArmingAWindowEndsTheBoxOfItsOldPage) {
+TEST_F(ReplayIntoBusyWindow, AReplayEndsTheBoxOfTheReusedWindowsOldPage) {
     otherSite.addPage(QStringLiteral("/asks"), "<html><head><title>Asks</title></head><body><script>onload = "
                                                "function () { setTimeout(function () { document.title = "
                                                "prompt('Name?', 'ann'); }, 0); };</script></body></html>");
