@@ -108,6 +108,9 @@ void LoginPlayback::cmdAutoFillLogon_Click() {
                mb::Information);
         return;
     }
+    // A press while the service's replay still runs starts it again, whole, in the replay's own window.
+    BrowserWindow* running = IEBrowserLoginPlayback();
+    const QUrl runningLoginPage = m_loginPage;
     release();
     const qint32 loaded = LoadAutoLoginFields(gCurrentServiceRecord.isp_name, m_steps);
     if (loaded == 4) {
@@ -121,13 +124,17 @@ void LoginPlayback::cmdAutoFillLogon_Click() {
         return;
     const clsAutoFillTableType* start = StartStep(m_steps);
     bool alreadyOpen = false;
-    BrowserWindow* ie = chooseBrowser(start ? start->Field_ID : QString(), alreadyOpen);
-    if (!SetUpLoginBrowser(ie, alreadyOpen))
+    BrowserWindow* ie = running && start && browsableAddress(start->Field_ID) == runningLoginPage
+                            ? running
+                            : chooseBrowser(start ? start->Field_ID : QString(), alreadyOpen);
+    const bool reused = ie != nullptr;
+    if (!SetUpLoginBrowser(reused ? ie : new BrowserWindow, alreadyOpen, reused))
         return;
     const qint32 level = EffectiveFillLevel();
     if (alreadyOpen && level != filllevel::OpenOnly)
         PlaybackLogin(level, true);
-    else if (alreadyOpen || level == filllevel::OpenOnly)
+    // A page only opened ends the replay; one that waits for a reused window's page to go ends with its first page.
+    else if (alreadyOpen || (level == filllevel::OpenOnly && !m_leaving))
         release();
 }
 
@@ -157,10 +164,10 @@ BrowserWindow* LoginPlayback::chooseBrowser(const QString& loginAddress, bool& a
         found = windows.FindBrowserAtURL(loginAddress).window();
         break;
     }
-    return found ? found : new BrowserWindow;
+    return found;
 }
 
-bool LoginPlayback::SetUpLoginBrowser(BrowserWindow* ie, bool alreadyOpen) {
+bool LoginPlayback::SetUpLoginBrowser(BrowserWindow* ie, bool alreadyOpen, bool reused) {
     const clsAutoFillTableType* start = StartStep(m_steps);
     // The address as the browser opens it: its site is the one the user name and password belong to.
     const QUrl address = start ? browsableAddress(start->Field_ID) : QUrl();
@@ -183,16 +190,38 @@ bool LoginPlayback::SetUpLoginBrowser(BrowserWindow* ie, bool alreadyOpen) {
         return false;
     }
     bind(ie);
-    const QUrl askingSite = network ? NetworkLoginSite(*start) : QUrl();
-    if (!askingSite.isEmpty()) {
-        // The site asks for the user name and password itself: they are answered, never put in the address.
-        ie->armNetworkLogin(askingSite, {GetServiceFieldDecrypted(gCurrentServiceRecord, 2, ENC_BLOWFISH),
-                                         GetServiceFieldDecrypted(gCurrentServiceRecord, 3, ENC_BLOWFISH)});
-    }
-    if (!alreadyOpen)
+    armNetworkLogin(ie);
+    if (alreadyOpen)
+        return !network;
+    if (!reused) {
         ie->Navigate(address.toString(QUrl::FullyEncoded));
+        return !network;
+    }
+    // The page a reused window shows goes first, with its boxes, scripts and frames: what it still asks of the
+    // site would hold the login page back, and what it left over would stop the replay that follows it.
+    m_leaving = true;
+    ie->leavePage([this, run = m_run] {
+        if (run == m_run)
+            openAfterLeaving();
+    });
     // A network login is played by the answer alone and ends with the first page.
     return !network;
+}
+
+void LoginPlayback::armNetworkLogin(BrowserWindow* ie) {
+    const clsAutoFillTableType* start = StartStep(m_steps);
+    const QUrl askingSite = start->Field_Type == NetworkLoginType ? NetworkLoginSite(*start) : QUrl();
+    if (askingSite.isEmpty())
+        return;
+    // The site asks for the user name and password itself: they are answered, never put in the address.
+    ie->armNetworkLogin(askingSite, {GetServiceFieldDecrypted(gCurrentServiceRecord, 2, ENC_BLOWFISH),
+                                     GetServiceFieldDecrypted(gCurrentServiceRecord, 3, ENC_BLOWFISH)});
+}
+
+void LoginPlayback::openAfterLeaving() {
+    m_leaving = false;
+    if (BrowserWindow* ie = IEBrowserLoginPlayback())
+        ie->Navigate(m_loginPage.toString(QUrl::FullyEncoded));
 }
 
 void LoginPlayback::bind(BrowserWindow* ie) {
@@ -204,7 +233,7 @@ void LoginPlayback::bind(BrowserWindow* ie) {
 }
 
 void LoginPlayback::NavigateError() {
-    if (!m_navigating || !IEBrowserLoginPlayback())
+    if (!m_navigating || m_leaving || !IEBrowserLoginPlayback())
         return;
     reportNothingPlayed();
     release();
@@ -219,13 +248,14 @@ void LoginPlayback::release() {
     ++m_run;
     m_busy = false;
     m_pageWaiting = false;
+    m_leaving = false;
     for (clsAutoFillTableType& step : m_steps)
         WipeText(step.Value_To_Set);
     m_steps.clear();
 }
 
 void LoginPlayback::DocumentComplete(int frame) {
-    if (frame != 0 || !IEBrowserLoginPlayback())
+    if (frame != 0 || m_leaving || !IEBrowserLoginPlayback())
         return;
     m_navigating = false;
     if (m_busy) {
@@ -319,5 +349,5 @@ void LoginPlayback::TestLoginPlayback(const QList<clsAutoFillTableType>& steps) 
     release();
     m_steps = steps;
     TakeShownFieldValues(m_steps);
-    SetUpLoginBrowser(new BrowserWindow, false);
+    SetUpLoginBrowser(new BrowserWindow, false, false);
 }

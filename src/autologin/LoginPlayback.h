@@ -11,13 +11,15 @@
 class BrowserWindow;
 class frmISPDetails;
 
-// Logging in to the password screen's current service by replaying its recorded steps in a browser window
-// of the program. One playback belongs to the password screen; a new launch or test replaces the pending
-// one. A playback waits for the window's top documents and ends when every action step has been played,
-// when the window closes, when the login page it opened fails to load, when the page shown belongs to another
-// site, or after a few pages, so a failed login is never tried again and again. The user name and password of
-// a network login answer only the site whose request the user answered while it was recorded, in the
-// navigation the playback starts.
+// Logging in to the password screen's current service by replaying its recorded steps in a browser window of
+// the program. One playback belongs to the password screen; a new launch or test replaces the pending one, and
+// a launch for the login page of the pending one starts it again, whole, in its window. A window that was open
+// already leaves its page first, so that nothing of that page (a box, a script, its frames) holds the login
+// page back or ends the playback. A playback waits for the window's top documents and ends when every action
+// step has been played, when the window closes, when the login page it opened fails to load, when the page
+// shown belongs to another site, or after a few pages, so a failed login is never tried again and again. The
+// user name and password of a network login answer only the site whose request the user answered while it was
+// recorded, in the navigation the playback starts.
 class LoginPlayback : public QObject {
     Q_OBJECT
 
@@ -41,8 +43,15 @@ public:
     const QList<clsAutoFillTableType>& AutoLoginSteps() const { return m_steps; }
 
 private:
+    // The open window the browser option picks; null when a new one is to be opened.
     BrowserWindow* chooseBrowser(const QString& loginAddress, bool& alreadyOpen) const;
-    bool SetUpLoginBrowser(BrowserWindow* ie, bool alreadyOpen);
+    // reused: the window was open already; unless it shows the login page (alreadyOpen), its page is left
+    // before the login page opens.
+    bool SetUpLoginBrowser(BrowserWindow* ie, bool alreadyOpen, bool reused);
+    // Arms the window with the service's login when the site asks for it itself.
+    void armNetworkLogin(BrowserWindow* ie);
+    // The reused window's page has gone, or would not go in time: the login page opens.
+    void openAfterLeaving();
     void bind(BrowserWindow* ie);
     void release();
     void DocumentComplete(int frame);
@@ -63,6 +72,8 @@ private:
     bool m_wrote = false;
     // The login page the playback opened has not loaded yet.
     bool m_navigating = false;
+    // The reused window's page is being left; its pages are not the login's.
+    bool m_leaving = false;
     // A page is being read and played; a page completed meanwhile waits for it.
     bool m_busy = false;
     bool m_pageWaiting = false;

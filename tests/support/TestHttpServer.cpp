@@ -1,6 +1,7 @@
 #include "support/TestHttpServer.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -48,7 +49,7 @@ QString TestHttpServer::url(const QString& path) const {
 }
 
 void TestHttpServer::addPage(const QString& path, const QByteArray& body, const QByteArray& contentType) {
-    m_pages.insert(path, Page{body, contentType, QByteArray(), QByteArray(), QByteArray()});
+    m_pages.insert(path, Page{body, contentType, QByteArray(), QByteArray(), QByteArray(), 0});
 }
 
 void TestHttpServer::requireLogin(const QString& path, const QString& user, const QString& password,
@@ -62,6 +63,10 @@ void TestHttpServer::setCookie(const QString& path, const QByteArray& cookie) {
     m_pages[path].cookie = cookie;
 }
 
+void TestHttpServer::delayAnswers(const QString& path, int milliseconds) {
+    m_pages[path].delayMs = milliseconds;
+}
+
 void TestHttpServer::serve(QTcpSocket* socket) {
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
@@ -70,8 +75,18 @@ void TestHttpServer::serve(QTcpSocket* socket) {
             socket->setProperty("received", received);
             return;
         }
-        socket->write(answer(received.left(received.indexOf(EndOfHeaders))));
-        socket->disconnectFromHost();
+        const QByteArray head = received.left(received.indexOf(EndOfHeaders));
+        const int delay = m_pages.value(QUrl(QString::fromUtf8(head.split(' ').value(1))).path()).delayMs;
+        const QByteArray reply = answer(head);
+        if (delay == 0) {
+            socket->write(reply);
+            socket->disconnectFromHost();
+            return;
+        }
+        QTimer::singleShot(delay, socket, [socket, reply] {
+            socket->write(reply);
+            socket->disconnectFromHost();
+        });
     });
 }
 

@@ -26,6 +26,9 @@ public:
     // The page at path answers only with this user name and password; others get 401 and the realm.
     void requireLogin(const QString& path, const QString& user, const QString& password, const QString& realm);
 
+    // The page at path is answered only after this many milliseconds, as a slow site answers.
+    void delayAnswers(const QString& path, int milliseconds);
+
     // The page at path also sets this cookie (the value of a Set-Cookie header).
     void setCookie(const QString& path, const QByteArray& cookie);
 
@@ -43,6 +46,7 @@ private:
         QByteArray credentials; // base64 of "user:password"; empty for an open page
         QByteArray realm;
         QByteArray cookie; // set by the page; empty for none
+        int delayMs = 0;
     };
 
     void serve(class QTcpSocket* socket);

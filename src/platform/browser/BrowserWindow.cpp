@@ -24,6 +24,7 @@
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -32,6 +33,9 @@ const QUrl HomePage(QStringLiteral("about:blank"));
 
 // Far beyond what reading or filling a page takes.
 int answerLimitMs = 20000;
+// Far beyond what leaving a page for an empty one takes, even on a busy machine, and well within the time a
+// user waits for a login page.
+constexpr int LeavePageLimitMs = 5000;
 
 QToolButton* toolButton(const QString& text, const QString& tip) {
     auto* button = new QToolButton;
@@ -134,9 +138,30 @@ bool BrowserWindow::Navigate(const QString& address) {
     if (url.isEmpty())
         return false;
     ShellWindows::used(this);
+    m_networkLogin->navigationAsked();
     webView->load(url);
     newPageAsked();
     return true;
+}
+
+void BrowserWindow::leavePage(std::function<void()> then) {
+    auto pending = std::make_shared<std::function<void()>>(std::move(then));
+    auto* leaving = new QObject(this);
+    const auto end = [pending, leaving] {
+        if (const std::function<void()> call = std::exchange(*pending, nullptr)) {
+            leaving->deleteLater();
+            // Called back from the event loop, never from inside the page's own signal.
+            answerLater(call);
+        }
+    };
+    connect(m_page, &QWebEnginePage::loadingChanged, leaving, [end](const QWebEngineLoadingInfo& info) {
+        if (info.url() == HomePage && info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+            end();
+    });
+    QTimer::singleShot(LeavePageLimitMs, leaving, end);
+    cancelBoxes(this);
+    m_page->triggerAction(QWebEnginePage::Stop);
+    GoHome();
 }
 
 void BrowserWindow::GoHome() {
@@ -202,10 +227,10 @@ bool BrowserWindow::watching() const {
 
 void BrowserWindow::armNetworkLogin(const QUrl& site, const NetworkLogin& login) {
     m_networkLogin->arm(site, login);
-    // The page shown is left for the one the program opens: what it still loads, and a request of it that the
-    // user has not answered yet, must not hold that navigation back.
-    for (NetworkLoginDialog* dialog : findChildren<NetworkLoginDialog*>())
-        dialog->reject();
+    // The page shown is left for the one the program opens: what it still loads, and a box it opened (a request
+    // the user has not answered yet, an alert, confirm or prompt), must not hold that navigation back or stay in
+    // front of it.
+    cancelBoxes(this);
     m_page->triggerAction(QWebEnginePage::Stop);
 }
 

@@ -63,6 +63,11 @@ public:
     // and nothing happens, for any other address.
     bool Navigate(const QString& address);
     void GoHome();
+    // Leaves the page shown for an empty one before the program opens a page of its own: the page's boxes end,
+    // what it loads stops and its document goes, with its scripts and frames, so that nothing of it holds the
+    // next navigation back. then runs later, once the empty page is shown, or after a few seconds when the page
+    // would not go.
+    void leavePage(std::function<void()> then);
     void Stop();
     int ReadyState() const { return m_readyState; }
     // The address of the document shown, "" before the first one.
@@ -95,8 +100,8 @@ public:
     // The answer to a request for a user name and password of the site of the address given (scheme, host
     // and port) in the next navigation Navigate starts, once: for its top document, or for a request of the
     // site that its own documents make (NetworkLoginAnswer). Until that navigation ends, the site's other
-    // requests are declined; those of other sites are asked of the user in the network password dialog. A
-    // dialog still open for the page shown is closed.
+    // requests are declined; those of other sites are asked of the user in the network password dialog. Every
+    // box still open over the page shown (a password dialog, an alert, confirm or prompt) is closed.
     void armNetworkLogin(const QUrl& site, const NetworkLogin& login);
     void disarmNetworkLogin();
 

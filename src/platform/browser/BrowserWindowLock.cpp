@@ -25,20 +25,6 @@ QList<LockedWindow> lockedWindows;
 // Profiles dropped while a box over one of their pages was still running: they go after their pages.
 QList<QPointer<QWebEngineProfile>> goingProfiles;
 
-// Cancels the boxes shown over the window's page (the network password dialog, a page's alert, confirm or
-// prompt, a file chooser); the boxes returned are still in their loops. Each box lives only as long as its
-// loop: it is deleted once the loop has returned to the code that asked the question.
-QList<QDialog*> cancelBoxes(BrowserWindow* window) {
-    QList<QDialog*> running;
-    for (QDialog* box : window->findChildren<QDialog*>()) {
-        if (!box->isVisible())
-            continue;
-        box->reject();
-        running.append(box);
-    }
-    return running;
-}
-
 // Runs then once every one of the boxes has returned from its loop and gone, unless context has gone first.
 void whenBoxesGone(const QList<QDialog*>& boxes, const QObject* context, const std::function<void()>& then) {
     auto running = std::make_shared<qsizetype>(boxes.size());
@@ -86,6 +72,19 @@ void closeWindows(const QList<BrowserWindow*>& windows, const QList<QWebEnginePr
 }
 
 } // namespace
+
+// Each box lives only as long as its loop: it is deleted once the loop has returned to the code that asked the
+// question.
+QList<QDialog*> cancelBoxes(BrowserWindow* window) {
+    QList<QDialog*> running;
+    for (QDialog* box : window->findChildren<QDialog*>()) {
+        if (!box->isVisible())
+            continue;
+        box->reject();
+        running.append(box);
+    }
+    return running;
+}
 
 void closeAllWindows(const QList<QWebEngineProfile*>& profiles) {
     closeWindows(ShellWindows::All(), profiles);

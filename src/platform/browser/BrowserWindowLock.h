@@ -3,12 +3,16 @@
 #include <QList>
 
 class BrowserWindow;
+class QDialog;
 class QString;
 class QWebEngineProfile;
 
 // What a lock, a forgotten session or a change of owner does to the program's browser windows. The
 // profiles themselves are BrowserProfile's.
 
+// Cancels the boxes shown over the window's page (the network password dialog, a page's alert, confirm or
+// prompt, a file chooser); the boxes returned are still in their loops.
+QList<QDialog*> cancelBoxes(BrowserWindow* window);
 // Cancels every window's boxes, closes every window, then deletes them and the profiles, the pages before
 // their profiles. A window under a running box is deleted only once every box has returned from its loop:
 // the code that asked the question still uses the window and its page.

@@ -78,9 +78,15 @@ void NetworkLoginAnswer::disarm() {
         m_login.reset();
     }
     m_site.clear();
+    m_asked = false;
     m_navigating = false;
     m_navigation.clear();
     m_answerable.clear();
+}
+
+void NetworkLoginAnswer::navigationAsked() {
+    if (m_login && !m_navigating)
+        m_asked = true;
 }
 
 std::optional<NetworkLogin> NetworkLoginAnswer::take(const QUrl& request) {
@@ -116,7 +122,7 @@ void NetworkLoginAnswer::navigationStarting(const QUrl& url, bool topDocument, Q
         return;
     if (!m_navigating) {
         // The program's own navigation; what the page shown starts meanwhile is not answered.
-        if (type == QWebEnginePage::NavigationTypeTyped) {
+        if (m_asked && type == QWebEnginePage::NavigationTypeTyped) {
             m_navigating = true;
             m_navigation = url;
         }

@@ -37,7 +37,8 @@ public:
 };
 
 // The requests of one page for a user name and password, and the program's own answer to one of them. Armed
-// for a site (scheme, host and port), the answer waits for the next navigation the program starts, and then
+// for a site (scheme, host and port), the answer waits for the next navigation the program starts (a page
+// loaded before it, such as the empty page that replaces the one shown, does not count), and then
 // answers once a request of that site made by that navigation: its top document (its redirects included), or a
 // frame or other request of the site that a document of the navigation's own site asks for (one of that site
 // still shown when the navigation starts is not told apart). Until that navigation ends, the page's other
@@ -54,6 +55,8 @@ public:
 
     void arm(const QUrl& site, const NetworkLogin& login);
     void disarm();
+    // The program asks its window for the navigation the armed answer waits for.
+    void navigationAsked();
     // The answer to a request for a user name and password; nothing for any request but the armed one.
     std::optional<NetworkLogin> take(const QUrl& request);
     // A request the armed answer does not answer, of the site it is kept for: declined without asking the user.
@@ -67,6 +70,8 @@ private:
 
     std::optional<NetworkLogin> m_login;
     QUrl m_site;
+    // The program has asked for the armed navigation.
+    bool m_asked = false;
     // The armed navigation has begun; where its top document is being fetched from now.
     bool m_navigating = false;
     QUrl m_navigation;
