@@ -195,7 +195,7 @@ TEST_F(ConvertedDatesTest, ConvertedDatesFillRealPages) {
         QStringList held = date.dayMonthYear;
         held.removeAll(QString());
         EXPECT_EQ(valueOf(QStringLiteral("dob")), held.join(u'/'));
-        for (const QString form : {QStringLiteral("n"), QStringLiteral("w"), QStringLiteral("b")}) {
+        for (const QString& form : {QStringLiteral("n"), QStringLiteral("w"), QStringLiteral("b")}) {
             SCOPED_TRACE(form.toStdString());
             expectDateFields(date, valueOf(form + QStringLiteral("day")), valueOf(form + QStringLiteral("month")),
                              valueOf(form + QStringLiteral("year")));
