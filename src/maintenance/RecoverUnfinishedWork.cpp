@@ -96,25 +96,28 @@ bool asTheWorkLeftIt(const UnfinishedJournal& journal, const QString& path) {
     return !journal.told || !ChangedSince(path, journal.toldAt);
 }
 
-// A backup or master export: the folder still under its unfinished name goes, contents and all.
-void settleBackup(const UnfinishedJournal& journal) {
-    const QString folder = journal.details.value(Folder).toString();
-    if (!folder.isEmpty() && !QDir(folder).removeRecursively())
-        throw RuntimeError(rterr::PathFileAccessError, QStringLiteral("Cannot remove ") + folder);
-}
-
 RuntimeError outOfReach(const QString& path) {
     return RuntimeError(rterr::PathFileAccessError, path + QStringLiteral(" cannot be reached"));
 }
 
-// Raises when the folder of one of the work's files is missing: on a drive not mounted or a share not connected, its
-// files cannot be told from none, so nothing of the work is settled until it is back.
-void requireFoldersOf(const QStringList& files) {
-    for (const QString& file : files) {
-        const QString folder = QFileInfo(file).absolutePath();
+// Raises when the folder one of the work's files or folders is in is missing: on a drive not mounted or a share not
+// connected, its files cannot be told from none, so nothing of the work is settled until it is back.
+void requireFoldersOf(const QStringList& paths) {
+    for (const QString& path : paths) {
+        const QString folder = QFileInfo(QDir::cleanPath(path)).absolutePath();
         if (!QFileInfo(folder).isDir())
             throw outOfReach(folder);
     }
+}
+
+// A backup or master export: the folder still under its unfinished name goes, contents and all.
+void settleBackup(const UnfinishedJournal& journal) {
+    const QString folder = journal.details.value(Folder).toString();
+    if (folder.isEmpty())
+        return;
+    requireFoldersOf({folder});
+    if (!QDir(folder).removeRecursively())
+        throw RuntimeError(rterr::PathFileAccessError, QStringLiteral("Cannot remove ") + folder);
 }
 
 // Raises when named, the file that the data file or an account's row names, is missing: it was in place before it
@@ -170,12 +173,14 @@ void settleUserDBMove(const UnfinishedJournal& journal) {
     db->Close();
 }
 
-// An export of a user database is finished once the copy is in place; else the folder it made goes.
+// An export of a user database is finished once the copy is in place; else the folder it made goes. Nothing is
+// settled while the folder exported to cannot be reached.
 void settleUserDBExport(const UnfinishedJournal& journal) {
     const QString target = journal.details.value(Target).toString();
+    const QString folder = journal.details.value(Folder).toString();
+    requireFoldersOf({folder.isEmpty() ? target : folder});
     const bool copied = QFileInfo::exists(target);
     SettleInterruptedCopy(target, journal.details.value(Replacing).toBool(), copied);
-    const QString folder = journal.details.value(Folder).toString();
     if (!copied && !folder.isEmpty())
         QDir().rmdir(folder);
 }
@@ -262,7 +267,8 @@ bool isBrowserDataFolder(const QString& path) {
 // An account's removal took place once its row is gone; then what was to go after the row goes too: its browser data
 // (moved aside or not yet) and, when asked, its database, unless another account uses it or it changed since the
 // start that kept the journal. A row of that name naming that database is the account still there: the removal
-// was killed before its row went, or the name was made again onto the same file.
+// was killed before its row went, or the name was made again onto the same file. Nothing more is settled while the
+// folder of a database to go cannot be reached.
 void settleAccountRemoval(const UnfinishedJournal& journal) {
     const QString file = journal.details.value(File).toString();
     if (file.isEmpty() || journal.details.value(Account).toString().isEmpty())
@@ -274,8 +280,10 @@ void settleAccountRemoval(const UnfinishedJournal& journal) {
         db->Close();
         return;
     }
-    if (journal.details.value(RemoveFile).toBool() && asTheWorkLeftIt(journal, file) &&
-        !usedByAnAccount(*db, masterFolder, file))
+    const bool removeFile = journal.details.value(RemoveFile).toBool();
+    if (removeFile)
+        requireFoldersOf({file});
+    if (removeFile && asTheWorkLeftIt(journal, file) && !usedByAnAccount(*db, masterFolder, file))
         jet::Database::Remove(file);
     db->Close();
     const QString browser = journal.details.value(Folder).toString();

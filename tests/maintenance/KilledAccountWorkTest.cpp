@@ -1,7 +1,9 @@
 #include "NextStart.h"
 
 #include "base/ProgramFolder.h"
+#include "base/VbText.h"
 #include "maintenance/MaintenanceForms.h"
+#include "maintenance/RecoverUnfinishedWork.h"
 #include "platform/jet/Database.h"
 #include "shell/AccountBrowserData.h"
 #include "shell/LoginDialogs.h"
@@ -78,6 +80,34 @@ protected:
         expectLogsIn(Bob, BobPassword);
         EXPECT_EQ(sessionServices(), expectedSessionServices(BobServices));
         closeSession();
+    }
+
+    // carol logged in, her preferences open, and the boxes of her removal with her database answered.
+    void openCarolsPreferences() {
+        LoginWindow().RefreshLoginScreen();
+        logInThroughTheWindow(Carol, CarolPassword);
+        user.answerNextBox(mb::OK, QStringLiteral("Are you sure you wish to remove the account with username >carol<"));
+        user.answerNextBox(mb::Yes,
+                           QStringLiteral("Do you also want to permently remove the associated User Database"));
+        user.answerNextBox(mb::OK, QStringLiteral("will permently be deleted from the disk."));
+        user.answerNextBox(mb::OK, QStringLiteral("The user account has been successfully deleted."));
+        auto* window = new frmPMPref;
+        window->show();
+        activateWindow(*window);
+    }
+
+    // Clicks the removal in the open preferences, typing the password into the check it opens.
+    static void removeCarolWithHerDatabase() {
+        whenModal([] {
+            auto* check = qobject_cast<frmPwdCheck*>(QApplication::activeModalWidget());
+            ASSERT_NE(check, nullptr);
+            userinput::clickInto(*check->txtPassword);
+            userinput::type(CarolPassword);
+            userinput::press(Qt::Key_Return);
+        });
+        auto* window = qobject_cast<frmPMPref*>(QApplication::activeWindow());
+        ASSERT_NE(window, nullptr);
+        QTest::mouseClick(window->cmdRemoveAccount, Qt::LeftButton);
     }
 
     QStringList databaseFolderEntries() const {
@@ -161,34 +191,10 @@ TEST_F(KilledAccountWork, ARemovalLeavesTheAccountWholeOrRemovedWithItsFiles) {
     };
     const QString file = carolsFile();
 
-    const auto prepare = [this] {
-        LoginWindow().RefreshLoginScreen();
-        logInThroughTheWindow(Carol, CarolPassword);
-        user.answerNextBox(mb::OK, QStringLiteral("Are you sure you wish to remove the account with username >carol<"));
-        user.answerNextBox(mb::Yes,
-                           QStringLiteral("Do you also want to permently remove the associated User Database"));
-        user.answerNextBox(mb::OK, QStringLiteral("will permently be deleted from the disk."));
-        user.answerNextBox(mb::OK, QStringLiteral("The user account has been successfully deleted."));
-        auto* window = new frmPMPref;
-        window->show();
-        activateWindow(*window);
-    };
-    const auto removal = [] {
-        // The password is typed into the check the removal opens.
-        whenModal([] {
-            auto* check = qobject_cast<frmPwdCheck*>(QApplication::activeModalWidget());
-            ASSERT_NE(check, nullptr);
-            userinput::clickInto(*check->txtPassword);
-            userinput::type(CarolPassword);
-            userinput::press(Qt::Key_Return);
-        });
-        auto* window = qobject_cast<frmPMPref*>(QApplication::activeWindow());
-        ASSERT_NE(window, nullptr);
-        QTest::mouseClick(window->cmdRemoveAccount, Qt::LeftButton);
-    };
+    const auto prepare = [this] { openCarolsPreferences(); };
     QList<int> kept;
     QList<int> removed;
-    for (int call = 1; killedRunThenNextStart(call, prepare, removal); ++call) {
+    for (int call = 1; killedRunThenNextStart(call, prepare, removeCarolWithHerDatabase); ++call) {
         SCOPED_TRACE(QStringLiteral("killed before file-system call %1").arg(call).toStdString());
         expectBobWhole();
         if (UserExists(Carol)) {
@@ -209,6 +215,40 @@ TEST_F(KilledAccountWork, ARemovalLeavesTheAccountWholeOrRemovedWithItsFiles) {
     }
     EXPECT_FALSE(kept.isEmpty());
     EXPECT_FALSE(removed.isEmpty());
+}
+
+// A removal killed once her row is gone, just before her database on a drive goes; the next start, with the drive
+// not mounted, keeps the removal and tells the user once; the start once the drive is back removes her database.
+TEST_F(KilledAccountWork, ARemovalWhoseDatabaseIsOutOfReachIsFinishedOnceItIsBack) {
+    createAccount(Carol, CarolPassword);
+    const QString drive = programFolder() + QStringLiteral("/drive");
+    const QString unmounted = drive + QStringLiteral("-unmounted");
+    ASSERT_TRUE(QDir().mkpath(drive));
+    const QString name = QFileInfo(databaseFile(Carol)).fileName();
+    ASSERT_TRUE(QFile::rename(databaseFile(Carol), drive + u'/' + name));
+    ASSERT_EQ(SetUserDBLocation(Carol, drive, name), vbTrue);
+    const auto entries = [](const QString& folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    };
+    ASSERT_TRUE(killedRun({"unlink", "/drive/" + name.toStdString(), false}, [this] {
+        openCarolsPreferences();
+        removeCarolWithHerDatabase();
+    }));
+
+    ASSERT_TRUE(QDir().rename(drive, unmounted));
+    user.answerNextBox(mb::OK, QStringLiteral("The removal of the account carol: ") + drive);
+    RecoverUnfinishedWork();
+    EXPECT_TRUE(user.allAnswersUsed()) << "the kept removal is told of";
+    EXPECT_EQ(QDir(programFolder()).entryList({QStringLiteral("Unfinished-*.told.journal")}).size(), 1);
+    EXPECT_EQ(entries(unmounted), QStringList{name});
+    ASSERT_TRUE(QDir().rename(unmounted, drive));
+
+    startAgain();
+    EXPECT_FALSE(UserExists(Carol));
+    EXPECT_EQ(entries(drive), QStringList());
+    EXPECT_TRUE(unfinishedWorkLeftIn(programFolder()).isEmpty())
+        << unfinishedWorkLeftIn(programFolder()).join(u' ').toStdString();
+    expectBobWhole();
 }
 
 } // namespace

@@ -49,11 +49,7 @@ bool startAgainAfter(bool killed) {
 } // namespace
 
 bool killedRunThenNextStart(const FileCallPoint& point, const std::function<void()>& operation) {
-    closeMasterDB();
-    return startAgainAfter(runKilledAt(point, [&operation] {
-        reopenMasterDBAsAtStart();
-        operation();
-    }));
+    return startAgainAfter(killedRun(point, operation));
 }
 
 bool killedRunThenNextStart(int number, const std::function<void()>& prepare, const std::function<void()>& operation) {
@@ -69,6 +65,14 @@ bool killedRun(int number, const std::function<void()>& prepare, const std::func
             prepare();
         },
         operation);
+}
+
+bool killedRun(const FileCallPoint& point, const std::function<void()>& operation) {
+    closeMasterDB();
+    return runKilledAt(point, [&operation] {
+        reopenMasterDBAsAtStart();
+        operation();
+    });
 }
 
 QStringList unfinishedWorkLeftIn(const QString& localFolder) {

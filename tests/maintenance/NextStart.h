@@ -23,6 +23,7 @@ bool killedRunThenNextStart(const FileCallPoint& point, const std::function<void
 bool killedRunThenNextStart(int number, const std::function<void()>& prepare, const std::function<void()>& operation);
 // The killed run alone: the start after it is the test's own.
 bool killedRun(int number, const std::function<void()>& prepare, const std::function<void()>& operation);
+bool killedRun(const FileCallPoint& point, const std::function<void()>& operation);
 // What an unfinished operation would leave under the folder (hidden, temporary and set-aside files,
 // unfinished folders, journals), as paths.
 QStringList unfinishedWorkLeftIn(const QString& localFolder);

@@ -3,23 +3,27 @@
 
 #include "base/VbText.h"
 #include "maintenance/RecoverUnfinishedWork.h"
+#include "maintenance/frmExportMasterDB.h"
+#include "maintenance/frmExportUserDB.h"
+#include "maintenance/frmManageBackups.h"
 #include "maintenance/frmMasterDBChoice.h"
 #include "maintenance/frmMoveUserDB.h"
 #include "platform/desktop/MsgBox.h"
 #include "storage/modMasterDBDataAccess.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <memory>
 
-// A move killed at any of its steps, then a start while the folder it moved to is out of reach (a drive not
-// mounted): that start settles nothing of the move and tells the user once; the start once the folder is back
-// settles it, with every account whole and nothing of the move left behind.
+// Work killed on its way, then a start while the folder it moved, copied or exported to is out of reach (a drive not
+// mounted): that start settles nothing of the work and tells the user once; the start once the folder is back
+// settles it, with every account whole and nothing of the work left behind.
 
 namespace {
 
-class MoveOutOfReach : public MaintenanceTest {
+class WorkOutOfReach : public MaintenanceTest {
 protected:
     void SetUp() override {
         MaintenanceTest::SetUp();
@@ -51,7 +55,7 @@ protected:
     const TestAccount Bob{QStringLiteral("bob"), QStringLiteral("Bob-pw22"), {QStringLiteral("mail")}};
 };
 
-TEST_F(MoveOutOfReach, AKilledMasterDatabaseMoveIsSettledOnceItsDriveIsBack) {
+TEST_F(WorkOutOfReach, AKilledMasterDatabaseMoveIsSettledOnceItsDriveIsBack) {
     const QString old = OpenMasterDBPath();
     const QString moved = drive() + QStringLiteral("/TVKV2MasterDB.emd");
     // The dialog is opened before the kills count the move's calls; the child ends with it open, killed or not.
@@ -96,7 +100,7 @@ TEST_F(MoveOutOfReach, AKilledMasterDatabaseMoveIsSettledOnceItsDriveIsBack) {
     EXPECT_FALSE(finished.isEmpty());
 }
 
-TEST_F(MoveOutOfReach, AKilledUserDatabaseMoveIsSettledOnceItsDriveIsBack) {
+TEST_F(WorkOutOfReach, AKilledUserDatabaseMoveIsSettledOnceItsDriveIsBack) {
     const QString old = databaseFileOf(Bob.name);
     const QString oldLocation = storedLocationOf(Bob.name);
     const QString moved = drive() + QStringLiteral("/TVKV200bob.eud");
@@ -136,6 +140,82 @@ TEST_F(MoveOutOfReach, AKilledUserDatabaseMoveIsSettledOnceItsDriveIsBack) {
     }
     EXPECT_FALSE(undone.isEmpty());
     EXPECT_FALSE(finished.isEmpty());
+}
+
+// Everything under the folder, as paths relative to it with each file's contents.
+QStringList contentsOf(const QString& localFolder) {
+    QStringList contents;
+    QDirIterator entries(localFolder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QString path = entries.next();
+        QFile file(path);
+        const QByteArray data = entries.fileInfo().isFile() && file.open(QIODevice::ReadOnly) ? file.readAll() : "";
+        contents.append(QDir(localFolder).relativeFilePath(path) + u' ' + QString::number(qHash(data)));
+    }
+    contents.sort();
+    return contents;
+}
+
+// A backup or an export killed just before its last steps, while what it made is all there, unfinished, beside an
+// older export on the drive.
+TEST_F(WorkOutOfReach, AKilledBackupOrExportIsSettledOnceItsDriveIsBack) {
+    const QString export_ = drive() + QStringLiteral("/TVKV200alice.eud");
+    const auto exportAlice = [this](bool newFolder) {
+        frmExportUserDB dialog;
+        chooseAccount(dialog, *dialog.cmbUsername, Alice.name);
+        dialog.chkAutoSelectFilename->setChecked(false);
+        dialog.chkCreateExportFolder->setChecked(newFolder);
+        dialog.txtExportFolderFileName->setText(QStringLiteral("fresh"));
+        dialog.txtExportLocation->setText(drive());
+        user.answerNextBox(mb::Yes, QStringLiteral("Do you wish to proceed?"));
+        if (!newFolder)
+            user.answerNextBox(mb::Yes, QStringLiteral("Do you want to replace it with the exported file?"));
+        dialog.cmdExport->click();
+    };
+    const struct {
+        const char* work;
+        FileCallPoint point;
+        std::function<void()> operation;
+    } cases[] = {
+        {"A backup or export of the Master Database",
+         {"renameat2", "/drive/nightly", false},
+         [this] {
+             frmManageBackups window;
+             window.txtNewBackupLocation->setText(drive());
+             window.txtBackupFolderName->setText(QStringLiteral("nightly"));
+             user.answerNextBox(mb::Yes, QStringLiteral("Continue with this action?"));
+             window.cmdOneButtonBackupOpts->click();
+         }},
+        {"A backup or export of the Master Database",
+         {"renameat2", "/drive/whole", false},
+         [this] {
+             frmExportMasterDB dialog;
+             dialog.txtExportLocation->setText(drive());
+             dialog.txtExportNewFolderName->setText(QStringLiteral("whole"));
+             dialog.cmdExport->click();
+         }},
+        {"An export of a User Database",
+         {"renameat2", "/drive/fresh/TVKV200alice.eud", false},
+         [&exportAlice] { exportAlice(true); }},
+        {"An export of a User Database", {"renameat2", ".replaced", true}, [&exportAlice] { exportAlice(false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.point.pathEnd);
+        writeFile(export_, "an older export");
+        ASSERT_TRUE(killedRun(c.point, c.operation)) << "the work never reached that point";
+        const QStringList killedLeft = contentsOf(drive());
+        startWithTheDriveOut(QString::fromLatin1(c.work), [] {});
+        EXPECT_EQ(contentsOf(drive()), killedLeft) << "nothing settled while the drive was out";
+
+        startAgain();
+        EXPECT_EQ(unfinishedWorkLeftIn(folder.path()), QStringList());
+        EXPECT_EQ(entriesOf(drive()), QStringList{QStringLiteral("TVKV200alice.eud")});
+        EXPECT_EQ(readFile(export_), QByteArray("an older export"));
+        expectAccountsRead({Alice, Bob});
+        QDir(drive()).removeRecursively();
+        makeFolder(drive());
+    }
 }
 
 } // namespace
