@@ -366,8 +366,17 @@ void frmLogin::ActivateUserLockOut() {
     if (foreground && foreground->isVisible())
         desktop().setForegroundWindow(foreground);
     // Where to unlock shows at once: the main windows are out of sight, and whether a window manager reports a
-    // minimised window restored again, which would open it too, is down to its timing.
-    OpenSubForm(4, 0, 0, true);
+    // minimised window restored again, which would open it too, is down to its timing. It takes the keyboard only
+    // from the program: what the user types into another program must not go into it.
+    if (foreground) {
+        OpenSubForm(4, 0, 0, true);
+    } else {
+        OpenSubForm(4, 0, 0, false);
+        if (QWidget* unlock = gSubForms[4]) {
+            unlock->setAttribute(Qt::WA_ShowWithoutActivating);
+            unlock->show();
+        }
+    }
 }
 
 void frmLogin::TimerDelyedSubCall_Timer() {
