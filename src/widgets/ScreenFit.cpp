@@ -24,24 +24,41 @@ bool frameless(const QWidget& window) {
            type == Qt::SplashScreen || type == Qt::Desktop;
 }
 
+// The frame around the inner area as the desktop reports it now. The widget keeps a copy of it that can date from
+// before the window manager framed the window; the window's own is kept up to date.
+QMargins reportedFrame(const QWidget& window) {
+    if (const QWindow* handle = window.windowHandle(); handle && window.isVisible())
+        return handle->frameMargins();
+    const QRect frame = window.frameGeometry();
+    const QRect inner = window.geometry();
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                    frame.bottom() - inner.bottom());
+}
+
 // Whether the window's frame is known: the window manager has framed the window, or it has no frame.
 bool frameKnown(const QWidget& window) {
-    return frameless(window) || window.frameGeometry() != window.geometry();
+    return frameless(window) || !reportedFrame(window).isNull();
 }
 
 // The frame around the inner area. Until the window manager has framed the window (and for a hidden window, which
 // it may frame anew) it is not known: then at least a title bar and thin borders, as desktops draw them.
 QMargins frameMargins(const QWidget& window) {
-    const QRect frame = window.frameGeometry();
-    const QRect inner = window.geometry();
-    const QMargins known(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-                         frame.bottom() - inner.bottom());
+    const QMargins known = reportedFrame(window);
     if (frameless(window) || (window.isVisible() && frameKnown(window)))
         return known;
     constexpr int Border = 4;
     const int titleBar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
     return QMargins(qMax(known.left(), Border), qMax(known.top(), titleBar + Border), qMax(known.right(), Border),
                     qMax(known.bottom(), Border));
+}
+
+// Where the frame's top left corner is: for a framed window, by the frame the desktop reports; else where the window
+// was moved to.
+QPoint framePosition(const QWidget& window) {
+    if (!window.isVisible() || !frameKnown(window))
+        return window.pos();
+    const QMargins frame = reportedFrame(window);
+    return window.geometry().topLeft() - QPoint(frame.left(), frame.top());
 }
 
 QSize frameExtent(const QWidget& window) {
@@ -198,7 +215,7 @@ private:
             return;
         m_checks.stop();
         if (m_framePos)
-            m_window.move(*std::exchange(m_framePos, std::nullopt));
+            MoveFrameTo(m_window, *std::exchange(m_framePos, std::nullopt));
         if (auto* fitter = helperOf<ScreenFitter>(m_window))
             fitter->fit();
         else
@@ -224,7 +241,7 @@ void KeepOnScreen(QWidget& window) {
     const QRect area = availableScreenArea(window);
     if (area.isEmpty())
         return;
-    QRect frame(window.pos(), window.size() + frameExtent(window));
+    QRect frame(framePosition(window), window.size() + frameExtent(window));
     if (frame.right() > area.right())
         frame.moveRight(area.right());
     if (frame.bottom() > area.bottom())
@@ -238,6 +255,15 @@ void KeepOnScreen(QWidget& window) {
 }
 
 void MoveFrameTo(QWidget& window, QPoint framePos) {
+    if (window.isVisible() && frameKnown(window)) {
+        if (framePos == framePosition(window))
+            return;
+        // A move places the frame by the widget's copy of it, which may not be the frame the desktop reports.
+        const QPoint copiedFrameOffset = window.geometry().topLeft() - window.pos();
+        const QMargins frame = reportedFrame(window);
+        window.move(framePos + QPoint(frame.left(), frame.top()) - copiedFrameOffset);
+        return;
+    }
     if (framePos != window.pos())
         window.move(framePos);
     if (!frameKnown(window))

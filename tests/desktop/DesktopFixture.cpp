@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 void DesktopTest::SetUp() {
     RequireRealDesktop();
@@ -26,7 +27,9 @@ void RequireRealDesktop() {
 bool WaitUntilFramed(QWidget& window) {
     // A busy machine's window manager may take its time.
     constexpr int FramingLimitMs = 15000;
-    return QTest::qWaitFor([&] { return window.frameGeometry() != window.geometry(); }, FramingLimitMs);
+    // The window's own frame, not the widget's copy of it, which can date from before the framing.
+    return QTest::qWaitFor([&] { return window.windowHandle() && !window.windowHandle()->frameMargins().isNull(); },
+                           FramingLimitMs);
 }
 
 namespace {

@@ -19,6 +19,7 @@
 #include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -244,10 +245,22 @@ QStringList HiddenValueStarts(const QWidget& window) {
     return faults;
 }
 
+namespace {
+
+// The window's frame as the desktop has it: the window's own, not the widget's copy, which can date from before
+// the window manager framed it.
+QRect frameOnScreen(const QWidget& window) {
+    if (const QWindow* handle = window.windowHandle(); handle && window.isVisible())
+        return handle->frameGeometry();
+    return QRect(window.pos(), window.frameGeometry().size());
+}
+
+} // namespace
+
 QStringList OffScreen(const QWidget& window) {
     const QScreen* screen = window.screen();
     const QRect area = screen ? screen->availableGeometry() : QRect();
-    const QRect frame(window.pos(), window.frameGeometry().size());
+    const QRect frame = frameOnScreen(window);
     if (area.contains(frame))
         return {};
     return {QStringLiteral("window at %1,%2 %3x%4 lies off its screen's free area %5,%6 %7x%8")
@@ -263,7 +276,7 @@ QStringList OffScreen(const QWidget& window) {
 
 QStringList OutOfReach(QWidget& window) {
     QStringList faults = OffScreen(window);
-    const QSize room = window.screen()->availableGeometry().size() - (window.frameGeometry().size() - window.size());
+    const QSize room = window.screen()->availableGeometry().size() - (frameOnScreen(window).size() - window.size());
     const QSize smallest = window.minimumSize();
     if (smallest.width() > room.width() || smallest.height() > room.height())
         faults.append(QStringLiteral("the window cannot be made smaller than %1x%2, more than its screen has room for")
