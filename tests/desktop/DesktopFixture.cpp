@@ -71,13 +71,13 @@ void ExpectInReachOnDesktop(QWidget& window, const QString& name, QTabWidget* ta
         const QString shown = tabs ? QStringLiteral("%1 tab %2").arg(name).arg(page) : name;
         // A window fitted again once its frame is known settles a little after the frame shows.
         QStringList faults;
-        QTest::qWaitFor(
+        const bool settled = QTest::qWaitFor(
             [&] {
                 faults = OutOfReachOnDesktop(window);
                 return faults.isEmpty();
             },
             5000);
         KeepScreenshot(window, QStringLiteral("desktop-") + shown);
-        EXPECT_TRUE(faults.isEmpty()) << shown.toStdString() << ":\n" << faults.join(u'\n').toStdString();
+        EXPECT_TRUE(settled) << shown.toStdString() << ":\n" << faults.join(u'\n').toStdString();
     }
 }
