@@ -312,10 +312,10 @@ TEST_P(SessionEndDuringAPrint, EndsTheListingAndRemovesItsFile) {
     whenModal([] {
         const QPointer<frmPrintPasswords> dialog = qobject_cast<frmPrintPasswords*>(gSubForms[PrintForm].data());
         ASSERT_TRUE(dialog);
-        dialog->optPrintMode[2]->setChecked(true);
+        QTest::mouseClick(dialog->optPrintMode[2], Qt::LeftButton);
         QTest::mouseClick(dialog->cmdPrint, Qt::LeftButton);
         if (dialog && dialog->isVisible())
-            dialog->cmdDone_Click();
+            QTest::mouseClick(dialog->cmdDone, Qt::LeftButton);
     });
     OpenSubForm(PrintForm, 1, 0, true);
     QTest::qWait(50);
